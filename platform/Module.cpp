@@ -1,0 +1,42 @@
+#include "platform/Module.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace quv {
+namespace platform {
+
+std::string executablePath()
+{
+    // readlink does not say whether the name was cut, so grow until it fits
+    // with room to spare.
+    std::vector<char> buffer(256);
+    for (;;)
+    {
+        ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            return std::string();
+        if (static_cast<size_t>(length) < buffer.size())
+            return std::string(buffer.data(), static_cast<size_t>(length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string modulePathOf(const void* address)
+{
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0)
+        return std::string();
+    // The loader keeps no file name for the executable itself (an empty name, or
+    // the program name as typed in dli_fname), so ask the kernel instead.
+    if (!map || !map->l_name || map->l_name[0] == '\0')
+        return executablePath();
+    return map->l_name;
+}
+
+} // namespace platform
+} // namespace quv

@@ -1,0 +1,17 @@
+#pragma once
+// Where the running program and its shared objects live on disk.
+
+#include <string>
+
+namespace quv {
+namespace platform {
+
+// Full path of the running program's executable; empty when it cannot be read.
+std::string executablePath();
+
+// Path of the loaded file (shared object or the executable) that holds the
+// address, as the dynamic loader recorded it; empty when no loaded file holds it.
+std::string modulePathOf(const void* address);
+
+} // namespace platform
+} // namespace quv

@@ -1,0 +1,51 @@
+#include "core/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(ClockTest, CountsSecondsFromTheFirstCall)
+{
+    // A clock that forgot its origin would report the machine's uptime here;
+    // a test program does not run for ten minutes.
+    const double first = quv::getTime();
+    EXPECT_GE(first, 0.0);
+    EXPECT_LT(first, 600.0);
+}
+
+TEST(ClockTest, AdvancesWithRealTime)
+{
+    const double before = quv::getTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const double elapsed = quv::getTime() - before;
+    EXPECT_GE(elapsed, 0.049);
+    EXPECT_LT(elapsed, 5.0);
+}
+
+TEST(ClockTest, NeverGoesBackwardsOnAnyThread)
+{
+    std::vector<std::thread> threads;
+    std::vector<int> backwards(4, 0);
+    for (int& count : backwards)
+    {
+        threads.emplace_back([&count] {
+            double last = quv::getTime();
+            for (int i = 0; i < 20000; ++i)
+            {
+                double now = quv::getTime();
+                if (now < last)
+                    ++count;
+                last = now;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(backwards, std::vector<int>(4, 0));
+}
+
+} // namespace
