@@ -1,0 +1,186 @@
+#pragma once
+// Quv: the engine facade. Its members, each named after an object family and
+// an operation on integer ids, are the whole programming interface of quvcore
+// to the script bridge and, through the application interface, to extensions.
+//
+// All engine state is process-wide; a Quv object carries one machine word, so
+// every member behaves the same on whichever Quv object it is called. The
+// facade takes no lock: the script bridge calls it under its interpreter lock,
+// one caller at a time. A member finds its object by id in the current
+// context's table and forwards to the class that owns the behaviour; an id
+// that names no object makes it do nothing and return 0, false, -1 or null.
+//
+// The members of each family are defined beside the subsystem that owns the
+// family (core/QuvContextFacade.cpp, scene/QuvGraphFacade.cpp, ...).
+
+#include "core/Data.h"
+
+#include <cstdarg>
+#include <list>
+#include <ostream>
+#include <string>
+
+namespace quv {
+class Event;
+class EventHandler;
+class Object;
+} // namespace quv
+
+class Quv
+{
+public:
+    // ---- Life cycle (core/Quv.cpp) ------------------------------------------
+
+    // With false: the engine, built on the first call of the process. With
+    // true: destroys the engine and returns null. Once destroyed, every later
+    // call returns null and nothing is built again.
+    static Quv* instance(bool destroy = false);
+    // Copies the one word.
+    Quv& operator=(const Quv& other);
+
+    // Whether the render loop is running.
+    bool IsRunning() const;
+    // Whether the caller runs on the thread that built the engine.
+    bool IsMainThread();
+    // Whether Init has created the graphics window.
+    bool IsInitialized() const;
+    // The viewer's done flag; the frame loop ends when it turns true.
+    bool Done() const;
+    // Sets the done flag.
+    void Quit();
+    // The process-wide global data record.
+    quv::Data& GetGlobalData() const;
+
+    // ---- Contexts and objects (core/QuvContextFacade.cpp) ---------------------
+
+    // Builds a context with its tables and services; returns its id.
+    int Context_Add();
+    // Makes the context current; nothing for a bad id or when already current.
+    void Context_Set(int id);
+    // The current context id.
+    int Context_Get() const;
+    // Removes a context (never context 0); false when it cannot.
+    bool Context_Remove(int id);
+    // Names the controller context; nothing for an empty slot or a bad id.
+    void Context_SetController(int id);
+    // The controller context id.
+    int Context_GetController() const;
+    // Whether the current context is the controller.
+    bool Context_IsController() const;
+
+    // Keeps an id of the current context's table of that type from being used.
+    void Object_AddID(int id, int type);
+    // Append the filled ids of the current context's table in ascending order.
+    void Object_GetNodes(std::list<int>& ids);
+    void Object_GetScenes(std::list<int>& ids);
+    void Object_GetViews(std::list<int>& ids);
+    void Object_GetTextures(std::list<int>& ids);
+    // Appends window ids in draw order (true) or in ascending id order (false).
+    void Object_GetWindows(std::list<int>& ids, bool drawOrder);
+    // Per-object event handlers of nodes (1) and textures (15); other types do nothing.
+    void Object_AddEventHandler(int id, int type, int event, quv::EventHandler* handler, int priority);
+    void Object_RemoveEventHandler(int id, int type, int event, quv::EventHandler* handler);
+    void Object_SendEvent(int id, int type, const quv::Event& event);
+    // Empties the loader caches: bit 1 shared state and object cache, bit 2
+    // object and model cache, bit 4 sound cache; a null or empty name means all.
+    void Object_ClearCache(int flags, const char* fileName);
+    // Does nothing.
+    void Object_Remove(int type, int id);
+
+    // ---- Log and errors (core/QuvLogFacade.cpp) -------------------------------
+
+    // Prints the text at the level; -6 to -1 drive the splash status lines.
+    void Log_Print(const char* text, int level);
+    // Formats like printf and prints at the level.
+    void Log_Print(int level, const char* format, ...);
+    void Log_PrintV(int level, const char* format, va_list args);
+    // Whether a message of that level would be shown.
+    bool Log_IsLevelEnabled(int level);
+    // The stream of the level.
+    std::ostream& Log(int level);
+    // Sets the threshold (0-4 or 6); returns the previous one.
+    int Log_SetLevel(int level);
+    // The current threshold.
+    int Log_GetLevel();
+    // The last error code, then resets it to 0.
+    int Error_GetLast();
+    // The text of an error code.
+    std::string Error_GetString(int code);
+
+    // ---- Options (core/QuvOptionsFacade.cpp) ----------------------------------
+
+    // Stores the value (null erases); with notify runs the option's action and
+    // sends OPTION_EVENT. False when the store refused.
+    bool Option_Set(const char* name, const char* value, bool notify);
+    // Reads a configuration file into the options.
+    void Option_Load(const char* fileName);
+    // The option's text, else the default (a null default gives "").
+    std::string Option_Get(const char* name, const char* defaultValue);
+    int Option_GetInt(const char* name, int defaultValue);
+    float Option_GetFloat(const char* name, float defaultValue);
+    double Option_GetDouble(const char* name, double defaultValue);
+
+    // ---- Text encoding (core/QuvEncodingFacade.cpp) ---------------------------
+
+    // 1 ASCII or 2 UTF-8; other values are ignored.
+    void Encoding_Set(int encoding);
+    int Encoding_Get();
+    // UTF-8 when the text begins with the byte-order mark, else ASCII.
+    void Encoding_SetFromText(const char* text);
+    // Encoding_SetFromText with the file's first three bytes.
+    void Encoding_SetFromFile(const char* fileName);
+
+    // ---- Frame loop (core/QuvFrameLoop.cpp) -----------------------------------
+
+    // The input step of UPDATE_EVENT (priority -40).
+    void Input_Update(const quv::Event& event);
+    // The scene-graph step of UPDATE_EVENT (priority -20).
+    void SceneGraph_Update(const quv::Event& event);
+
+    // ---- Resource contexts (core/QuvResourceFacade.cpp) -----------------------
+
+    // Makes a resource context; the first becomes current. Returns its id.
+    int AddResourceContext();
+
+    // ---- Scenes and nodes (scene/QuvGraphFacade.cpp) --------------------------
+
+    // Makes a scene; returns its id.
+    int AddScene();
+    // Detaches the node from every parent.
+    void Node_ClearParents(int id);
+
+    // ---- Users, views, windows (render/) --------------------------------------
+
+    // Makes a user node; returns its id.
+    int User_Add(const char* name, int flags);
+    // Makes a view of a scene; returns its id.
+    int AddView(int scene);
+    // Makes a window showing a view; returns its id.
+    int AddWindow(int view);
+    // Publishes the "quv.monitor." options of the current display.
+    void updateMonitorOptions();
+    void Mouse_SetVisible(int visible);
+    void Mouse_SetTrap(int trap);
+    void Mouse_SetScale(float x, float y);
+    void Mouse_SetAutoHideDelay(double seconds);
+
+    // ---- Links (events/links/QuvLinkFacade.cpp) -------------------------------
+
+    // The link step of UPDATE_EVENT (priority 40).
+    void Link_Update(const quv::Event& event);
+
+protected:
+    Quv();
+    ~Quv();
+    Quv(const Quv&) = delete;
+
+    // Tears the engine down family by family.
+    void Destroy();
+    // Registers a standing handler for an event id at a priority.
+    void AddTask(int event, quv::EventHandler* handler, int priority);
+
+    friend class QuvFuncUpdater;
+
+private:
+    void* _word;
+};

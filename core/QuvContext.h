@@ -1,0 +1,82 @@
+#pragma once
+// QuvContext: one complete set of id tables plus the per-context services.
+// Every facade member looks its ids up in the current context. Context 0, the
+// main context, is built at start-up and never removed.
+//
+// Families whose classes are not built yet are held as plain quv::Object
+// tables; each becomes typed when its class lands.
+
+#include "core/Object.h"
+#include "core/QuvIDTable.h"
+#include "render/QuvPriorityList.h"
+
+#include <osg/Program>
+#include <osg/ref_ptr>
+
+#include <list>
+#include <map>
+#include <string>
+#include <thread>
+
+class QuvNode;
+class QuvScene;
+class QuvView;
+class QuvWindow;
+class QuvLink;
+class QuvLinkTable;
+class QuvResourceContext;
+class QuvPrimitive;
+class QuvViewHandler;
+class QuvViewManager;
+
+class QuvContext : public quv::Object
+{
+public:
+    QuvContext();
+    ~QuvContext() override;
+    QuvContext(const QuvContext&) = delete;
+    QuvContext& operator=(const QuvContext&) = delete;
+
+    int GetObjectType() const override { return 0; }
+
+    // Keeps an id of the table with that object type code from being handed
+    // out; false for a code without a per-context table.
+    bool reserveID(int objectType, int id);
+
+    QuvIDTable<QuvNode> nodes;              // 1, every node kind, users included
+    QuvIDTable<QuvScene> scenes;            // 4
+    QuvIDTable<QuvView> views;              // 2
+    QuvIDTable<QuvWindow> windows;          // 3
+    QuvIDTable<quv::Object> textures;       // 15
+    QuvIDTable<quv::Object> sensors;        // 19
+    QuvIDTable<quv::Object> modifiers;      // 21
+    QuvIDTable<quv::Object> customPlugins;  // 23
+    QuvIDTable<quv::Object> extensions;     // 20
+    QuvIDTable<quv::Object> extensionSensors; // 13
+    QuvIDTable<quv::Object> extensionObjects; // 14
+    QuvIDTable<quv::Object> imageGenerators;  // their objects report 15
+    QuvIDTable<quv::Object> media;          // 5
+    QuvIDTable<quv::Object> soundMixers;    // 27
+    QuvIDTable<quv::Object> paths;          // 6
+    QuvIDTable<quv::Object> controlPoints;  // 7
+    QuvRefIDTable<osg::Program> fragmentPrograms;
+    QuvRefIDTable<osg::Program> vertexPrograms;
+    QuvIDTable<quv::Object> shaders;        // 8
+    QuvIDTable<quv::Object> uniforms;       // 9
+    QuvIDTable<quv::Object> effects;        // 25
+    QuvIDTable<quv::Object> effectComposers; // 26
+    QuvIDTable<QuvLink> links;              // 12
+    QuvIDTable<quv::Object> linkables;      // 18
+    QuvIDTable<QuvResourceContext> resourceContexts; // 17
+
+    osg::ref_ptr<QuvLinkTable> linkTable;   // face-to-avatar links
+    osg::ref_ptr<QuvResourceContext> currentResourceContext;
+    std::list<osg::ref_ptr<QuvResourceContext>> resourceContextStack;
+    std::map<std::string, osg::ref_ptr<QuvNode>> modelCache;
+    QuvPriorityList<QuvWindow> windowOrder;
+    QuvPriorityList<QuvLink> linkOrder;
+    std::map<std::thread::id, osg::ref_ptr<QuvPrimitive>> primitivesInProgress;
+    osg::ref_ptr<QuvViewHandler> navigator;
+    osg::ref_ptr<QuvViewManager> viewManager;
+    int mainUser = -1;
+};

@@ -1,0 +1,37 @@
+#include "core/QuvEngineState.h"
+
+#include "core/QuvOptions.h"
+#include "events/QuvClusterHandler.h"
+#include "events/QuvTimer.h"
+#include "events/plugins/QuvHookManager.h"
+#include "gui/QuvSplashScreenManager.h"
+#include "render/QuvViewer.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<QuvEngineState>& slot()
+{
+    // Lives until the process ends: contexts stay as empty shells after shutdown.
+    static std::unique_ptr<QuvEngineState> state;
+    return state;
+}
+} // namespace
+
+QuvEngineState::QuvEngineState() = default;
+QuvEngineState::~QuvEngineState() = default;
+
+QuvEngineState& QuvEngineState::get()
+{
+    auto& state = slot();
+    if (!state)
+        state.reset(new QuvEngineState);
+    return *state;
+}
+
+bool QuvEngineState::exists() { return slot() != nullptr; }
+
+std::uint64_t QuvEngineState::clusterMaskNow()
+{
+    return exists() ? get().clusterMask : ~std::uint64_t(0);
+}

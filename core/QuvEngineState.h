@@ -1,0 +1,95 @@
+#pragma once
+// The engine's process-wide state, owned by the facade. Internal to quvcore:
+// facade members of every family read and write it; nothing outside the
+// engine (and its tests) includes this header.
+
+#include "core/Data.h"
+#include "core/EventHandler.h"
+#include "core/QuvContext.h"
+#include "core/QuvIDTable.h"
+#include "platform/win/WinTypes.h"
+
+#include <osg/ref_ptr>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+
+class QuvOptions;
+class QuvViewer;
+class QuvHookManager;
+class QuvSplashScreenManager;
+class QuvTimer;
+class QuvClusterHandler;
+
+struct QuvEngineState
+{
+    QuvEngineState();
+    ~QuvEngineState();
+
+    // The state of the engine being built or running; only valid between the
+    // start of the engine's constructor and the end of the process.
+    static QuvEngineState& get();
+    // True once an engine was built (also after it was destroyed).
+    static bool exists();
+    // The current cluster mask; all ones when no engine exists.
+    static std::uint64_t clusterMaskNow();
+
+    // The current context (never null while the engine runs).
+    QuvContext& context() { return *currentContext; }
+
+    std::thread::id mainThread;
+    bool running = false;
+    int initMode = 0;
+    quv::win::HWND mainWindow = 0;
+
+    QuvIDTable<QuvContext> contexts;
+    QuvContext* currentContext = nullptr;
+    int currentContextId = 0;
+    int controllerId = 0;
+
+    std::uint64_t clusterId = 0;
+    std::uint64_t clusterMask = ~std::uint64_t(0);
+    osg::ref_ptr<QuvClusterHandler> clusterHandler;
+
+    double framePeriod = 0.0;   // seconds; 0 = no cap
+    bool glFinish = false;
+    int verticalSync = 1;
+    std::array<unsigned char, 168> profilerFrameRecord{};
+
+    bool fullscreen = false;
+    int fullscreenOriginX = 0;
+    int fullscreenOriginY = 0;
+    bool sound3dDebug = false;
+    bool embeddedWindow = false;
+    bool displayModeChanged = false;
+    int lastWindowWidth = 0;
+    int lastWindowHeight = 0;
+
+    std::string installDirectory; // UTF-8, ends in "/"
+    std::set<int> listenPorts;
+    int defaultNetworkPort = 4950;
+    std::string mainWindowTitle = "winquv";
+
+    osg::ref_ptr<QuvOptions> options;
+    osg::ref_ptr<QuvViewer> viewer;
+    osg::ref_ptr<QuvHookManager> hookManager;
+    osg::ref_ptr<QuvSplashScreenManager> splashManager;
+    osg::ref_ptr<QuvTimer> timer;
+    osg::ref_ptr<quv::EventHandler> inputTask;
+    osg::ref_ptr<quv::EventHandler> sceneGraphTask;
+    osg::ref_ptr<quv::EventHandler> linkTask;
+
+    // Option name -> action run when the option is set with notification.
+    std::map<std::string, std::function<void()>> optionCallbacks;
+
+    quv::Data globalData;
+
+    // Process-wide tables shared by every context.
+    QuvIDTable<quv::Object> networkSenders; // 10
+    QuvIDTable<quv::Object> mailboxes;      // 11
+};

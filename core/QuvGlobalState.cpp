@@ -1,0 +1,49 @@
+#include "core/QuvGlobalState.h"
+
+#include <osgDB/FileUtils>
+
+QuvGlobalState& QuvGlobalState::get()
+{
+    static QuvGlobalState state;
+    return state;
+}
+
+QuvGlobalState::~QuvGlobalState()
+{
+    options = nullptr;
+    clusterHandler = nullptr;
+    shaderComposer = nullptr;
+    overlayGroup = nullptr;
+    graphicsState = nullptr;
+}
+
+void QuvGlobalState::addCapturedResource(const std::string& fileName)
+{
+    if (!captureOn)
+        return;
+    std::lock_guard<std::mutex> lock(_captureLock);
+    _capturedNames.insert(fileName);
+}
+
+void QuvGlobalState::addCapturedLibrary(const std::string& libraryName)
+{
+    if (!captureOn)
+        return;
+    std::lock_guard<std::mutex> lock(_captureLock);
+    std::string found = osgDB::findLibraryFile(libraryName);
+    _capturedNames.insert(found.empty() ? libraryName : found);
+}
+
+std::set<std::string> QuvGlobalState::getCapturedNames() const
+{
+    std::lock_guard<std::mutex> lock(_captureLock);
+    return _capturedNames;
+}
+
+void QuvGlobalState::clearCapturedNames()
+{
+    std::lock_guard<std::mutex> lock(_captureLock);
+    _capturedNames.clear();
+}
+
+void QuvGlobalState::initShaderComposer() {}

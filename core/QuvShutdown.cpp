@@ -1,0 +1,166 @@
+#include "core/Quv.h"
+
+#include "core/QuvEngineState.h"
+#include "core/QuvGlobalState.h"
+#include "core/QuvOptions.h"
+#include "events/QuvEventManager.h"
+#include "events/QuvTimer.h"
+#include "events/links/QuvLink.h"
+#include "events/links/QuvLinkTable.h"
+#include "events/plugins/QuvHookManager.h"
+#include "gui/QuvSplashScreenManager.h"
+#include "render/QuvResourceContext.h"
+#include "render/QuvScene.h"
+#include "render/QuvView.h"
+#include "render/QuvViewManager.h"
+#include "render/QuvViewer.h"
+#include "render/QuvWindow.h"
+#include "scene/QuvNode.h"
+#include "scene/QuvPrimitive.h"
+
+#include <osg/Notify>
+#include <osgDB/Registry>
+
+namespace {
+
+QuvEngineState& state() { return QuvEngineState::get(); }
+
+// Shutdown progress lines print at level 5, seen only at the most verbose level.
+void progress(const char* line) { osg::notify(osg::DEBUG_INFO) << line << std::endl; }
+
+template <class F>
+void forEachContext(F&& f)
+{
+    state().contexts.forEach([&f](int, QuvContext* context) { f(*context); });
+}
+
+} // namespace
+
+// Tears the engine down in a fixed order: links before the objects they join,
+// GL objects before the viewer, windows before views, scenes and nodes,
+// plug-ins closed before the scene-graph registry unloads its libraries. The
+// contexts stay as empty shells until the process ends.
+void Quv::Destroy()
+{
+    QuvEngineState& s = state();
+    QuvGlobalState& global = QuvGlobalState::get();
+
+    s.optionCallbacks.clear();
+    s.splashManager = nullptr;
+
+    forEachContext([](QuvContext& c) {
+        c.currentResourceContext = nullptr;
+        c.resourceContextStack.clear();
+        c.resourceContexts.clear();
+    });
+
+    progress("** DEBUG: Deleting links");
+    forEachContext([](QuvContext& c) {
+        c.linkTable = nullptr;
+        c.links.clear();
+        c.linkOrder.clear();
+        c.linkables.clear();
+    });
+    s.clusterHandler = nullptr;
+    global.clusterHandler = nullptr;
+
+    progress("** DEBUG: Deleting GL objects");
+
+    progress("** DEBUG: Deleting viewer");
+    s.viewer = nullptr;
+    global.graphicsState = nullptr;
+    s.globalData.clearValues();
+    global.overlayGroup = nullptr;
+
+    progress("** DEBUG: Deleting event handlers");
+    QuvEventManager::get().clearHandlers();
+    forEachContext([](QuvContext& c) {
+        c.navigator = nullptr;
+        c.viewManager = nullptr;
+    });
+    s.inputTask = nullptr;
+    s.sceneGraphTask = nullptr;
+    s.timer = nullptr;
+    s.linkTask = nullptr;
+    s.hookManager = nullptr;
+
+    progress("** DEBUG: Deleting network objects");
+    s.networkSenders.clear();
+    s.mailboxes.clear();
+    s.listenPorts.clear();
+
+    progress("** DEBUG: Deleting animation paths");
+    forEachContext([](QuvContext& c) {
+        c.paths.clear();
+        c.controlPoints.clear();
+    });
+
+    progress("** DEBUG: Deleting shaders");
+    forEachContext([](QuvContext& c) {
+        c.fragmentPrograms.clear();
+        c.vertexPrograms.clear();
+        c.shaders.clear();
+        c.uniforms.clear();
+        c.effects.clear();
+        c.effectComposers.clear();
+    });
+    global.shaderComposer = nullptr;
+
+    progress("** DEBUG: Deleting textures");
+    forEachContext([](QuvContext& c) { c.textures.clear(); });
+    osgDB::Registry::instance()->setSharedStateManager(nullptr);
+
+    progress("** DEBUG: Deleting windows");
+    forEachContext([](QuvContext& c) {
+        c.windows.clear();
+        c.windowOrder.clear();
+    });
+
+    progress("** DEBUG: Deleting views");
+    forEachContext([](QuvContext& c) { c.views.clear(); });
+
+    progress("** DEBUG: Deleting scenes");
+    forEachContext([](QuvContext& c) { c.scenes.clear(); });
+
+    progress("** DEBUG: Deleting nodes");
+    forEachContext([](QuvContext& c) {
+        c.nodes.clear();
+        c.primitivesInProgress.clear();
+        c.modelCache.clear();
+    });
+    osgDB::Registry::instance()->clearObjectCache();
+    osgDB::Registry::instance()->clearArchiveCache();
+    osgDB::Registry::instance()->setFileCache(nullptr);
+
+    progress("** DEBUG: Deleting physics engine");
+    progress("** DEBUG: Deleting custom nodes");
+    progress("** DEBUG: Deleting extensions");
+    forEachContext([](QuvContext& c) {
+        c.extensionSensors.clear();
+        c.extensionObjects.clear();
+    });
+    progress("** DEBUG: Deleting sensors");
+    progress("** DEBUG: Deleting modifiers");
+    progress("** DEBUG: Deleting imagegen");
+    forEachContext([](QuvContext& c) {
+        c.sensors.clear();
+        c.customPlugins.clear();
+        c.modifiers.clear();
+        c.extensions.clear();
+        c.imageGenerators.clear();
+    });
+
+    progress("** DEBUG: Deleting media");
+    forEachContext([](QuvContext& c) { c.media.clear(); });
+    progress("** DEBUG: Deleting sound3d engine");
+    progress("** DEBUG: Deleting sounds");
+    forEachContext([](QuvContext& c) { c.soundMixers.clear(); });
+    progress("** DEBUG: Closing COM");
+    progress("** DEBUG: Closing Winsock");
+
+    s.options = nullptr;
+    global.options = nullptr;
+
+    osgDB::Registry::instance()->closeAllLibraries();
+    osgDB::Registry::instance(true);
+}

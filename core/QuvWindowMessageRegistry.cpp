@@ -1,0 +1,7 @@
+#include "core/QuvWindowMessageRegistry.h"
+
+QuvWindowMessageRegistry& QuvWindowMessageRegistry::get()
+{
+    static QuvWindowMessageRegistry registry;
+    return registry;
+}

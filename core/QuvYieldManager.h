@@ -1,0 +1,68 @@
+#pragma once
+// The yield bracket. Engine code brackets every long or blocking operation with
+// beginYield/endYield; the script bridge installs the one implementation that
+// releases and retakes the interpreter lock in between. Without one the bracket
+// does nothing. Brackets may nest and may be opened on any thread.
+
+#include "core/Referenced.h"
+
+#include <osg/ref_ptr>
+
+// What the script bridge implements. endYield must restore exactly what the
+// matching beginYield of the same thread released.
+class QuvYieldImplementation : public quv::Referenced
+{
+public:
+    virtual void beginYield() = 0;
+    virtual void endYield() = 0;
+};
+
+class QuvYieldManager
+{
+public:
+    QuvYieldManager() = default;
+    // A copy shares the other's implementation.
+    QuvYieldManager(const QuvYieldManager& other) = default;
+    QuvYieldManager& operator=(const QuvYieldManager& other) = default;
+    ~QuvYieldManager();
+
+    // The single process-wide manager, made on first use.
+    static QuvYieldManager& get();
+
+    // Installs the implementation (null uninstalls); the same pointer again changes nothing.
+    void setYieldImplementation(QuvYieldImplementation* implementation);
+    // The installed implementation, or null.
+    QuvYieldImplementation* getYieldImplementation() const { return _implementation.get(); }
+
+    // Calls the installed implementation's beginYield; nothing without one.
+    void beginYield();
+    // Calls the installed implementation's endYield; nothing without one.
+    void endYield();
+
+private:
+    osg::ref_ptr<QuvYieldImplementation> _implementation;
+};
+
+// Opens a bracket and closes it when left, also when the bracketed work throws.
+// Code that wants to close the bracket earlier calls close().
+class QuvYieldScope
+{
+public:
+    QuvYieldScope() { QuvYieldManager::get().beginYield(); }
+    ~QuvYieldScope() { close(); }
+    QuvYieldScope(const QuvYieldScope&) = delete;
+    QuvYieldScope& operator=(const QuvYieldScope&) = delete;
+
+    // Ends the bracket now; the destructor then does nothing.
+    void close()
+    {
+        if (_open)
+        {
+            _open = false;
+            QuvYieldManager::get().endYield();
+        }
+    }
+
+private:
+    bool _open = true;
+};

@@ -1,0 +1,7 @@
+#include "gui/QuvTheme.h"
+
+QuvTheme& QuvTheme::get()
+{
+    static QuvTheme theme;
+    return theme;
+}

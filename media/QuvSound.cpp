@@ -1,0 +1,7 @@
+#include "media/QuvSound.h"
+
+QuvSound& QuvSound::get()
+{
+    static QuvSound sound;
+    return sound;
+}

@@ -1,0 +1,10 @@
+#include "core/Quv.h"
+
+// Stand-in: the cursor and mouse trap of the native window are not built yet.
+void Quv::Mouse_SetVisible(int) {}
+// Stand-in: the cursor and mouse trap of the native window are not built yet.
+void Quv::Mouse_SetTrap(int) {}
+// Stand-in: pointer scaling is not built yet.
+void Quv::Mouse_SetScale(float, float) {}
+// Stand-in: cursor auto-hide is not built yet.
+void Quv::Mouse_SetAutoHideDelay(double) {}

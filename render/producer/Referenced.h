@@ -1,0 +1,23 @@
+#pragma once
+// Producer::Referenced: the count base of the native-window classes. It counts
+// like quv::Referenced; deleting an object that is still referenced writes a
+// warning to the standard error stream, because the window thread may still
+// be using it.
+
+#include "core/Referenced.h"
+
+#include <cstdio>
+
+namespace Producer {
+
+class Referenced : public quv::Referenced
+{
+protected:
+    ~Referenced() override
+    {
+        if (referenceCount() > 0)
+            std::fprintf(stderr, "Warning: deleting still referenced object %p\n", static_cast<void*>(this));
+    }
+};
+
+} // namespace Producer
