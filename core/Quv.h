@@ -137,6 +137,38 @@ public:
     // The scene-graph step of UPDATE_EVENT (priority -20).
     void SceneGraph_Update(const quv::Event& event);
 
+    // ---- Resource paths and capture (core/QuvResourcePathFacade.cpp) ----------
+
+    // The installation directory, ending in "/".
+    std::string Resource_GetQuvanePath();
+    // The data file path list from a text split at ";" or ":".
+    void Resource_SetPathList(const char* paths);
+    // The data file path list, in list order.
+    void Resource_SetPathList(const std::list<std::string>& paths);
+    // Appends every entry of the data file path list (the list is not cleared).
+    void Resource_GetPathList(std::list<std::string>& paths);
+    // Appends a path at the end of the data file path list.
+    void Resource_AddPath(const char* path);
+    // Removes every entry equal to the path.
+    void Resource_RemovePath(const char* path);
+    // The full path of a data file, else of a library file, else "".
+    std::string Resource_GetPath(const char* fileName);
+    // The option string of the registry's global reader options.
+    void Resource_SetOptionString(const char* options);
+    std::string Resource_GetOptionString();
+    // The path the program runs from ("" until set).
+    void App_SetExecutionPath(const char* path);
+    std::string App_GetExecutionPath();
+    // Switches resource capture; turning it on captures the configuration files.
+    void Resource_SetCapture(bool on);
+    bool Resource_GetCapture();
+    // While capture is on: records the file's path and the plug-ins that read it.
+    void Resource_AddCaptureFile(const char* fileName);
+    // While capture is on: records the plug-ins that read files of the name's extension.
+    void Resource_AddCaptureFileLoader(const char* fileName);
+    // Appends the captured names in sorted order.
+    void Resource_GetCaptured(std::list<std::string>& names);
+
     // ---- Resource contexts (core/QuvResourceFacade.cpp) -----------------------
 
     // Makes a resource context; the first becomes current. Returns its id.

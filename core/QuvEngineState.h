@@ -71,6 +71,7 @@ struct QuvEngineState
     int lastWindowHeight = 0;
 
     std::string installDirectory; // UTF-8, ends in "/"
+    std::string executionPath;
     std::set<int> listenPorts;
     int defaultNetworkPort = 4950;
     std::string mainWindowTitle = "winquv";

@@ -4,6 +4,9 @@
 
 #include <string>
 
+namespace osgDB {
+class Options;
+}
 class QuvLoadHandler;
 
 namespace LoaderUtils {
@@ -16,5 +19,10 @@ void setLoadHandler(QuvLoadHandler* handler);
 const std::string& getInstallDirectory();
 // The installed load handler, or null.
 QuvLoadHandler* getLoadHandler();
+
+// The registry's global reader options, created and installed when the registry has none.
+osgDB::Options* getRegistryOptions();
+// The lower-case extension of a file name; a name without a dot is its own extension.
+std::string getFileExtension(const std::string& fileName);
 
 } // namespace LoaderUtils
