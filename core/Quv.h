@@ -16,6 +16,7 @@
 #include "core/Data.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <list>
 #include <ostream>
 #include <string>
@@ -25,6 +26,7 @@ class Event;
 class EventHandler;
 class Object;
 } // namespace quv
+class QuvClusterHandler;
 
 class Quv
 {
@@ -136,6 +138,8 @@ public:
     void Input_Update(const quv::Event& event);
     // The scene-graph step of UPDATE_EVENT (priority -20).
     void SceneGraph_Update(const quv::Event& event);
+    // The timer step of UPDATE_EVENT: fires the timers that are due.
+    void Timer_Update(const quv::Event& event);
 
     // ---- Resource paths and capture (core/QuvResourcePathFacade.cpp) ----------
 
@@ -168,6 +172,28 @@ public:
     void Resource_AddCaptureFileLoader(const char* fileName);
     // Appends the captured names in sorted order.
     void Resource_GetCaptured(std::list<std::string>& names);
+
+    // ---- Cluster (events/QuvClusterFacade.cpp) --------------------------------
+
+    // Installs the handler the core reports to (null uninstalls); the previous
+    // one loses both of the engine's references.
+    void Cluster_SetHandler(QuvClusterHandler* handler);
+    // The machine's cluster id: 0 none, 1 master, 2 and above a client.
+    void Cluster_SetID(std::uint64_t id);
+    std::uint64_t Cluster_GetID();
+    // This machine's bit: 0 for id 0, else 1 << ((id - 1) % 64).
+    std::uint64_t Cluster_GetIDMask();
+    // The machines the current commands are meant for (bit i = id i + 1).
+    void Cluster_SetMask(std::uint64_t mask);
+    std::uint64_t Cluster_GetMask();
+    // Whether the id is not 0.
+    bool Cluster_IsRunning();
+    // Whether the id is 1.
+    bool Cluster_IsMaster();
+    // Whether the id is 2 or more.
+    bool Cluster_IsClient();
+    // Whether this is a client and the main context (0) is current.
+    bool Cluster_IsClientAndContext();
 
     // ---- Resource contexts (core/QuvResourceFacade.cpp) -----------------------
 

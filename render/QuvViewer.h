@@ -2,7 +2,8 @@
 // QuvViewer: the single viewer: frame clock, graphics state, global state set
 // and the render surface.
 // Stand-in: no window, frame clock or pagers yet; it holds the done flag, the
-// graphics state, the global state set and the surface.
+// graphics state, the global state set and the surface, and its begin-render-loop
+// step only starts the input handler.
 
 #include "core/Referenced.h"
 #include "render/producer/RenderSurface.h"
@@ -11,15 +12,23 @@
 #include <osg/StateSet>
 #include <osg/ref_ptr>
 
+#include <atomic>
+
 class QuvViewer : public quv::Referenced
 {
 public:
+    // Hands the surface's input handler the done flag and stops it queueing
+    // until the render loop begins.
     QuvViewer();
     ~QuvViewer() override;
 
+    // Drops input that arrived before the loop and lets the handler queue.
+    void beginRenderLoop();
+
     // True once the render surface's window and GL context exist.
     bool isRealized() const { return false; }
-    // The done flag: set by Quit; the frame loop ends when it is true.
+    // The done flag: set by Quit or by the window thread when the window
+    // closes; the frame loop ends when it is true.
     bool getDone() const { return _done; }
     void setDone(bool done) { _done = done; }
 
@@ -31,7 +40,7 @@ public:
     Producer::RenderSurface* getRenderSurface() const { return _surface.get(); }
 
 private:
-    bool _done = false;
+    std::atomic<bool> _done{false};
     osg::ref_ptr<osg::State> _state;
     osg::ref_ptr<osg::StateSet> _globalStateSet;
     osg::ref_ptr<Producer::RenderSurface> _surface;

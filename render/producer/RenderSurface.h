@@ -13,9 +13,11 @@ namespace Producer {
 class RenderSurface : public Referenced
 {
 public:
-    RenderSurface() : _inputHandler(new QuvInputHandler) {}
+    // Makes the one input handler, enabled; the viewer disables it until its
+    // render loop begins.
+    RenderSurface() : _inputHandler(new QuvInputHandler) { _inputHandler->setEnabled(true); }
 
-    // The input handler fed by this surface's window thread.
+    // The input handler fed by this surface's window thread; never null.
     QuvInputHandler* getInputHandler() const { return _inputHandler.get(); }
 
 private:

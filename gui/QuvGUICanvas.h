@@ -1,0 +1,13 @@
+#pragma once
+// QuvGUICanvas: a GUI canvas with its widgets and its own cursor.
+// Stand-in: no canvases exist yet, so there is no cursor to move.
+
+class MouseMoveEvent;
+
+class QuvGUICanvas
+{
+public:
+    // Moves the cursor of every canvas that follows raw motion by the event's
+    // accelerated motion; called by the input step before the move is sent.
+    static void updateCursors(const MouseMoveEvent&) {}
+};
