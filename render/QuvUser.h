@@ -10,6 +10,8 @@ class QuvUser : public QuvNode
 {
 public:
     explicit QuvUser(const std::string& name) : _name(name) {}
+    // Node kind 21.
+    int GetType() const override { return 21; }
     // The user's name.
     const std::string& GetName() const { return _name; }
 

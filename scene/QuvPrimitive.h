@@ -6,4 +6,7 @@
 
 class QuvPrimitive : public QuvNode
 {
+public:
+    // Node kind 3.
+    int GetType() const override { return 3; }
 };

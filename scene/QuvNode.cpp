@@ -1,0 +1,325 @@
+#include "scene/QuvNode.h"
+
+#include "core/QuvGlobalState.h"
+#include "scene/FindNamedNodeVisitor.h"
+#include "scene/NodeQueries.h"
+#include "scene/QuvNodePrivate.h"
+#include "scene/QuvObjectData.h"
+
+#include <osg/Geode>
+#include <osg/Notify>
+#include <osg/ValueObject>
+
+namespace {
+
+int configuredOpMode()
+{
+    const QuvOptions* options = QuvGlobalState::get().options.get();
+    return options ? options->getInt("quv.node.op_mode", 4) : 4;
+}
+
+} // namespace
+
+QuvNode::QuvNode() : _transform(new QuvTransform), _private(new QuvNodePrivate)
+{
+    attachTransform();
+}
+
+QuvNode::QuvNode(QuvTransform* transform) : _transform(transform), _private(new QuvNodePrivate)
+{
+    attachTransform();
+}
+
+void QuvNode::attachTransform()
+{
+    _private->opMode = configuredOpMode();
+    _transform->setDataVariance(osg::Object::DYNAMIC);
+    _transform->addObserver(this);
+}
+
+QuvNode::~QuvNode()
+{
+    _transform->removeObserver(this);
+    _transform->setUserData(nullptr);
+    leavePhysicsAncestors();
+    _private.reset();
+    _transform = nullptr;
+    _model = nullptr;
+}
+
+int QuvNode::GetObjectType() const
+{
+    return 1;
+}
+
+void QuvNode::SetID(int id)
+{
+    quv::Linkable::SetID(id);
+    _transform->setUserData(new QuvNodeData(_id, QuvNodeData::TARGET));
+}
+
+void QuvNode::Remove()
+{
+    _transform->removeObserver(this);
+    _transform->setUserData(nullptr);
+    _id = -1;
+}
+
+void QuvNode::SetObjectActive(bool active)
+{
+    _active = active;
+    _transform->setTraverseChildren(_private->visible && _active);
+    applyPhysicsEnabled();
+}
+
+int QuvNode::getLinkableType() const
+{
+    return 0;
+}
+
+int QuvNode::getSourceType() const
+{
+    return 7;
+}
+
+int QuvNode::getDestType() const
+{
+    return 7;
+}
+
+bool QuvNode::getPosition(float* out, int mode)
+{
+    GetPosition(out, mode);
+    return true;
+}
+
+bool QuvNode::getOrientation(float* out, int mode)
+{
+    GetQuat(out, mode);
+    return true;
+}
+
+bool QuvNode::getScale(float* out, int mode)
+{
+    GetScale(out, mode);
+    return true;
+}
+
+void QuvNode::SetFilename(const char* fileName)
+{
+    _private->fileName = fileName ? fileName : "";
+}
+
+void QuvNode::Reset()
+{
+    _transform->reset();
+    // The transform's reset shows the subgraph; a hidden or inactive node
+    // must stay hidden.
+    _transform->setTraverseChildren(_private->visible && _active);
+    SetScale(1.0f, 1.0f, 1.0f, 0);
+    _private->physicsEnabled = true;
+    _private->dynamicsEnabled = true;
+    _private->contactsEnabled = true;
+    _private->collideEventsEnabled = false;
+    // Hands the body back to the physics engine and leaves the registry, so
+    // that no body keeps simulating under this node's id.
+    SetPhysicsNode(nullptr);
+}
+
+QuvNode* QuvNode::Copy()
+{
+    return nullptr;
+}
+
+QuvNode* QuvNode::Clone()
+{
+    return nullptr;
+}
+
+QuvNode* QuvNode::GetChild(const char* /*name*/, int /*flags*/)
+{
+    return nullptr;
+}
+
+void QuvNode::AddChildNode(osg::Node* child, const char* name)
+{
+    if (!name || !*name)
+    {
+        addChildWithoutCycle(child, _transform.get());
+        return;
+    }
+    osg::Node* target = findNamedNode(_model.get(), name);
+    if (!target)
+    {
+        osg::notify(osg::WARN) << "** WARNING: Could not find subchild with name: '" << name << "'"
+                               << std::endl;
+        return;
+    }
+    // OpenSceneGraph 3.6 makes a geode a group of drawables; it is still no
+    // place for nodes.
+    osg::Group* group = target->asGeode() ? nullptr : target->asGroup();
+    if (!group)
+    {
+        osg::notify(osg::WARN) << "** WARNING: Node '" << name
+                               << "' is not a group node, cannot add nodes to it" << std::endl;
+        return;
+    }
+    addChildWithoutCycle(child, group);
+}
+
+void QuvNode::RemoveChildNode(osg::Node* child)
+{
+    while (child && _transform->removeChild(child))
+    {
+    }
+}
+
+void QuvNode::SetProperty(const char* /*property*/, float* /*values*/, int /*count*/)
+{
+}
+
+int QuvNode::GetProperty(const char* /*property*/, float* /*values*/, int /*count*/)
+{
+    return 0;
+}
+
+// Stand-in: no node kind implements the text interface yet; the forwards answer as without text.
+void QuvNode::SetEncoding(int /*encoding*/)
+{
+}
+
+int QuvNode::GetEncoding()
+{
+    return 0;
+}
+
+void QuvNode::SetText(const char* /*text*/)
+{
+}
+
+const char* QuvNode::GetText()
+{
+    return nullptr;
+}
+
+void QuvNode::SetAlignment(int /*alignment*/, const char* /*part*/)
+{
+}
+
+int QuvNode::GetAlignment(const char* /*part*/)
+{
+    return 0;
+}
+
+void QuvNode::SetTextOverflow(int /*bits*/, const char* /*unused*/)
+{
+}
+
+int QuvNode::GetTextOverflow(const char* /*unused*/)
+{
+    return 0;
+}
+
+void QuvNode::SetFontHint(int /*bits*/, int /*operation*/)
+{
+}
+
+int QuvNode::GetFontHint()
+{
+    return 0;
+}
+
+void QuvNode::SetFont(const char* /*font*/)
+{
+}
+
+const char* QuvNode::GetFont()
+{
+    return nullptr;
+}
+
+void QuvNode::SetFontSize(int /*size*/)
+{
+}
+
+int QuvNode::GetFontSize()
+{
+    return 0;
+}
+
+void QuvNode::SetResolution(float /*resolution*/)
+{
+}
+
+float QuvNode::GetResolution()
+{
+    return 0.0f;
+}
+
+void QuvNode::SetLineSpacing(float /*spacing*/)
+{
+}
+
+float QuvNode::GetLineSpacing()
+{
+    return 0.0f;
+}
+
+void QuvNode::SetBackdrop(int /*type*/)
+{
+}
+
+int QuvNode::GetBackdrop()
+{
+    return 0;
+}
+
+void QuvNode::SetBackdropOffset(float /*offset*/)
+{
+}
+
+float QuvNode::GetBackdropOffset()
+{
+    return 0.0f;
+}
+
+void QuvNode::SetObjectName(const char* name)
+{
+    _private->objectName = name ? name : "";
+    _transform->setUserValue("quv.object.name", _private->objectName);
+}
+
+const char* QuvNode::GetObjectName() const
+{
+    return _private->objectName.c_str();
+}
+
+const char* QuvNode::GetFilename() const
+{
+    return _private->fileName.c_str();
+}
+
+void QuvNode::SetOpMode(int mode)
+{
+    _private->opMode = mode < 0 ? configuredOpMode() : mode;
+}
+
+int QuvNode::GetOpMode() const
+{
+    return _private->opMode;
+}
+
+void QuvNode::SetAsyncStatus(int status)
+{
+    _private->asyncStatus = status;
+}
+
+int QuvNode::GetAsyncStatus() const
+{
+    return _private->asyncStatus;
+}
+
+QuvNode::QuvNodeOrtho QuvNode::GetOrthoMode() const
+{
+    return _private->orthoMode;
+}
