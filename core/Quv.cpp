@@ -81,7 +81,7 @@ Quv::Quv() : _word(nullptr)
     s.fullscreenOriginX = s.fullscreenOriginY = 0;
     s.clusterId = 0;
     s.clusterMask = ~std::uint64_t(0);
-    s.profilerFrameRecord.fill(0);
+    s.profilerFrameRecord = QuvProfilerFrameRecord{};
 
     // 4: process-wide services, in this order.
     QuvWindowMessageRegistry::get();

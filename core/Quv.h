@@ -21,11 +21,16 @@
 #include <ostream>
 #include <string>
 
+struct QuvRenderStats;
+
 namespace quv {
 class Event;
 class EventHandler;
+class Hook;
 class Object;
+class Referenced;
 } // namespace quv
+class QuvViewHandler;
 class QuvClusterHandler;
 
 class Quv
@@ -52,6 +57,14 @@ public:
     void Quit();
     // The process-wide global data record.
     quv::Data& GetGlobalData() const;
+
+    // ---- Graphics start (core/QuvGraphicsStart.cpp) ----------------------------
+
+    // Creates the graphics window from the mode bits and the options; true
+    // when the window exists afterwards. A second call does nothing.
+    bool Init(unsigned mode);
+    // The mode word of Init.
+    unsigned GetInitMode() const;
 
     // ---- Contexts and objects (core/QuvContextFacade.cpp) ---------------------
 
@@ -88,6 +101,67 @@ public:
     void Object_ClearCache(int flags, const char* fileName);
     // Does nothing.
     void Object_Remove(int type, int id);
+
+    // ---- Events, timers, window messages (events/QuvEventFacade.cpp) -----------
+
+    // Registers a handler for an event id; the first mail or network handler
+    // starts its service. Nothing for a null handler.
+    void Event_Register(int event, quv::EventHandler* handler, int priority);
+    // Unregisters a handler from one event id.
+    void Event_Unregister(int event, quv::EventHandler* handler);
+    // Unregisters a handler everywhere: events, window messages, timers.
+    void Event_Unregister(quv::EventHandler* handler);
+    // The id of an event name (new names get ids from 200 up).
+    int Event_GetID(const char* name);
+    // The name of an event id; null when it has none.
+    const char* Event_GetName(int event);
+    // The number of handlers of an event id.
+    unsigned Event_GetRegistered(int event);
+    // Delivers an event now.
+    void Event_Trigger(const quv::Event& event);
+    // Queues an event for the next flush on the main thread; any thread.
+    void Event_Post(quv::Event* event);
+    // Subscribes, unsubscribes or clears a handler's native window messages.
+    void Event_AddWindowMessage(quv::EventHandler* handler, unsigned message);
+    void Event_RemoveWindowMessage(quv::EventHandler* handler, unsigned message);
+    void Event_ClearWindowMessage(quv::EventHandler* handler);
+    // Starts a timer that sends TIMER_EVENT to the handler.
+    void Event_StartTimer(quv::EventHandler* handler, int id, double interval, int repeat);
+    // Kills the handler's timers with that id.
+    void Event_KillTimer(quv::EventHandler* handler, int id);
+    // Kills all of the handler's timers.
+    void Event_KillTimer(quv::EventHandler* handler);
+    // Pauses (true) or resumes the handler's timers.
+    void Event_PauseTimer(quv::EventHandler* handler, bool pause);
+
+    // ---- View handler (render/QuvViewManagerFacade.cpp) -----------------------
+
+    // The camera navigator of the current context; null puts the built-in one back.
+    void Event_SetViewHandler(QuvViewHandler* handler);
+    void Event_SetResetViewHandler();
+    void Event_ResetViewHandler();
+    // The view the navigator drives; -1 follows the window's view.
+    void Event_SetViewHandlerView(int view);
+    int Event_GetViewHandlerView();
+
+    // ---- Hooks (events/plugins/QuvHookFacade.cpp) -----------------------------
+
+    void Hook_Add(int kind, quv::Hook* hook);
+    void Hook_Remove(int kind, quv::Hook* hook);
+
+    // ---- Splash screen (gui/QuvSplashFacade.cpp) ------------------------------
+
+    // Each is false while no splash screen can be shown (render loop running,
+    // host window, no splash manager) or the argument is null.
+    bool Splash_SetImage(const char* fileName);
+    bool Splash_SetPlugin(const char* library);
+    bool Splash_SetObject(quv::Referenced* object);
+
+    // ---- Node placement (core/QuvNodeTarget.cpp) ------------------------------
+
+    // Whether the scene or window a new node is placed into exists; the GUI
+    // canvas codes -8 and -7 are rewritten to the canvas node or to -3 / -4.
+    bool resolveNodeTarget(int& index, int& parentCode);
 
     // ---- Log and errors (core/QuvLogFacade.cpp) -------------------------------
 
@@ -133,6 +207,55 @@ public:
     void Encoding_SetFromFile(const char* fileName);
 
     // ---- Frame loop (core/QuvFrameLoop.cpp) -----------------------------------
+
+    // Starts the render loop once Init made the window; false before Init.
+    bool BeginRenderLoop();
+    // Starts a frame: clock, statistics, profiler record, cluster notice.
+    void BeginFrame();
+    // Sends the window size when due, flushes posted events, sends UPDATE_EVENT.
+    void Update();
+    // Runs the update steps whose bits are set, directly (cluster clients).
+    void Update(int steps, double elapsed);
+    // Draws the current context's windows and swaps; nothing once done.
+    void Draw();
+    // Ends the render loop: EXIT_EVENT, the window closes.
+    void EndRenderLoop();
+    int Frame_GetNumber();
+    double Frame_GetTimeStamp();
+    double Frame_GetElapsed();
+    // Follows another machine's frame time.
+    void Frame_SetTimeStamp(double time, double elapsed);
+    // Seconds since the render loop first started; 0 before.
+    double GetTimeSinceMainLoopStarted();
+    // Adds (1), removes (0) or toggles (-1) a named pause; timers follow.
+    void Frame_SetTimePaused(int mode, const char* name);
+    void Frame_BeginPause();
+    void Frame_EndPause();
+    // The engine clock in seconds.
+    double GetTick();
+    // Waits until the GL has finished drawing.
+    void SyncDraw();
+    // Adds (1), removes (0) or toggles (-1) a named statistics requester.
+    void Stats_SetEnabled(int mode, const char* name);
+    bool Stats_GetEnabled();
+    // Copies the last frame's statistics.
+    void Stats_GetRenderStats(QuvRenderStats& stats);
+    // Makes or drops the profiler link.
+    void Profiler_SetEnabled(bool on);
+    bool Profiler_GetEnabled();
+    void Profiler_AddScriptTotalTime(double seconds);
+    void Profiler_AddScriptActualTime(double seconds);
+    void Profiler_SetScriptMemory(unsigned bytes);
+    // The plug-in step of UPDATE_EVENT (priority -50).
+    void Plugin_Update(const quv::Event& event);
+    // The mailbox and network step of UPDATE_EVENT (priority -30).
+    void Network_Update(const quv::Event& event);
+    // The hotspot step of UPDATE_EVENT (priority 10).
+    void Hotspot_Update(const quv::Event& event);
+    // The physics step of UPDATE_EVENT (priority 20).
+    void Physics_Update(const quv::Event& event);
+    // The media step of UPDATE_EVENT (priority 50).
+    void Media_Update(const quv::Event& event);
 
     // The input step of UPDATE_EVENT (priority -40).
     void Input_Update(const quv::Event& event);
@@ -197,8 +320,48 @@ public:
 
     // ---- Resource contexts (core/QuvResourceFacade.cpp) -----------------------
 
-    // Makes a resource context; the first becomes current. Returns its id.
+    // Makes a resource context: the context's first becomes current and the
+    // root of its stack, later ones nest in the current one. Returns its id.
     int AddResourceContext();
+    // The current resource context's id; -1 without one.
+    int ResourceContext_GetCurrent();
+    // Puts a new object into the current resource context.
+    void ResourceContext_AddResource(quv::Object* object);
+    // Switches a resource context on (1), off (0) or toggles it (-1).
+    void ResourceContext_SetEnabled(int id, int mode);
+    // Its own switch; false for a bad id.
+    bool ResourceContext_GetEnabled(int id);
+    // Pushes a resource context and makes it current.
+    void ResourceContext_Push(int id);
+    // Pops the top (never the root) and makes the new top current.
+    void ResourceContext_Pop();
+    // An object leaves: REMOVE_EVENT, out of every resource context, id -1.
+    void ResourceContext_RemoveResource(quv::Object* object);
+    // Removes a resource context with everything in it, innermost first;
+    // false for the main one, the current one or one on the stack.
+    bool ResourceContext_Remove(int id);
+
+    // ---- Family removes used by resource contexts (stand-ins beside their families)
+
+    bool Node_Remove(int id, bool children);
+    bool View_Remove(int id);
+    bool Window_Remove(int id);
+    bool Scene_Remove(int id);
+    bool Media_Remove(int id);
+    bool SoundMixer_Remove(int id);
+    bool Path_Remove(int id, bool children);
+    bool ControlPoint_Remove(int id);
+    bool Shader_Remove(int id);
+    bool Uniform_Remove(int id);
+    bool Tex_Remove(int id, int kind);
+    bool Effect_Remove(int id);
+    bool EffectComposer_Remove(int id);
+    bool Network_Remove(int id);
+    bool Mail_Remove(int id);
+    bool Link_Remove(int id);
+    bool Linkable_Remove(int id);
+    bool Extension_RemoveSensor(int id);
+    bool Extension_RemoveObject(int id);
 
     // ---- Scenes and nodes (scene/QuvGraphFacade.cpp) --------------------------
 
@@ -221,6 +384,12 @@ public:
     void Mouse_SetTrap(int trap);
     void Mouse_SetScale(float x, float y);
     void Mouse_SetAutoHideDelay(double seconds);
+    // Switches the main window to fullscreen (1), back (0) or toggles (-1).
+    void Display_SetFullscreen(int mode);
+    // Whether the screen is being recorded.
+    bool Display_GetRecording();
+    // Hides the HTML viewer.
+    void Display_HideHTML();
 
     // ---- Links (events/links/QuvLinkFacade.cpp) -------------------------------
 
@@ -234,10 +403,17 @@ protected:
 
     // Tears the engine down family by family.
     void Destroy();
+    // Statistics on while requested, or while the overlay or the profiler wants them.
+    void Stats_UpdateEnabled();
     // Registers a standing handler for an event id at a priority.
     void AddTask(int event, quv::EventHandler* handler, int priority);
 
     friend class QuvFuncUpdater;
+
+    // Registers the mailbox-and-network poll at -30 once.
+    void ensureNetworkTask();
+    // Removes a resource context's member through its family's remove member.
+    void removeResourceByFamily(quv::Object* object);
 
 private:
     void* _word;

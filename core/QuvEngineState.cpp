@@ -2,6 +2,9 @@
 
 #include "core/QuvOptions.h"
 #include "events/QuvClusterHandler.h"
+#include "events/QuvMailboxHandler.h"
+#include "events/QuvNetworkHandler.h"
+#include "scene/QuvAsyncLoadManager.h"
 #include "events/QuvTimer.h"
 #include "events/plugins/QuvHookManager.h"
 #include "gui/QuvSplashScreenManager.h"

@@ -7,7 +7,9 @@
 #include "core/EventHandler.h"
 #include "core/QuvContext.h"
 #include "core/QuvIDTable.h"
+#include "core/QuvRenderStats.h"
 #include "platform/win/WinTypes.h"
+#include "render/profiler/QuvProfilerFrameRecord.h"
 
 #include <osg/ref_ptr>
 
@@ -25,6 +27,9 @@ class QuvHookManager;
 class QuvSplashScreenManager;
 class QuvTimer;
 class QuvClusterHandler;
+class QuvAsyncLoadManager;
+class QuvMailboxHandler;
+class QuvNetworkHandler;
 
 struct QuvEngineState
 {
@@ -59,7 +64,8 @@ struct QuvEngineState
     double framePeriod = 0.0;   // seconds; 0 = no cap
     bool glFinish = false;
     int verticalSync = 1;
-    std::array<unsigned char, 168> profilerFrameRecord{};
+    QuvProfilerFrameRecord profilerFrameRecord{};
+    QuvRenderStats renderStats;
 
     bool fullscreen = false;
     int fullscreenOriginX = 0;
@@ -84,6 +90,12 @@ struct QuvEngineState
     osg::ref_ptr<quv::EventHandler> inputTask;
     osg::ref_ptr<quv::EventHandler> sceneGraphTask;
     osg::ref_ptr<quv::EventHandler> linkTask;
+    osg::ref_ptr<quv::EventHandler> networkTask;   // -30, made by the first MAIL or NETWORK handler
+    osg::ref_ptr<QuvMailboxHandler> mailboxHandler;
+    osg::ref_ptr<QuvNetworkHandler> networkHandler;
+    osg::ref_ptr<QuvAsyncLoadManager> asyncLoadManager;
+    osg::ref_ptr<quv::Referenced> profilerLink;
+    std::set<std::string> statisticsRequesters;
 
     // Option name -> action run when the option is set with notification.
     std::map<std::string, std::function<void()>> optionCallbacks;

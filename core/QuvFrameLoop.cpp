@@ -1,21 +1,361 @@
 #include "core/Quv.h"
 
+#include "core/Clock.h"
+#include "core/EventKinds.h"
 #include "core/QuvEngineState.h"
+#include "core/QuvGlobalState.h"
+#include "core/QuvOptions.h"
+#include "core/QuvRenderStats.h"
+#include "core/QuvWindowMessageRegistry.h"
+#include "core/QuvYieldManager.h"
+#include "core/StringUtils.h"
+#include "core/GLXHelpers.h"
+#include "events/QuvClusterHandler.h"
+#include "events/QuvEventManager.h"
 #include "events/QuvInputHandler.h"
 #include "events/QuvTimer.h"
+#include "events/plugins/QuvHookManager.h"
+#include "gui/QuvSplashScreenManager.h"
+#include "platform/Thread.h"
+#include "render/QuvRenderNode.h"
+#include "render/QuvResourceContext.h"
+#include "render/QuvScene.h"
+#include "render/QuvViewManager.h"
 #include "render/QuvViewer.h"
+#include "render/QuvWindow.h"
+#include "render/profiler/QuvProfilerClient.h"
+#include "scene/QuvAsyncLoadManager.h"
+
+#include <osg/GL>
+#include <osgDB/Registry>
+#include <osgDB/SharedStateManager>
+
+namespace {
+
+QuvEngineState& state() { return QuvEngineState::get(); }
+QuvViewer& viewer() { return *state().viewer; }
+
+template <class F>
+void forEachWindowOfEveryContext(F&& f)
+{
+    state().contexts.forEach([&f](int, QuvContext* context) {
+        context->windows.forEach([&f](int, QuvWindow* window) { f(*window); });
+    });
+}
+
+template <class F>
+void forEachWindowInDrawOrder(F&& f)
+{
+    for (const auto& entry : state().context().windowOrder)
+        f(*entry.object);
+}
+
+// Adds up the windows' statistics of the last frame into the render statistics.
+void gatherWindowStatistics(QuvRenderStats& stats)
+{
+    QuvContext& context = state().context();
+    std::vector<QuvWindowStats>& perWindow = viewer().getWindowStatistics();
+    perWindow.assign(static_cast<std::size_t>(context.windows.size()), QuvWindowStats());
+    context.windows.forEach([&perWindow](int id, QuvWindow* window) { window->GetStats(perWindow[id]); });
+    stats.frameTime = viewer().getStatFrameDelta();
+    stats.updateTime = viewer().getStatUpdateTime();
+    stats.swapTime = viewer().getStatPostDrawTime();
+    for (const QuvWindowStats& entry : perWindow)
+    {
+        stats.cullTime += entry.cullTime;
+        stats.drawTime += entry.drawTime;
+        stats.gpuTime += entry.gpuTime;
+        stats.primitives += entry.primitives;
+        stats.drawables += entry.drawables;
+    }
+    stats.processMemoryMB = static_cast<std::int32_t>(quv::platform::processMemoryBytes() / (1024 * 1024));
+    stats.gpuMemoryMB = static_cast<std::int32_t>(state().profilerFrameRecord.gpuMemoryMB);
+}
+
+// Makes window 0 of an observer context show what window 0 of the main context shows.
+void followMainWindow()
+{
+    QuvWindow* own = state().context().windows.get(0);
+    QuvContext* main = state().contexts.get(0);
+    QuvWindow* mainWindow = main ? main->windows.get(0) : nullptr;
+    if (!own || !mainWindow)
+        return;
+    own->SetClearColor(mainWindow->GetClearColor());
+    own->SetClearMask(mainWindow->GetClearMask());
+    QuvScene* left = mainWindow->GetScene(1);
+    QuvScene* right = mainWindow->GetScene(2);
+    if (left == right)
+        own->SetScene(left, 3);
+    else
+    {
+        own->SetScene(left, 1);
+        own->SetScene(right, 2);
+    }
+}
+
+void runSwapHooks()
+{
+    if (!state().hookManager)
+        return;
+    quv::HookAction* action = state().hookManager->getAction(1);
+    if (!action)
+        return;
+    if (quv::Hook* first = action->getFirstHook())
+        first->execute(action, nullptr);
+    else
+        action->execute(nullptr);
+}
+
+// Sleeps until about a millisecond before the deadline, then yields until it
+// passes: spinning would starve a software renderer of its core.
+void waitUntil(double deadline)
+{
+    const double margin = 0.001;
+    double now = quv::getTime();
+    if (deadline - now > margin)
+        quv::platform::sleepSeconds(deadline - now - margin);
+    while (quv::getTime() < deadline)
+        quv::platform::yieldThread();
+}
+
+} // namespace
+
+bool Quv::BeginRenderLoop()
+{
+    QuvEngineState& s = state();
+    if (!viewer().isRealized())
+        return false;
+    if (s.running || Done())
+        return true;
+    s.running = true;
+    QuvYieldScope yield;
+    if (s.splashManager)
+        s.splashManager->setStatus("Initializing renderer");
+    int hint = s.options->getInt("quv.hint", 0);
+    if (hint > 0)
+    {
+        osg::notify(osg::INFO) << "** INFO: Applying hint " << hint << " to all scenes" << std::endl;
+        s.contexts.forEach([hint](int, QuvContext* context) {
+            context->scenes.forEach([hint](int, QuvScene* scene) { scene->Hint(hint); });
+        });
+    }
+    if (s.options->getInt("quv.preload", 1) != 0)
+        forEachWindowOfEveryContext([](QuvWindow& window) { window.PreloadObjects(); });
+    s.splashManager = nullptr;
+    s.timer->restart();
+    viewer().beginRenderLoop();
+    return true;
+}
+
+void Quv::BeginFrame()
+{
+    QuvEngineState& s = state();
+    viewer().beginFrame();
+    s.renderStats = QuvRenderStats();
+    if (Stats_GetEnabled() && viewer().getFrameNumber() > 1)
+    {
+        gatherWindowStatistics(s.renderStats);
+        // Stand-in: the shader composer, the frame-rate overlay and the
+        // profiler link do not exist yet, so their steps are skipped.
+    }
+    if (QuvClusterHandler* cluster = s.clusterHandler.get())
+    {
+        const double timeAndElapsed[2] = {viewer().getTimeStamp(), viewer().getElapsed()};
+        cluster->beginFrame(timeAndElapsed);
+    }
+}
+
+void Quv::Update()
+{
+    QuvEngineState& s = state();
+    int width = 0, height = 0;
+    viewer().getRenderSurface()->getWindowSize(width, height);
+    bool changed = width != s.lastWindowWidth || height != s.lastWindowHeight;
+    if (viewer().getFrameNumber() == 1 || changed)
+    {
+        s.lastWindowWidth = width;
+        s.lastWindowHeight = height;
+        forEachWindowOfEveryContext([](QuvWindow& window) { window.UpdateSize(); });
+        QuvEventManager::get().sendEvent(WindowSizeEvent(width, height));
+        if (changed)
+            QuvRenderNode::updateAll();
+    }
+    QuvEventManager::get().flushPostedEvents(true);
+    QuvEventManager::get().sendEvent(UpdateEvent(viewer().getFrameNumber(), viewer().getElapsed(), viewer().getTimeStamp()));
+}
+
+void Quv::Update(int steps, double elapsed)
+{
+    if (steps == 0)
+        return;
+    if (elapsed < 0.0)
+        elapsed = Frame_GetElapsed();
+    UpdateEvent event(Frame_GetNumber(), elapsed, Frame_GetTimeStamp());
+    using Step = void (Quv::*)(const quv::Event&);
+    static const std::pair<int, Step> order[] = {
+        {1, &Quv::Plugin_Update},   {2, &Quv::Input_Update},    {4, &Quv::Network_Update},
+        {8, &Quv::SceneGraph_Update}, {16, &Quv::Timer_Update}, {32, &Quv::Hotspot_Update},
+        {64, &Quv::Physics_Update}, {128, &Quv::Link_Update},   {256, &Quv::Media_Update}};
+    for (const auto& step : order)
+        if (steps & step.first)
+            (this->*step.second)(event);
+    if (steps & 512)
+        QuvEventManager::get().flushPostedEvents(true);
+}
+
+void Quv::Draw()
+{
+    QuvEngineState& s = state();
+    if (!s.running || Done())
+        return;
+    if (s.currentContextId != 0)
+        followMainWindow();
+    viewer().beginDraw();
+    forEachWindowInDrawOrder([](QuvWindow& window) { window.Draw(); });
+    viewer().endDraw();
+    // Stand-in: the frame-rate overlay, screen captures and the recorder do
+    // not exist yet, so their steps are skipped.
+    {
+        QuvYieldScope yield;
+        QuvEventManager::get().sendEvent(quv::Event(PRE_SWAP_EVENT));
+        runSwapHooks();
+        Producer::RenderSurface* surface = viewer().getRenderSurface();
+        if (QuvEventManager::get().eventRegistered(POST_SWAP_EVENT))
+        {
+            SyncDraw();
+            QuvEventManager::get().sendEvent(PostSwapEvent(quv::getTime()));
+        }
+        else if (s.glFinish || surface->isSizing())
+            SyncDraw();
+        if (s.framePeriod > 0.0)
+            waitUntil(viewer().getFrameStartTime() + s.framePeriod);
+    }
+    if (Stats_GetEnabled())
+    {
+        forEachWindowInDrawOrder([](QuvWindow& window) { window.UpdateGPUStats(); });
+        s.profilerFrameRecord.gpuMemoryMB = quv::getGPUUsedMemoryMB();
+    }
+    viewer().endFrame();
+}
+
+void Quv::EndRenderLoop()
+{
+    QuvEngineState& s = state();
+    QuvYieldScope yield;
+    if (s.mainWindow && viewer().getRenderSurface()->getInputHandler()->isClosed())
+        s.mainWindow = 0;
+    QuvEventManager::get().sendEvent(quv::Event(EXIT_EVENT));
+    Display_SetFullscreen(0);
+    viewer().closeSurface();
+    QuvWindowMessageRegistry::get().clear();
+    Display_HideHTML();
+    s.running = false;
+}
 
 void Quv::Input_Update(const quv::Event&)
 {
-    if (QuvViewer* viewer = QuvEngineState::get().viewer.get())
-        viewer->getRenderSurface()->getInputHandler()->update();
+    if (QuvViewer* v = state().viewer.get())
+        v->getRenderSurface()->getInputHandler()->update();
 }
-
-// Stand-in: windows, views and asynchronous loads are not updated yet.
-void Quv::SceneGraph_Update(const quv::Event&) {}
 
 void Quv::Timer_Update(const quv::Event&)
 {
-    if (QuvTimer* timer = QuvEngineState::get().timer.get())
+    if (QuvTimer* timer = state().timer.get())
         timer->update();
 }
+
+void Quv::SceneGraph_Update(const quv::Event& event)
+{
+    QuvEngineState& s = state();
+    if (QuvClusterHandler* cluster = s.clusterHandler.get())
+        cluster->update(event);
+    viewer().getDatabasePager()->updateSceneGraph(*viewer().getFrameStamp());
+    viewer().getImagePager()->updateSceneGraph(*viewer().getFrameStamp());
+    if (QuvAsyncLoadManager* loads = QuvAsyncLoadManager::find())
+        loads->update();
+    forEachWindowOfEveryContext([](QuvWindow& window) { window.Update(*viewer().getUpdateVisitor()); });
+    // Stand-in: animation paths are not built yet, so none advances here.
+    osgDB::Registry* registry = osgDB::Registry::instance();
+    registry->updateTimeStampOfObjectsInCacheWithExternalReferences(*viewer().getFrameStamp());
+    registry->removeExpiredObjectsInCache(*viewer().getFrameStamp());
+    if (osgDB::SharedStateManager* shared = registry->getSharedStateManager())
+        shared->prune();
+    if (!event.stop && s.context().viewManager)
+        s.context().viewManager->handleEvent(event);
+}
+
+int Quv::Frame_GetNumber() { return viewer().getFrameNumber(); }
+double Quv::Frame_GetTimeStamp() { return viewer().getTimeStamp(); }
+double Quv::Frame_GetElapsed() { return viewer().getElapsed(); }
+void Quv::Frame_SetTimeStamp(double time, double elapsed) { viewer().setTimeStamp(time, elapsed); }
+double Quv::GetTimeSinceMainLoopStarted() { return viewer().getTimeSinceMainLoopStarted(); }
+
+void Quv::Frame_SetTimePaused(int mode, const char* name)
+{
+    viewer().setTimePaused(mode, name);
+    state().timer->setSuspended(viewer().isPaused());
+}
+
+void Quv::Frame_BeginPause()
+{
+    viewer().beginPause();
+    state().timer->setSuspended(viewer().isPaused());
+}
+
+void Quv::Frame_EndPause()
+{
+    viewer().endPause();
+    state().timer->setSuspended(viewer().isPaused());
+}
+
+double Quv::GetTick() { return quv::getTime(); }
+
+void Quv::SyncDraw()
+{
+    // Only a realized surface has a current context to wait for.
+    if (IsInitialized())
+        glFinish();
+}
+
+void Quv::Stats_SetEnabled(int mode, const char* name)
+{
+    quv::setNamedFlag(state().statisticsRequesters, mode, name);
+    Stats_UpdateEnabled();
+}
+
+void Quv::Stats_UpdateEnabled()
+{
+    // Stand-in: the frame-rate overlay does not exist yet, so it never asks.
+    bool on = state().profilerLink.valid() || !state().statisticsRequesters.empty();
+    viewer().setStatisticsEnabled(on);
+    forEachWindowOfEveryContext([on](QuvWindow& window) { window.SetComputeStats(on); });
+}
+
+bool Quv::Stats_GetEnabled() { return viewer().getStatisticsEnabled(); }
+
+void Quv::Stats_GetRenderStats(QuvRenderStats& stats) { stats = state().renderStats; }
+
+void Quv::Profiler_SetEnabled(bool on)
+{
+    QuvEngineState& s = state();
+    if (on && !s.profilerLink)
+    {
+        s.profilerLink = quv::profiler_client::create();
+        if (s.profilerLink)
+            quv::profiler_install_hooks(viewer().getState());
+    }
+    else if (!on)
+    {
+        s.profilerLink = nullptr;
+        quv::profiler_remove_hooks();
+    }
+    Stats_UpdateEnabled();
+}
+
+bool Quv::Profiler_GetEnabled() { return state().profilerLink.valid(); }
+
+void Quv::Profiler_AddScriptTotalTime(double seconds) { state().profilerFrameRecord.scriptTotalTime += seconds; }
+
+void Quv::Profiler_AddScriptActualTime(double seconds) { state().profilerFrameRecord.scriptActualTime += seconds; }
+
+void Quv::Profiler_SetScriptMemory(unsigned bytes) { state().profilerFrameRecord.scriptMemory = bytes; }

@@ -12,4 +12,11 @@ void reportAdded(int id, int objectType)
                              QuvEngineState::clusterMaskNow());
 }
 
+void reportRemoved(int id, int objectType)
+{
+    if (QuvClusterHandler* handler = QuvGlobalState::get().getClusterHandler())
+        handler->objectRemoved(static_cast<unsigned>(id), static_cast<unsigned>(objectType),
+                               QuvEngineState::clusterMaskNow());
+}
+
 } // namespace quvidtable

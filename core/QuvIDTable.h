@@ -21,6 +21,8 @@
 namespace quvidtable {
 // Tells the installed cluster handler that an object was entered.
 void reportAdded(int id, int objectType);
+// Tells the installed cluster handler that an object left its table.
+void reportRemoved(int id, int objectType);
 } // namespace quvidtable
 
 template <class T>

@@ -4,6 +4,9 @@
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"
 #include "events/QuvEventManager.h"
+#include "events/QuvMailboxHandler.h"
+#include "events/QuvNetworkHandler.h"
+#include "scene/QuvAsyncLoadManager.h"
 #include "events/QuvTimer.h"
 #include "events/links/QuvLink.h"
 #include "events/links/QuvLinkTable.h"
@@ -46,6 +49,8 @@ void Quv::Destroy()
     QuvGlobalState& global = QuvGlobalState::get();
 
     s.optionCallbacks.clear();
+    s.statisticsRequesters.clear();
+    s.profilerLink = nullptr;
     s.splashManager = nullptr;
 
     forEachContext([](QuvContext& c) {
@@ -71,6 +76,7 @@ void Quv::Destroy()
     global.graphicsState = nullptr;
     s.globalData.clearValues();
     global.overlayGroup = nullptr;
+    s.asyncLoadManager = nullptr;
 
     progress("** DEBUG: Deleting event handlers");
     QuvEventManager::get().clearHandlers();
@@ -82,12 +88,15 @@ void Quv::Destroy()
     s.sceneGraphTask = nullptr;
     s.timer = nullptr;
     s.linkTask = nullptr;
+    s.networkTask = nullptr;
     s.hookManager = nullptr;
 
     progress("** DEBUG: Deleting network objects");
     s.networkSenders.clear();
     s.mailboxes.clear();
     s.listenPorts.clear();
+    s.mailboxHandler = nullptr;
+    s.networkHandler = nullptr;
 
     progress("** DEBUG: Deleting animation paths");
     forEachContext([](QuvContext& c) {

@@ -12,6 +12,10 @@ class QuvSplashScreenManager : public quv::Referenced
 public:
     // Shows the image as the splash screen; false when it cannot be shown.
     bool showImage(const std::string& /*file*/) { return false; }
+    // Loads a splash-screen plug-in library; false when it cannot be used.
+    bool loadSplashPlugin(const std::string& /*library*/) { return false; }
+    // Uses an object as the splash screen; false when it cannot be used.
+    bool setSplash(quv::Referenced* /*splash*/) { return false; }
     // Replaces the current status line.
     void setStatus(const std::string& /*text*/) {}
     // Sets the current status line and opens a new empty one after it.

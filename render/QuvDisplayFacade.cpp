@@ -8,3 +8,9 @@ void Quv::Mouse_SetTrap(int) {}
 void Quv::Mouse_SetScale(float, float) {}
 // Stand-in: cursor auto-hide is not built yet.
 void Quv::Mouse_SetAutoHideDelay(double) {}
+// Stand-in: the native window cannot go fullscreen yet.
+void Quv::Display_SetFullscreen(int) {}
+// Stand-in: the screen recorder is not built yet.
+bool Quv::Display_GetRecording() { return false; }
+// Stand-in: the HTML viewer is not built yet.
+void Quv::Display_HideHTML() {}

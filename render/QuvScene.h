@@ -8,4 +8,6 @@ class QuvScene : public quv::Object
 {
 public:
     int GetObjectType() const override { return 4; }
+    // Applies a hint code to the scene's whole graph.
+    void Hint(int /*hint*/) {}
 };

@@ -7,5 +7,7 @@
 int Quv::User_Add(const char* name, int)
 {
     osg::ref_ptr<QuvUser> user = new QuvUser(name ? name : "");
-    return QuvEngineState::get().context().nodes.addObject(user.get());
+    int id = QuvEngineState::get().context().nodes.addObject(user.get());
+    ResourceContext_AddResource(user.get());
+    return id;
 }

@@ -1,11 +1,17 @@
 #include "core/Quv.h"
 
 #include "core/QuvEngineState.h"
+#include "core/QuvFamilyRemove.h"
 #include "render/QuvView.h"
 
 // Stand-in: the view's viewpoint and head light are not built yet.
 int Quv::AddView(int scene)
 {
     osg::ref_ptr<QuvView> view = new QuvView(scene);
-    return QuvEngineState::get().context().views.addObject(view.get());
+    int id = QuvEngineState::get().context().views.addObject(view.get());
+    ResourceContext_AddResource(view.get());
+    return id;
 }
+
+// Stand-in: the view's links and head light are not released yet.
+bool Quv::View_Remove(int id) { return quvRemoveFromTable(*this, QuvEngineState::get().context().views, id); }

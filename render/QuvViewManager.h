@@ -5,12 +5,12 @@
 
 #include "core/EventHandler.h"
 #include "core/QuvIDTable.h"
+#include "render/QuvWindow.h"
 
 #include <osg/ref_ptr>
 
 class QuvView;
 class QuvViewHandler;
-class QuvWindow;
 
 // Tells a view handler which view it navigates.
 class QuvCameraInfo

@@ -1,47 +1,135 @@
 #pragma once
-// QuvViewer: the single viewer: frame clock, graphics state, global state set
-// and the render surface.
-// Stand-in: no window, frame clock or pagers yet; it holds the done flag, the
-// graphics state, the global state set and the surface, and its begin-render-loop
-// step only starts the input handler.
+// QuvViewer: the single graphics context of the engine and its frame clock:
+// frame number, simulation time with pauses, frame timing statistics, and the
+// scene-graph objects that belong to a context (frame stamp, display settings,
+// pagers, update visitor, global state set, graphics state, render surface).
+// Stand-in: the surface has no native window yet, so realize only marks it
+// realized and the mouse and key queries of the window are not built.
+//
+// All operations run on the main thread; clock readings come from quv::getTime.
 
 #include "core/Referenced.h"
+#include "render/QuvWindowStats.h"
 #include "render/producer/RenderSurface.h"
+#include "render/quvosg/FrameStamp.h"
 
+#include <osg/DisplaySettings>
 #include <osg/State>
 #include <osg/StateSet>
 #include <osg/ref_ptr>
+#include <osgDB/DatabasePager>
+#include <osgDB/ImagePager>
+#include <osgUtil/UpdateVisitor>
 
 #include <atomic>
+#include <set>
+#include <string>
+#include <vector>
 
 class QuvViewer : public quv::Referenced
 {
 public:
-    // Hands the surface's input handler the done flag and stops it queueing
-    // until the render loop begins.
+    // Builds the viewer with its graphics state, pagers and surface; the
+    // surface's input handler gets the done flag and queues nothing until the
+    // render loop begins.
     QuvViewer();
     ~QuvViewer() override;
 
-    // Drops input that arrived before the loop and lets the handler queue.
+    // Creates the window and context once; true when the surface is realized.
+    bool realize();
+    // Whether the render surface's window and GL context exist.
+    bool isRealized() const { return _surface->isRealized(); }
+    // Restarts the frame clock, lets the input handler queue (dropping what
+    // came before) and records the loop's start time the first time.
     void beginRenderLoop();
+    // Closes the surface's window.
+    void closeSurface();
 
-    // True once the render surface's window and GL context exist.
-    bool isRealized() const { return false; }
-    // The done flag: set by Quit or by the window thread when the window
-    // closes; the frame loop ends when it is true.
+    // Starts a frame: the frame number advances, time stamp and elapsed follow the clock.
+    void beginFrame();
+    // Restarts the frame's start time (after a pause that must not count).
+    void restartFrameTimer();
+    // Sets the frame's time stamp and elapsed time, also in the frame stamp.
+    void setTimeStamp(double time, double delta);
+    // Records the update time and tells the database pager that drawing begins.
+    void beginDraw();
+    // With statistics: records when drawing ended.
+    void endDraw();
+    // With statistics: records the time from the end of drawing; tells the pager the frame ended.
+    void endFrame();
+    // Seconds since the render loop first started; 0 before.
+    double getTimeSinceMainLoopStarted() const;
+
+    // One more anonymous pause.
+    void beginPause();
+    // One anonymous pause less (never below 0).
+    void endPause();
+    // Adds (1), removes (0) or toggles (-1) a named pause reason.
+    void setTimePaused(int mode, const char* name);
+    // Whether simulation time stands still.
+    bool isPaused() const { return _paused; }
+
+    // The done flag: set by Quit, a failed start or the closed window.
     bool getDone() const { return _done; }
-    void setDone(bool done) { _done = done; }
+    void setDone(bool done)
+    {
+        _done = done;
+        _abortRendering = done;
+    }
 
-    // The graphics state (with its own context id).
-    osg::State* getState() const { return _state.get(); }
-    // The state set applied beneath every window's scene.
+    int getFrameNumber() const { return _frameNumber; }
+    double getTimeStamp() const { return _simulationTime; }
+    double getElapsed() const { return _simulationDelta; }
+    double getFrameStartTime() const { return _frameStartTime; }
+
+    // Frame timing statistics switch and the times of the last frame.
+    bool getStatisticsEnabled() const { return _statisticsEnabled; }
+    void setStatisticsEnabled(bool enabled) { _statisticsEnabled = enabled; }
+    double getStatFrameDelta() const { return _statFrameDelta; }
+    double getStatUpdateTime() const { return _statUpdateTime; }
+    double getStatPostDrawTime() const { return _statPostDrawTime; }
+    // One record per window of the current context, filled at frame start.
+    std::vector<QuvWindowStats>& getWindowStatistics() { return _windowStatistics; }
+
+    osg::DisplaySettings* getDisplaySettings() const { return _displaySettings.get(); }
+    quvosg::FrameStamp* getFrameStamp() const { return _frameStamp.get(); }
     osg::StateSet* getGlobalStateSet() const { return _globalStateSet.get(); }
-    // The render surface.
+    osgUtil::UpdateVisitor* getUpdateVisitor() const { return _updateVisitor.get(); }
+    osgDB::DatabasePager* getDatabasePager() const { return _databasePager.get(); }
+    osgDB::ImagePager* getImagePager() const { return _imagePager.get(); }
+    osg::State* getState() const { return _state.get(); }
     Producer::RenderSurface* getRenderSurface() const { return _surface.get(); }
 
 private:
-    std::atomic<bool> _done{false};
-    osg::ref_ptr<osg::State> _state;
+    void resetClock();
+    void evaluatePause();
+
+    std::atomic<bool> _done{false}; // also written by the window thread
+    bool _abortRendering = false;   // the main thread's copy, read by the graphics state
+    int _frameNumber = 0;
+    double _clockStartTime = 0.0;
+    double _simulationTime = 0.0;
+    double _simulationDelta = 0.0;
+    double _frameStartTime = 0.0;
+    double _frameDelta = 0.0;
+    double _mainLoopStartTime = 0.0;
+    bool _paused = false;
+    double _pauseStartTime = 0.0;
+    double _pausedTotal = 0.0;
+    unsigned _pauseCount = 0;
+    std::set<std::string> _pauseReasons;
+    bool _statisticsEnabled = false;
+    double _statFrameDelta = 0.0;
+    double _statUpdateTime = 0.0;
+    double _statPostDrawTime = 0.0;
+    std::vector<QuvWindowStats> _windowStatistics;
+
+    osg::ref_ptr<osg::DisplaySettings> _displaySettings;
+    osg::ref_ptr<quvosg::FrameStamp> _frameStamp;
     osg::ref_ptr<osg::StateSet> _globalStateSet;
+    osg::ref_ptr<osgUtil::UpdateVisitor> _updateVisitor;
+    osg::ref_ptr<osgDB::DatabasePager> _databasePager;
+    osg::ref_ptr<osgDB::ImagePager> _imagePager;
+    osg::ref_ptr<osg::State> _state;
     osg::ref_ptr<Producer::RenderSurface> _surface;
 };

@@ -14,6 +14,10 @@ public:
     void setAction(int kind, quv::HookAction* action);
     // Kind 1: the swap action (may be null); other kinds: null.
     quv::HookAction* getAction(int kind) const;
+    // Links the hook into the chain of the kind's action.
+    void addHook(int /*kind*/, quv::Hook* /*hook*/) {}
+    // Unlinks the hook from the chain of the kind's action.
+    void removeHook(int /*kind*/, quv::Hook* /*hook*/) {}
 
 private:
     osg::ref_ptr<quv::HookAction> _swapAction;

@@ -11,8 +11,8 @@ class QuvSwapBufferAction : public quv::HookAction
 public:
     explicit QuvSwapBufferAction(QuvViewer* viewer) : _viewer(viewer) {}
     int getType() const override { return 1; }
-    // Stand-in: there is no native surface to swap yet, so this does nothing.
-    void execute(void* /*data*/) override {}
+    // Swaps the viewer's render surface; the data pointer is not used.
+    void execute(void* data) override;
 
 private:
     QuvViewer* _viewer; // not counted: the viewer outlives the hook manager

@@ -1,0 +1,4 @@
+#include "core/Quv.h"
+
+// Stand-in: the physics host is not built yet.
+void Quv::Physics_Update(const quv::Event&) {}

@@ -1,0 +1,48 @@
+#include "platform/Thread.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sched.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace quv {
+namespace platform {
+
+void sleepSeconds(double seconds)
+{
+    if (seconds <= 0.0)
+        return;
+    timespec wait;
+    wait.tv_sec = static_cast<time_t>(seconds);
+    wait.tv_nsec = static_cast<long>((seconds - static_cast<double>(wait.tv_sec)) * 1e9);
+    while (nanosleep(&wait, &wait) != 0)
+    {
+    }
+}
+
+void yieldThread() { sched_yield(); }
+
+std::int64_t currentThreadId() { return static_cast<std::int64_t>(syscall(SYS_gettid)); }
+
+std::int64_t processMemoryBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("RssAnon:", 0) != 0)
+            continue;
+        std::istringstream in(line.substr(8));
+        std::int64_t kilobytes = 0;
+        in >> kilobytes;
+        return kilobytes * 1024;
+    }
+    return 0;
+}
+
+} // namespace platform
+} // namespace quv

@@ -1,0 +1,19 @@
+#pragma once
+// Thread and process facts the engine needs from the operating system.
+
+#include <cstdint>
+
+namespace quv {
+namespace platform {
+
+// Sleeps at least the given number of seconds (nothing for 0 or less).
+void sleepSeconds(double seconds);
+// Gives the processor to another runnable thread.
+void yieldThread();
+// The operating system's id of the calling thread.
+std::int64_t currentThreadId();
+// Anonymous resident memory of this process in bytes; 0 when it cannot be read.
+std::int64_t processMemoryBytes();
+
+} // namespace platform
+} // namespace quv
