@@ -6,6 +6,7 @@
 #include <osg/ValueObject>
 #include <osgUtil/CullVisitor>
 #include <osgUtil/RenderStage>
+#include <osgUtil/SceneView>
 
 namespace quvosg {
 
@@ -49,6 +50,20 @@ osg::Matrixd getMonoViewMatrix(osgUtil::CullVisitor* cullVisitor)
             matrix = root->getCamera()->getViewMatrix();
     }
     return matrix;
+}
+
+void setMonoViewMatrix(osgUtil::SceneView* sceneView, const osg::Matrixd& matrix)
+{
+    if (!sceneView)
+        return;
+    if (osg::StateSet* local = sceneView->getLocalStateSet())
+    {
+        local->getOrCreateUniform(kMonoViewMatrix, osg::Uniform::FLOAT_MAT4, 1)->set(matrix);
+        local->getOrCreateUniform("quv_MonoViewMatrixInverse", osg::Uniform::FLOAT_MAT4, 1)
+            ->set(osg::Matrixd::inverse(matrix));
+    }
+    if (sceneView->getCamera())
+        sceneView->getCamera()->setUserValue(kMonoViewMatrix, matrix);
 }
 
 void setMonoViewportSize(osg::Object* object, int width, int height)

@@ -11,6 +11,7 @@ class State;
 } // namespace osg
 namespace osgUtil {
 class CullVisitor;
+class SceneView;
 } // namespace osgUtil
 
 namespace quvosg {
@@ -26,6 +27,11 @@ osg::Matrixd getMonoViewMatrix(osg::State& state);
 // root stage camera's user value, else that camera's view matrix; identity
 // when the root stage has no camera.
 osg::Matrixd getMonoViewMatrix(osgUtil::CullVisitor* cullVisitor);
+
+// Sets "quv_MonoViewMatrix" and "quv_MonoViewMatrixInverse" on the scene
+// view's local state set when it has one, and stores the matrix as the user
+// value "quv_MonoViewMatrix" on its camera. Nothing for a null scene view.
+void setMonoViewMatrix(osgUtil::SceneView* sceneView, const osg::Matrixd& matrix);
 
 // Stores the mono viewport size as the int user values
 // "quv_MonoViewportWidth" and "quv_MonoViewportHeight".

@@ -1,0 +1,97 @@
+#include "render/quvosg/GraphUtils.h"
+
+#include <osg/FrontFace>
+#include <osg/GL>
+#include <osg/Group>
+#include <osg/Light>
+#include <osg/State>
+
+#include <vector>
+
+namespace quvosg {
+
+void copyNodeProperties(const osg::Node* from, osg::Node* to)
+{
+    if (!from || !to)
+        return;
+    to->setName(from->getName());
+    to->setNodeMask(from->getNodeMask());
+    to->setCullingActive(from->getCullingActive());
+    to->setCullCallback(const_cast<osg::Callback*>(from->getCullCallback()));
+    to->setUpdateCallback(const_cast<osg::Callback*>(from->getUpdateCallback()));
+    to->setEventCallback(const_cast<osg::Callback*>(from->getEventCallback()));
+    to->setComputeBoundingSphereCallback(
+        const_cast<osg::Node::ComputeBoundingSphereCallback*>(from->getComputeBoundingSphereCallback()));
+    to->setInitialBound(from->getInitialBound());
+    to->setStateSet(const_cast<osg::StateSet*>(from->getStateSet()));
+    to->setUserDataContainer(const_cast<osg::UserDataContainer*>(from->getUserDataContainer()));
+    to->dirtyBound();
+}
+
+void removeFromParents(osg::Node* node)
+{
+    if (!node)
+        return;
+    osg::ref_ptr<osg::Node> held = node;
+    const osg::Node::ParentList parents = node->getParents();
+    for (osg::Group* parent : parents)
+        parent->removeChild(node);
+}
+
+void replaceGroup(osg::Group* oldGroup, osg::Group* newGroup)
+{
+    if (!oldGroup || !newGroup)
+        return;
+    osg::ref_ptr<osg::Group> held = oldGroup;
+    newGroup->removeChildren(0, newGroup->getNumChildren());
+    for (unsigned int i = 0; i < oldGroup->getNumChildren(); ++i)
+        newGroup->addChild(oldGroup->getChild(i));
+    oldGroup->removeChildren(0, oldGroup->getNumChildren());
+    const osg::Node::ParentList parents = oldGroup->getParents();
+    for (osg::Group* parent : parents)
+        parent->replaceChild(oldGroup, newGroup);
+}
+
+int getLightType(const osg::Light* light)
+{
+    if (light->getPosition().w() == 0.0f)
+        return 0;
+    return light->getSpotCutoff() >= 180.0f ? 2 : 1;
+}
+
+bool isBackFaceHit(const osgUtil::LineSegmentIntersector::Intersection& intersection, const osg::Vec3d& direction)
+{
+    osg::ref_ptr<osg::StateSet> merged = new osg::StateSet;
+    for (osg::Node* node : intersection.nodePath)
+    {
+        if (node && node->getStateSet())
+            merged->merge(*node->getStateSet());
+    }
+    if (intersection.drawable.valid() && intersection.drawable->getStateSet())
+        merged->merge(*intersection.drawable->getStateSet());
+    if (!(merged->getMode(GL_CULL_FACE) & osg::StateAttribute::ON))
+        return false;
+    auto* frontFace = dynamic_cast<const osg::FrontFace*>(merged->getAttribute(osg::StateAttribute::FRONTFACE));
+    const double sign = frontFace && frontFace->getMode() == osg::FrontFace::CLOCKWISE ? -1.0 : 1.0;
+    osg::Vec3d normal = intersection.getWorldIntersectNormal();
+    if (normal.length() > 0.0)
+        normal.normalize();
+    return (normal * direction) * sign > 0.0;
+}
+
+void resetTextureMatrices(osg::State& state)
+{
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    const unsigned int active = state.getActiveTextureUnit();
+    glMatrixMode(GL_TEXTURE);
+    for (GLint unit = 0; unit < units; ++unit)
+    {
+        state.setActiveTextureUnit(static_cast<unsigned int>(unit));
+        glLoadIdentity();
+    }
+    state.setActiveTextureUnit(active);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+} // namespace quvosg
