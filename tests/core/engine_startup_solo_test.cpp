@@ -11,6 +11,7 @@
 #include "render/QuvUser.h"
 #include "render/QuvViewer.h"
 #include "tests/support/NotifyCapture.h"
+#include "tests/support/EngineEnvironment.h"
 #include "tests/support/TempDir.h"
 
 #include <osg/LightModel>
@@ -25,26 +26,10 @@
 
 namespace {
 
-class EngineEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        folder = std::make_unique<quvtest::TempDir>();
-        folder->write("quvcore.cfg", "quv.logLevel = LOG_DEBUG\n"
-                                     "quv.network.port_in = 5000 5001 word 5002\n");
-        workingDir = std::make_unique<quvtest::ChangeDir>(folder->path());
-        engine = Quv::instance(false);
-    }
-    static Quv* engine;
-    std::unique_ptr<quvtest::TempDir> folder;
-    std::unique_ptr<quvtest::ChangeDir> workingDir;
-};
-Quv* EngineEnvironment::engine = nullptr;
+const auto* const environment = quvtest::EngineEnvironment::install("quv.logLevel = LOG_DEBUG\n"
+                                                                       "quv.network.port_in = 5000 5001 word 5002\n");
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
-
-Quv& engine() { return *EngineEnvironment::engine; }
+Quv& engine() { return *quvtest::EngineEnvironment::engine(); }
 QuvEngineState& state() { return QuvEngineState::get(); }
 
 // Records the events it receives.
@@ -72,7 +57,7 @@ std::list<int> ids(void (Quv::*getter)(std::list<int>&))
 
 TEST(EngineStartup, ReadsTheWorkingFoldersConfiguration)
 {
-    ASSERT_NE(nullptr, EngineEnvironment::engine);
+    ASSERT_NE(nullptr, quvtest::EngineEnvironment::engine());
     EXPECT_EQ(6, engine().Log_GetLevel());
     EXPECT_EQ((std::set<int>{4950, 5000, 5001}), state().listenPorts);
     EXPECT_EQ(4950, state().defaultNetworkPort);

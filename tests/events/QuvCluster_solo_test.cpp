@@ -6,7 +6,8 @@
 #include "core/QuvGlobalState.h"
 #include "core/QuvIDTable.h"
 #include "events/QuvClusterHandler.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/EngineEnvironment.h"
+#include "tests/support/RecordingClusterHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -16,56 +17,11 @@
 
 namespace {
 
-class EngineEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        folder = std::make_unique<quvtest::TempDir>();
-        workingDir = std::make_unique<quvtest::ChangeDir>(folder->path());
-        engine = Quv::instance(false);
-    }
-    void TearDown() override
-    {
-        Quv::instance(true);
-        workingDir.reset();
-        folder.reset();
-    }
-    static Quv* engine;
-    std::unique_ptr<quvtest::TempDir> folder;
-    std::unique_ptr<quvtest::ChangeDir> workingDir;
-};
-Quv* EngineEnvironment::engine = nullptr;
+const auto* const environment = quvtest::EngineEnvironment::install();
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
+Quv& engine() { return *quvtest::EngineEnvironment::engine(); }
 
-Quv& engine() { return *EngineEnvironment::engine; }
-
-// Records objectAdded; every other report is ignored.
-class RecordingClusterHandler : public QuvClusterHandler
-{
-public:
-    struct Added
-    {
-        unsigned id;
-        unsigned type;
-        std::uint64_t mask;
-        bool operator==(const Added& o) const { return id == o.id && type == o.type && mask == o.mask; }
-    };
-
-    void handleInput(const QuvClusterTransformRecord*) override {}
-    void setNodeMatrix(int, std::string&, const osg::Matrixf*, int) override {}
-    void setMask(int, std::uint64_t) override {}
-    void beginFrame(const double*) override {}
-    void sendUserState(unsigned, const char*, unsigned) override {}
-    void update(const quv::Event&) override {}
-    void setDrawMode(int) override {}
-    void setFramerate(int) override {}
-    void objectAdded(unsigned id, unsigned type, std::uint64_t mask) override { added.push_back({id, type, mask}); }
-    void objectRemoved(unsigned, unsigned, std::uint64_t) override {}
-
-    std::vector<Added> added;
-};
+using quvtest::RecordingClusterHandler;
 
 class Thing : public quv::Object
 {
@@ -161,7 +117,7 @@ TEST_F(ClusterTest, ObjectsEnteredAreReportedWithTheMaskOfTheMoment)
     table.addObject(new Thing);
     table.add(new Thing); // a plain add sends no report
 
-    using Added = RecordingClusterHandler::Added;
+    using Added = RecordingClusterHandler::ObjectReport;
     EXPECT_EQ((std::vector<Added>{{0, 10, 5}, {1, 10, 0x30}}), handler->added);
 }
 

@@ -5,7 +5,7 @@
 #include "core/QuvEngineState.h"
 #include "events/QuvEventManager.h"
 #include "events/QuvTimer.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/EngineEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +13,7 @@
 
 namespace {
 
-class EngineEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        folder = std::make_unique<quvtest::TempDir>();
-        workingDir = std::make_unique<quvtest::ChangeDir>(folder->path());
-        engine = Quv::instance(false);
-    }
-    void TearDown() override
-    {
-        Quv::instance(true);
-        workingDir.reset();
-        folder.reset();
-    }
-    static Quv* engine;
-    std::unique_ptr<quvtest::TempDir> folder;
-    std::unique_ptr<quvtest::ChangeDir> workingDir;
-};
-Quv* EngineEnvironment::engine = nullptr;
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
+const auto* const environment = quvtest::EngineEnvironment::install();
 
 class TimerCounter : public quv::EventHandler
 {
@@ -82,7 +61,7 @@ TEST_F(TimerTaskTest, EachUpdateEventFiresOnce)
 
 TEST_F(TimerTaskTest, TimerUpdateRunsTheEnginesTimer)
 {
-    EngineEnvironment::engine->Timer_Update(UpdateEvent(1, 0.016, 1.0));
+    quvtest::EngineEnvironment::engine()->Timer_Update(UpdateEvent(1, 0.016, 1.0));
     EXPECT_EQ(1, counter->fired);
 }
 
