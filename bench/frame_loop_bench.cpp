@@ -1,10 +1,13 @@
-// Frames of an empty world without a display (the surface is a stand-in):
-// the cost of the frame loop itself, and the processor time the frame-rate
-// cap leaves busy while it waits (compare the CPU and Time columns).
+// Frames of an empty world in a real window: the cost of the frame loop
+// itself, and the processor time the frame-rate cap leaves busy while it
+// waits (compare the CPU and Time columns). Needs a display (xvfb-run -a).
 
 #include "core/Quv.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -12,8 +15,11 @@ Quv& runningEngine()
 {
     static Quv* engine = [] {
         Quv* e = Quv::instance(false);
-        e->Init(0);
-        e->BeginRenderLoop();
+        if (!e->Init(0) || !e->BeginRenderLoop())
+        {
+            std::fprintf(stderr, "The frame-loop benchmark needs a display (run it under xvfb-run -a).\n");
+            std::exit(1);
+        }
         return e;
     }();
     return *engine;

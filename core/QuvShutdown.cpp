@@ -12,6 +12,8 @@
 #include "events/links/QuvLinkTable.h"
 #include "events/plugins/QuvHookManager.h"
 #include "gui/QuvSplashScreenManager.h"
+#include "platform/x11/Monitors.h"
+#include "platform/x11/X11Display.h"
 #include "render/QuvResourceContext.h"
 #include "render/QuvScene.h"
 #include "render/QuvView.h"
@@ -20,6 +22,7 @@
 #include "render/QuvWindow.h"
 #include "scene/QuvNode.h"
 #include "scene/QuvPrimitive.h"
+#include "scene/ThreadStates.h"
 
 #include <osg/Notify>
 #include <osgDB/Registry>
@@ -74,6 +77,7 @@ void Quv::Destroy()
     progress("** DEBUG: Deleting viewer");
     s.viewer = nullptr;
     global.graphicsState = nullptr;
+    clearThreadStates();
     s.globalData.clearValues();
     global.overlayGroup = nullptr;
     s.asyncLoadManager = nullptr;
@@ -166,6 +170,12 @@ void Quv::Destroy()
     forEachContext([](QuvContext& c) { c.soundMixers.clear(); });
     progress("** DEBUG: Closing COM");
     progress("** DEBUG: Closing Winsock");
+    if (s.displayModeChanged)
+    {
+        progress("** DEBUG: Restoring original display resolution");
+        quv::x11::restoreDisplayMode(quv::x11::display());
+        s.displayModeChanged = false;
+    }
 
     s.options = nullptr;
     global.options = nullptr;

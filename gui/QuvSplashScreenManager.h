@@ -7,6 +7,8 @@
 
 #include <string>
 
+class QuvViewer;
+
 class QuvSplashScreenManager : public quv::Referenced
 {
 public:
@@ -26,4 +28,6 @@ public:
     void beginStatusBlock(const std::string& /*text*/) {}
     // Closes one level of the status block.
     void endStatusBlock(const std::string& /*text*/) {}
+    // Lets the splash screen follow the viewer's window once it exists.
+    void attachWindow(QuvViewer* /*viewer*/) {}
 };

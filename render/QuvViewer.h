@@ -3,11 +3,13 @@
 // frame number, simulation time with pauses, frame timing statistics, and the
 // scene-graph objects that belong to a context (frame stamp, display settings,
 // pagers, update visitor, global state set, graphics state, render surface).
-// Stand-in: the surface has no native window yet, so realize only marks it
-// realized and the mouse and key queries of the window are not built.
 //
 // All operations run on the main thread; clock readings come from quv::getTime.
+// The mouse and key queries read either the system (the pointer and keyboard
+// as the X server has them now) or the input handler's state as its last
+// update on this thread left it; its key table is atomic, so no lock is taken.
 
+#include "core/EventHandler.h"
 #include "core/Referenced.h"
 #include "render/QuvWindowStats.h"
 #include "render/producer/RenderSurface.h"
@@ -35,14 +37,18 @@ public:
     QuvViewer();
     ~QuvViewer() override;
 
-    // Creates the window and context once; true when the surface is realized.
+    // Creates the window and context once from the display settings (depth
+    // 24, and the accumulation, alpha, stencil, quad-buffer stereo and
+    // multisample requests), initialises the context's GL state and warns
+    // when quad-buffer stereo was asked for and not granted. True when the
+    // surface is realized; false when it could not start (it said why).
     bool realize();
     // Whether the render surface's window and GL context exist.
     bool isRealized() const { return _surface->isRealized(); }
     // Restarts the frame clock, lets the input handler queue (dropping what
     // came before) and records the loop's start time the first time.
     void beginRenderLoop();
-    // Closes the surface's window.
+    // Closes the surface's window and waits until its window thread has ended.
     void closeSurface();
 
     // Starts a frame: the frame number advances, time stamp and elapsed follow the clock.
@@ -68,6 +74,30 @@ public:
     void setTimePaused(int mode, const char* name);
     // Whether simulation time stands still.
     bool isPaused() const { return _paused; }
+
+    // ---- Mouse and keys (y counts from the bottom) ------------------------------
+
+    // Normalised 0..1: from the system cursor over the window when asked and a
+    // window exists, else the input handler's last position.
+    void getMousePosition(float& x, float& y, bool fromCursor) const;
+    // Client pixels, likewise.
+    void getMousePixelPosition(int& x, int& y, bool fromCursor) const;
+    // Desktop pixels of the system cursor (0, 0 without a display).
+    void getMouseDesktopPosition(int& x, int& y) const;
+    // The raw motion the input handler took in its last update.
+    void getMouseMotion(int& dx, int& dy) const;
+    // 1 primary, 2 middle, 4 secondary button: from the system now, or as the
+    // input handler last saw them.
+    unsigned getMouseButtonState(bool fromSystem) const;
+    // Whether the key of a symbol is down: asking the system now, or as the
+    // input handler saw it; false for a symbol without a virtual key.
+    bool isKeyDown(int key, bool fromSystem) const;
+    // The keyboard map's conversions: symbol -> virtual key (-1 for none) and back.
+    int keyCharToCode(int symbol) const;
+    int keyCodeToChar(int virtualKey) const;
+    // A client pixel (y down) over a w x h client area as 0..1 with y up; 0
+    // where a side of the area is 1 pixel long.
+    static void normalisedPosition(int px, int py, int width, int height, float& x, float& y);
 
     // The done flag: set by Quit, a failed start or the closed window.
     bool getDone() const { return _done; }
@@ -103,6 +133,10 @@ public:
 private:
     void resetClock();
     void evaluatePause();
+    void requestFrameBuffer(Producer::VisualChooser& chooser, bool& quadBuffer) const;
+    void initialiseGLState();
+    // The system cursor relative to the window; false without a window.
+    bool cursorInWindow(int& px, int& py, int& width, int& height) const;
 
     std::atomic<bool> _done{false}; // also written by the window thread
     bool _abortRendering = false;   // the main thread's copy, read by the graphics state
@@ -132,4 +166,5 @@ private:
     osg::ref_ptr<osgDB::ImagePager> _imagePager;
     osg::ref_ptr<osg::State> _state;
     osg::ref_ptr<Producer::RenderSurface> _surface;
+    osg::ref_ptr<quv::EventHandler> _screenSaverWatcher;
 };

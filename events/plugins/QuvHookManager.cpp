@@ -1,5 +1,7 @@
 #include "events/plugins/QuvHookManager.h"
 
+#include <set>
+
 void QuvHookManager::setAction(int kind, quv::HookAction* action)
 {
     if (kind == 1 && _swapAction.get() != action)
@@ -9,4 +11,70 @@ void QuvHookManager::setAction(int kind, quv::HookAction* action)
 quv::HookAction* QuvHookManager::getAction(int kind) const
 {
     return kind == 1 ? _swapAction.get() : nullptr;
+}
+
+bool QuvHookManager::inChain(const quv::Hook* first, const quv::Hook* hook)
+{
+    for (const quv::Hook* link = first; link; link = link->getNext())
+        if (link == hook)
+            return true;
+    return false;
+}
+
+bool QuvHookManager::bringsChainMember(const quv::Hook* first, const quv::Hook* hook)
+{
+    std::set<const quv::Hook*> seen;
+    for (const quv::Hook* link = hook; link; link = link->getNext())
+        if (!seen.insert(link).second || inChain(first, link))
+            return true;
+    return false;
+}
+
+void QuvHookManager::linkBehind(quv::Hook* anchor, quv::Hook* hook)
+{
+    osg::ref_ptr<quv::Hook> next = anchor->getNext();
+    if (next)
+        linkBehind(hook, next.get());
+    anchor->setNext(hook);
+}
+
+bool QuvHookManager::addHook(int kind, quv::Hook* hook)
+{
+    quv::HookAction* action = getAction(kind);
+    if (!action || !hook)
+        return false;
+    quv::Hook* first = action->getFirstHook();
+    if (!first)
+    {
+        if (bringsChainMember(nullptr, hook))
+            return false;
+        action->setFirstHook(hook);
+        return true;
+    }
+    if (bringsChainMember(first, hook))
+        return false;
+    linkBehind(first, hook);
+    return true;
+}
+
+bool QuvHookManager::removeHook(int kind, quv::Hook* hook)
+{
+    quv::HookAction* action = getAction(kind);
+    if (!action || !hook || !action->getFirstHook())
+        return false;
+    osg::ref_ptr<quv::Hook> removed = hook;
+    if (action->getFirstHook() == hook)
+    {
+        action->setFirstHook(hook->getNext());
+        hook->setNext(nullptr);
+        return true;
+    }
+    for (quv::Hook* link = action->getFirstHook(); link; link = link->getNext())
+        if (link->getNext() == hook)
+        {
+            link->setNext(hook->getNext());
+            hook->setNext(nullptr);
+            return true;
+        }
+    return false;
 }

@@ -26,6 +26,16 @@ static_assert(kWindowBit == GLX_WINDOW_BIT && kRGBABit == GLX_RGBA_BIT &&
                   kDrawableType == GLX_DRAWABLE_TYPE && kRenderType == GLX_RENDER_TYPE &&
                   kXRenderable == GLX_X_RENDERABLE && kRGBAType == GLX_RGBA_TYPE,
               "frame-buffer configuration tokens");
+static_assert(kUseGL == GLX_USE_GL && kBufferSize == GLX_BUFFER_SIZE && kRGBA == GLX_RGBA &&
+                  kStereo == GLX_STEREO && kAuxBuffers == GLX_AUX_BUFFERS &&
+                  kAccumRedSize == GLX_ACCUM_RED_SIZE && kAccumGreenSize == GLX_ACCUM_GREEN_SIZE &&
+                  kAccumBlueSize == GLX_ACCUM_BLUE_SIZE && kAccumAlphaSize == GLX_ACCUM_ALPHA_SIZE &&
+                  kConfigCaveat == GLX_CONFIG_CAVEAT && kDontCare == static_cast<int>(GLX_DONT_CARE) &&
+                  kVisualID == GLX_VISUAL_ID && kFBConfigID == GLX_FBCONFIG_ID &&
+                  kSampleBuffers == GLX_SAMPLE_BUFFERS && kSamples == GLX_SAMPLES &&
+                  kSwapMethodOML == GLX_SWAP_METHOD_OML && kSwapExchangeOML == GLX_SWAP_EXCHANGE_OML &&
+                  kSwapCopyOML == GLX_SWAP_COPY_OML,
+              "visual and frame-buffer configuration tokens");
 static_assert(kContextProfileMask == GLX_CONTEXT_PROFILE_MASK_ARB &&
                   kContextCompatibilityProfileBit == GLX_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB &&
                   kSwapIntervalEXT == GLX_SWAP_INTERVAL_EXT,
@@ -61,6 +71,30 @@ void realFree(void* list)
 
 void realSleep(int milliseconds) { quv::platform::sleepSeconds(milliseconds / 1000.0); }
 
+unsigned long realChooseVisual(Display* display, int screen, int* attributes)
+{
+    XVisualInfo* visual = glXChooseVisual(display, screen, attributes);
+    if (!visual)
+        return 0;
+    unsigned long id = visual->visualid;
+    XFree(visual);
+    return id;
+}
+
+int realGetConfig(Display* display, int screen, unsigned long visualId, int attribute, int* value)
+{
+    XVisualInfo pattern{};
+    pattern.visualid = visualId;
+    pattern.screen = screen;
+    int count = 0;
+    XVisualInfo* visual = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &pattern, &count);
+    if (!visual)
+        return GLX_BAD_VISUAL;
+    int result = glXGetConfig(display, visual, attribute, value);
+    XFree(visual);
+    return result;
+}
+
 const Functions kReal = {
     realMakeCurrent,
     glXGetCurrentContext,
@@ -76,6 +110,11 @@ const Functions kReal = {
     glXQueryDrawable,
     realFree,
     realSleep,
+    realChooseVisual,
+    realGetConfig,
+    glXGetFBConfigs,
+    glXSwapBuffers,
+    glXQueryContext,
 };
 
 } // namespace

@@ -38,6 +38,25 @@ constexpr int kRGBAType = 0x8014;
 constexpr int kContextProfileMask = 0x9126;        // GLX_CONTEXT_PROFILE_MASK_ARB
 constexpr int kContextCompatibilityProfileBit = 0x2;
 constexpr int kSwapIntervalEXT = 0x20F1;           // GLX_SWAP_INTERVAL_EXT
+constexpr int kTrue = 1;
+constexpr int kUseGL = 1;                          // GLX_USE_GL
+constexpr int kBufferSize = 2;
+constexpr int kRGBA = 4;                           // GLX_RGBA (a visual attribute without value)
+constexpr int kStereo = 6;
+constexpr int kAuxBuffers = 7;
+constexpr int kAccumRedSize = 14;
+constexpr int kAccumGreenSize = 15;
+constexpr int kAccumBlueSize = 16;
+constexpr int kAccumAlphaSize = 17;
+constexpr int kConfigCaveat = 0x20;
+constexpr int kDontCare = -1;                      // GLX_DONT_CARE (0xFFFFFFFF)
+constexpr int kVisualID = 0x800B;
+constexpr int kFBConfigID = 0x8013;
+constexpr int kSampleBuffers = 100000;
+constexpr int kSamples = 100001;
+constexpr int kSwapMethodOML = 0x8060;
+constexpr int kSwapExchangeOML = 0x8061;
+constexpr int kSwapCopyOML = 0x8062;
 
 // Signatures of extension entry points fetched through `getProcAddress`.
 using CreateContextAttribsProc = Context (*)(Display*, FBConfig, Context share, int direct, const int* attributes);
@@ -64,6 +83,18 @@ struct Functions
     void (*freeList)(void* list);
     // Pauses the calling thread; the retry loops wait through this.
     void (*sleepMilliseconds)(int milliseconds);
+    // glXChooseVisual, answering the chosen visual's id; 0 when none matches.
+    // The list is GLX 1.2's: attributes without value stand alone.
+    unsigned long (*chooseVisual)(Display*, int screen, int* attributes);
+    // glXGetConfig on the visual of that id; 0 when the value was read, else
+    // GLX's error code (also for an id the screen does not have).
+    int (*getConfig)(Display*, int screen, unsigned long visualId, int attribute, int* value);
+    // glXGetFBConfigs; a list to be released with `freeList`, null when none.
+    FBConfig* (*getFBConfigs)(Display*, int screen, int* count);
+    // glXSwapBuffers.
+    void (*swapBuffers)(Display*, Drawable);
+    // glXQueryContext; 0 when the value was read, else GLX's error code.
+    int (*queryContext)(Display*, Context, int attribute, int* value);
 };
 
 // The table in use (the real calls unless a test replaced entries).

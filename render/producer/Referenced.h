@@ -15,8 +15,12 @@ class Referenced : public quv::Referenced
 protected:
     ~Referenced() override
     {
-        if (referenceCount() > 0)
-            std::fprintf(stderr, "Warning: deleting still referenced object %p\n", static_cast<void*>(this));
+        const int count = referenceCount();
+        if (count > 0)
+            std::fprintf(stderr,
+                         "Warning: deleting still referenced object %p of type 'Producer::Referenced'\n"
+                         "         the final reference count was %d, memory corruption possible.\n",
+                         static_cast<void*>(this), count);
     }
 };
 

@@ -1,6 +1,7 @@
-// The frame loop without a display: the render surface is a stand-in that
-// only keeps its size and counts swaps. One engine per process; the tests run
-// in order and share it (Init once, the render loop started once).
+// The frame loop with its window on an X server of the test program's own;
+// swaps are counted by a hook. One engine per process; the tests run in
+// order and share it (Init once, the render loop started once, ended by the
+// last test).
 
 #include "core/EventKinds.h"
 #include "core/Quv.h"
@@ -10,7 +11,10 @@
 #include "events/QuvEventManager.h"
 #include "events/QuvInputHandler.h"
 #include "events/QuvTimer.h"
+#include "events/plugins/QuvHook.h"
+#include "platform/Thread.h"
 #include "render/QuvViewer.h"
+#include "tests/render/PrivateXvfb.h"
 #include "tests/support/NotifyCapture.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+const auto* const xvfb = quvtest::PrivateXvfb::install();
 
 Quv& engine()
 {
@@ -70,19 +76,42 @@ public:
     int updates = 0;
 };
 
-double g_timerClock = 0.0;
+// Counts the swaps it passes on to.
+class SwapCounter : public quv::Hook
+{
+public:
+    void execute(quv::HookAction* action, void* data) override
+    {
+        ++swaps;
+        if (getNext())
+            getNext()->execute(action, data);
+        else
+            action->execute(data);
+    }
+    int swaps = 0;
+};
 
-// The engine with its window (stand-in) made and the render loop running.
+double g_timerClock = 0.0;
+osg::ref_ptr<SwapCounter> g_swaps = new SwapCounter;
+
+// The engine with its window made and the render loop running.
 // Under CTest every test runs in a process of its own, so each test asks for it.
 Quv& running()
 {
     state().timer->setClock([] { return g_timerClock; });
     if (!engine().IsInitialized())
+    {
         engine().Init(0);
+        engine().Hook_Add(1, g_swaps.get());
+    }
     if (!engine().IsRunning())
         engine().BeginRenderLoop();
     return engine();
 }
+
+#define SKIP_WITHOUT_DISPLAY()                                                                                         \
+    if (!quvtest::PrivateXvfb::running())                                                                              \
+    GTEST_SKIP() << "no X server"
 
 void frame()
 {
@@ -93,9 +122,11 @@ void frame()
 
 TEST(FrameLoop1, BeginRenderLoopNeedsInitAndRunsOnce)
 {
+    SKIP_WITHOUT_DISPLAY();
     state().timer->setClock([] { return g_timerClock; });
     EXPECT_FALSE(engine().BeginRenderLoop());
     ASSERT_TRUE(engine().Init(0));
+    engine().Hook_Add(1, g_swaps.get());
 
     std::vector<std::string> log;
     osg::ref_ptr<Logger> timer = new Logger(log, "timer");
@@ -118,6 +149,7 @@ TEST(FrameLoop1, BeginRenderLoopNeedsInitAndRunsOnce)
 
 TEST(FrameLoop2, StandingTasksRunInPriorityOrderAroundInputAndTimers)
 {
+    SKIP_WITHOUT_DISPLAY();
     running();
     std::vector<std::string> log;
     std::vector<osg::ref_ptr<Logger>> tasks;
@@ -141,6 +173,7 @@ TEST(FrameLoop2, StandingTasksRunInPriorityOrderAroundInputAndTimers)
 
 TEST(FrameLoop3, PostedEventsArriveBeforeTheFramesUpdate)
 {
+    SKIP_WITHOUT_DISPLAY();
     running();
     std::vector<std::string> log;
     osg::ref_ptr<Logger> update = new Logger(log, "update"), posted = new Logger(log, "posted");
@@ -156,6 +189,7 @@ TEST(FrameLoop3, PostedEventsArriveBeforeTheFramesUpdate)
 
 TEST(FrameLoop4, WindowSizeIsSentWhenItChanges)
 {
+    SKIP_WITHOUT_DISPLAY();
     std::vector<std::string> log;
     osg::ref_ptr<Logger> size = new Logger(log, "size");
     QuvEventManager::get().addHandler(WINDOW_SIZE_EVENT, size.get(), 0);
@@ -167,7 +201,14 @@ TEST(FrameLoop4, WindowSizeIsSentWhenItChanges)
     log.clear();
     frame();
     EXPECT_TRUE(log.empty());
-    viewer().getRenderSurface()->setWindowRectangle(0, 0, 640, 480);
+    viewer().getRenderSurface()->setWindowSize(640, 480);
+    // The window thread learns the new size from the server.
+    int width = 0, height = 0;
+    for (int tries = 0; tries < 1000 && (width != 640 || height != 480); ++tries)
+    {
+        quv::platform::sleepSeconds(0.002);
+        viewer().getRenderSurface()->getWindowSize(width, height);
+    }
     frame();
     frame();
     EXPECT_EQ((std::vector<std::string>{"size"}), log);
@@ -178,6 +219,7 @@ TEST(FrameLoop4, WindowSizeIsSentWhenItChanges)
 
 TEST(FrameLoop5, PausingFreezesTimeAndTimersAndDoesNotCountThePause)
 {
+    SKIP_WITHOUT_DISPLAY();
     running();
     engine().BeginFrame();
     engine().Frame_SetTimePaused(-1, "t");
@@ -201,6 +243,7 @@ TEST(FrameLoop5, PausingFreezesTimeAndTimersAndDoesNotCountThePause)
 
 TEST(FrameLoop6, PostSwapEventGoesOnlyToItsHandlers)
 {
+    SKIP_WITHOUT_DISPLAY();
     std::vector<std::string> log;
     running();
     osg::ref_ptr<Logger> postSwap = new Logger(log, "postswap");
@@ -214,23 +257,9 @@ TEST(FrameLoop6, PostSwapEventGoesOnlyToItsHandlers)
     EXPECT_EQ(1u, log.size());
 }
 
-TEST(FrameLoop8, EndRenderLoopSendsExitAndClearsWindowMessages)
-{
-    running();
-    std::vector<std::string> log;
-    osg::ref_ptr<Logger> exit = new Logger(log, "exit");
-    QuvEventManager::get().addHandler(EXIT_EVENT, exit.get(), 0);
-    engine().Event_AddWindowMessage(exit.get(), 0x0100);
-    EXPECT_EQ(1u, QuvWindowMessageRegistry::get().numMessages());
-    engine().EndRenderLoop();
-    EXPECT_EQ((std::vector<std::string>{"exit"}), log);
-    EXPECT_EQ(0u, QuvWindowMessageRegistry::get().numMessages());
-    EXPECT_FALSE(engine().IsRunning());
-    QuvEventManager::get().removeHandler(exit.get());
-}
-
 TEST(FrameLoop6b, StepBitsRunTheirStepsAndFlushLast)
 {
+    SKIP_WITHOUT_DISPLAY();
     running();
     std::vector<std::string> log;
     osg::ref_ptr<Logger> posted = new Logger(log, "posted");
@@ -247,6 +276,7 @@ TEST(FrameLoop6b, StepBitsRunTheirStepsAndFlushLast)
 
 TEST(FrameLoop6c, RequestersSwitchStatisticsAndTheWindowsFollow)
 {
+    SKIP_WITHOUT_DISPLAY();
     running();
     engine().Stats_SetEnabled(1, nullptr);
     EXPECT_TRUE(engine().Stats_GetEnabled());
@@ -259,19 +289,36 @@ TEST(FrameLoop6c, RequestersSwitchStatisticsAndTheWindowsFollow)
 
 TEST(FrameLoop9, ClusterHearsEveryFrameAndQuitStopsSwapping)
 {
+    SKIP_WITHOUT_DISPLAY();
     running();
     osg::ref_ptr<RecordingCluster> cluster = new RecordingCluster;
     engine().Cluster_SetHandler(cluster.get());
-    int swaps = viewer().getRenderSurface()->getSwapCount();
+    int swaps = g_swaps->swaps;
     frame();
     frame();
     EXPECT_EQ(2, cluster->frames);
     EXPECT_EQ(2, cluster->updates);
-    EXPECT_EQ(swaps + 2, viewer().getRenderSurface()->getSwapCount());
+    EXPECT_EQ(swaps + 2, g_swaps->swaps);
     engine().Quit();
     frame();
-    EXPECT_EQ(swaps + 2, viewer().getRenderSurface()->getSwapCount());
+    EXPECT_EQ(swaps + 2, g_swaps->swaps);
     engine().Cluster_SetHandler(nullptr);
+}
+
+TEST(FrameLoop8, EndRenderLoopSendsExitAndClearsWindowMessages)
+{
+    SKIP_WITHOUT_DISPLAY();
+    running();
+    std::vector<std::string> log;
+    osg::ref_ptr<Logger> exit = new Logger(log, "exit");
+    QuvEventManager::get().addHandler(EXIT_EVENT, exit.get(), 0);
+    engine().Event_AddWindowMessage(exit.get(), 0x0100);
+    EXPECT_EQ(1u, QuvWindowMessageRegistry::get().numMessages());
+    engine().EndRenderLoop();
+    EXPECT_EQ((std::vector<std::string>{"exit"}), log);
+    EXPECT_EQ(0u, QuvWindowMessageRegistry::get().numMessages());
+    EXPECT_FALSE(engine().IsRunning());
+    QuvEventManager::get().removeHandler(exit.get());
 }
 
 } // namespace
