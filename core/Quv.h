@@ -18,20 +18,29 @@
 #include <cstdarg>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <ostream>
 #include <string>
 
 struct QuvRenderStats;
+struct QuvNodeStats;
+struct QuvStencilFunc;
 
 namespace quv {
 class Event;
 class EventHandler;
 class Hook;
+class Linkable;
 class Object;
 class Referenced;
 } // namespace quv
 class QuvViewHandler;
 class QuvClusterHandler;
+class QuvNode;
+class QuvScene;
+class QuvTexture;
+class QuvTextureCombiner;
+class QuvTextureGen;
 
 class Quv
 {
@@ -65,6 +74,9 @@ public:
     bool Init(unsigned mode);
     // The mode word of Init.
     unsigned GetInitMode() const;
+    // The message typed into the start-up options dialog; empty when it was
+    // not shown or was cancelled.
+    std::string GetInitMessage() const;
 
     // ---- Contexts and objects (core/QuvContextFacade.cpp) ---------------------
 
@@ -343,9 +355,13 @@ public:
 
     // ---- Family removes used by resource contexts (stand-ins beside their families)
 
+    // Removes the node (with children: every engine node below it too, children
+    // first); false for an id that names nothing (scene/QuvGraphFacade.cpp).
     bool Node_Remove(int id, bool children);
     bool View_Remove(int id);
     bool Window_Remove(int id);
+    // Removes a scene (never scene 0: "** ERROR: Cannot delete main scene");
+    // views showing it show scene 0; false when it cannot (scene/QuvGraphFacade.cpp).
     bool Scene_Remove(int id);
     bool Media_Remove(int id);
     bool SoundMixer_Remove(int id);
@@ -363,12 +379,324 @@ public:
     bool Extension_RemoveSensor(int id);
     bool Extension_RemoveObject(int id);
 
-    // ---- Scenes and nodes (scene/QuvGraphFacade.cpp) --------------------------
+    // ---- Scenes and graph structure (scene/QuvGraphFacade.cpp) ----------------
+    //
+    // Placement targets are pairs (index, parent code): a parent code is a
+    // node id, or -1/-2 the scene root (-2 also gives the node reference frame
+    // 2), -3 the scene's screen layer, -4 the window overlay, -5 the window
+    // world layer, -6 the window render-node scene, -7/-8 the window's default
+    // GUI canvas; the index names the scene or the window. A non-negative id
+    // that names no node places in the scene. Members with a result return -1
+    // when the target, an id or the name is bad.
 
     // Makes a scene; returns its id.
     int AddScene();
+    // Enters a new node of any kind: its model goes under its transform, it
+    // gets an id, it is placed at the target (whose index the caller checked)
+    // and joins the current resource context. Returns the id.
+    int AddNode(QuvNode* node, int index, int parent);
+    // Makes a group at the target; returns its id.
+    int AddGroup(int index, int parent);
+    // Moves the node from all its parents to the target (a node parent with a
+    // name: its named group); an ortho node under a non-ortho node parent
+    // becomes non-ortho. A node parent that refuses the node (a cycle, logged
+    // "** ERROR: Recursive subgraph detected, cannot add node to parent", or
+    // a missing group) leaves the node where it was.
+    void Node_SetParent(int id, int parent, int index, const char* name);
+    // Adds the target as one more parent of the node.
+    void Node_AddParent(int id, int parent, int index, const char* name);
+    // Takes the node out of the target (every link to it there).
+    void Node_RemoveParent(int id, int parent, int index);
     // Detaches the node from every parent.
     void Node_ClearParents(int id);
+    // Appends the ids of the nearest engine nodes below the node (each once).
+    void Node_GetChildList(int id, std::list<int>& ids);
+    // Appends the ids of the nearest engine nodes above the node, not
+    // crossing a scene root (each once).
+    void Node_GetParentList(int id, std::list<int>& ids);
+    // Whether b is a or lies anywhere below a; false unless both name nodes.
+    bool Node_IsChild(int a, int b);
+    // Whether b is a or lies anywhere above a; false unless both name nodes.
+    bool Node_IsParent(int a, int b);
+    // Splices a new group above the first sub-node of that name in the
+    // node's model; its id, or -1 ("** ERROR: Could not find child with name
+    // '<name>'" when nothing carries the name).
+    int Node_InsertGroupAbove(int id, const char* name);
+    // Splices a new group below the first group of that name (its children
+    // move into it); its id, or -1 with the same message also when the
+    // sub-node is no group (a geode).
+    int Node_InsertGroupBelow(int id, const char* name);
+    // A deep copy of the node placed at the target; its id, or -1
+    // ("** ERROR: Failed to copy node" when the kind cannot copy).
+    int Node_Copy(int index, int parent, int id);
+    // A node sharing the node's content placed at the target; its id, or -1
+    // ("** ERROR: Failed to clone node" when the kind cannot clone).
+    int Node_Clone(int index, int parent, int id);
+
+    // ---- Sub-node handles (scene/QuvSubNodeFacade.cpp) ------------------------
+
+    // A node id for the named part of the node's model (flags 1: the part is
+    // replaced by the handle's transform); the same id on every request; -1,
+    // with "** ERROR: Could not find child with name '<name>'" when the node
+    // has no such part (the model itself included).
+    int Node_GetChild(int id, const char* name, int flags);
+    // A linkable id over the named transform of the node's model, the same on
+    // every request; -1 with "** ERROR: Transform linkable failed (...)".
+    int Node_GetTransformLinkable(int id, const char* name);
+    // A texture id for the texture on the unit of the node (or its named
+    // sub-node), the same on every request; writes its source kind (0 first);
+    // -1 when there is none.
+    int Node_GetTexture(int id, int& kind, const char* name, int unit, int flags);
+
+    // ---- Nodes (scene/QuvNodeFacade.cpp) --------------------------------------
+    //
+    // Each member finds the node by id in the current context and calls the
+    // QuvNode operation of the same name (or the one noted), passing the
+    // other arguments unchanged. For an id that names nothing (a negative id
+    // included) a member does nothing; getters return 0, false, 0.0 or null,
+    // Node_GetType -1, Node_GetShapeType -1 and Node_GetAlpha 1.0. Getters
+    // that fill an array write a neutral value first (zeros; unit scale;
+    // quaternion and colour (0, 0, 0, 1); axis (0, 1, 0) angle 0; look vector
+    // (0, 0, 1, 0, 1, 0); identity matrix); list, map and statistics getters
+    // leave their output untouched.
+
+    // The node (not counted), or null.
+    QuvNode* Node_Get(int id);
+    // The kind code; -1 for an unknown id.
+    int Node_GetType(int id);
+    // QuvNode::Hint inside the yield bracket.
+    void Node_Hint(int id, int hint, const char* name, int flags);
+    // Writes the model to the file inside the yield bracket; false for an
+    // unknown id or when nothing was written.
+    bool Node_Save(int id, const char* fileName);
+
+    void Node_SetTranslation(int id, float x, float y, float z, int mode);       // SetPosition
+    void Node_GetTranslation(int id, float* out, int mode);                      // GetPosition
+    void Node_SetRotationAxisAngle(int id, float x, float y, float z, float angle, int mode); // SetAxisAngle
+    void Node_GetAxisAngle(int id, float* out, int mode);
+    void Node_SetRotationQuat(int id, float x, float y, float z, float w, int mode); // SetQuat
+    void Node_GetQuat(int id, float* out, int mode);
+    void Node_SetRotationEuler(int id, float yaw, float pitch, float roll, int mode); // SetEuler
+    void Node_GetEuler(int id, float* out, int mode);
+    void Node_SetLookAt(int id, float x, float y, float z, float roll, int mode); // LookAt
+    void Node_GetLookVector(int id, float* out, int mode);                       // GetVector
+    void Node_SetScale(int id, float x, float y, float z, int mode);
+    void Node_GetScale(int id, float* out, int mode);
+    void Node_SetCenter(int id, float x, float y, float z);
+    void Node_GetCenter(int id, float* out, int mode);
+    void Node_SetMatrix(int id, const float* m, int mode, const char* name);
+    void Node_GetMatrix(int id, float* out, int mode, const char* name);
+    void Node_SetBillboard(int id, int mode);
+    int Node_GetBillboard(int id);
+    void Node_SetAutoScale(int id, int value);
+    int Node_GetAutoScale(int id);
+    void Node_SetReferenceFrame(int id, int frame);
+    int Node_GetReferenceFrame(int id);
+    void Node_SetVisible(int id, int value, const char* name, int flags);
+    bool Node_GetVisible(int id, const char* name, int flags);
+    void Node_GetBoundingBox(int id, float* out, int mode, const char* name, int flags);
+    void Node_GetBoundingSphere(int id, float* out, int mode, const char* name, int flags);
+    void Node_SetBoxTransform(int id, unsigned bits);
+    unsigned Node_GetBoxTransform(int id);
+    void Node_SetBoxPivot(int id, float x, float y);
+    void Node_GetBoxPivot(int id, float* out);
+    void Node_SetBoxAnchor(int id, float left, float bottom, float right, float top);
+    void Node_GetBoxAnchor(int id, float* out);
+    void Node_SetBoxOffset(int id, float left, float bottom, float right, float top);
+    void Node_GetBoxOffset(int id, float* out);
+
+    void Node_SetRenderLimitMode(int id, int bits);
+    void Node_SetRenderToWindowMode(int id, int mode, bool renderNodeException);
+    // Also needs the window id to name a window.
+    void Node_AddRenderToWindow(int id, int windowId);
+    void Node_SetRenderToRenderNodeMode(int id, int mode, bool renderNodeOnly);
+    // Also needs the second id to name a render node (kind 16).
+    void Node_AddRenderToRenderNode(int id, int renderNodeId);
+
+    void Node_SetOpMode(int id, int mode);
+    int Node_GetOpMode(int id);
+    int Node_GetAsyncStatus(int id);
+    const char* Node_GetFilename(int id);
+    void Node_ClearAttribute(int id, int type, const char* name, int member, int flags);
+    void Node_ClearUniform(int id, const char* uniform, const char* name, int flags);
+    void Node_ClearEffect(int id, const char* effect, const char* name, int flags);
+    void Node_DisableEffect(int id, const char* effectType, const char* name, int flags);
+    void Node_SetMode(int id, const char* name, int mode, bool value, int flags, int unit);
+    void Node_SetDrawOrder(int id, int binNumber, const char* name, int binKind, int flags);
+    void Node_SetNodeMask(int id, unsigned mask, const char* name, int operation, int flags);
+    unsigned Node_GetNodeMask(int id, const char* name, int flags);
+    void Node_SetZOffset(int id, float units, float factor, const char* name, int flags);
+    void Node_SetAppearance(int id, unsigned bits, const char* name, int unit, int flags);
+    void Node_SetColor(int id, float r, float g, float b, const char* name, int mode, int flags);
+    void Node_GetColor(int id, float* out, const char* name, int mode, int flags);
+    void Node_SetAlpha(int id, float alpha, const char* name, int flags);
+    float Node_GetAlpha(int id, const char* name, int flags);
+    void Node_SetTextureBlend(int id, const QuvTextureCombiner* combiner, const char* name, int unit, int flags);
+    void Node_SetTextureGen(int id, const QuvTextureGen* gen, const char* name, int unit, int flags);
+    void Node_SetTextureMatrix(int id, const float* m, bool scaleByRect, const char* name, int unit,
+                               int flags);                                                  // SetTexMat
+    void Node_SetTextureAnisotropy(int id, float value, const char* name, int unit, int flags); // SetTexAnisotropy
+    void Node_SetTexQuadDisplayMode(int id, int mode, const char* name, int flags);
+    int Node_GetTexQuadDisplayMode(int id, const char* name, int flags);
+    void Node_SetCullFace(int id, int mode, const char* name, int flags);
+    void Node_SetDepthFunc(int id, int function, const char* name, int flags);
+    void Node_SetDepthRange(int id, float nearValue, float farValue, const char* name, int flags);
+    void Node_SetAlphaFunc(int id, int function, float reference, const char* name, int flags);
+    void Node_SetBlendFunc(int id, int source, int destination, int sourceAlpha, int destinationAlpha,
+                           const char* name, int flags);
+    void Node_SetBlendColor(int id, float r, float g, float b, float a, const char* name, int flags);
+    void Node_SetStencilFunc(int id, const QuvStencilFunc* stencil, const char* name, int flags);
+    void Node_SetPolygonMode(int id, int mode, const char* name, int flags);
+    void Node_SetLineWidth(int id, float width, const char* name, int flags);
+    void Node_SetPointSize(int id, float size, const char* name, int flags);
+    void Node_SetClipPlane(int id, int plane, float a, float b, float c, float d, int mode, const char* name,
+                           int flags);
+    // Source kind 3 hands the node no texture (whatever the texture id);
+    // other kinds need Tex_Get to find the texture.
+    void Node_SetTexture(int id, int texture, const char* name, int unit, int sourceUnit, const char* uniformName,
+                         int kind, int flags);
+    void Node_SetScreenGrabTexture(int id, int texture, int kind, const char* name, int flags);
+    // Need Tex_Get to find the texture.
+    void Node_SetBumpMap(int id, int texture, const char* name, int unused, int light, int kind);
+    void Node_UnapplyTexture(int id, int texture, int kind, int unit, const char* name, int flags); // RemoveTexture
+    // Each needs the second id to name an object of its family.
+    void Node_ApplyShader(int id, int shader, const char* name, int flags);
+    void Node_UnapplyShader(int id, int shader, const char* name, int flags);
+    void Node_ApplyUniform(int id, int uniform, const char* name, int flags);
+    void Node_UnapplyUniform(int id, int uniform, const char* name, int flags);
+    void Node_ApplyEffect(int id, int effect, const char* name, int flags);
+    void Node_UnapplyEffect(int id, int effect, const char* name, int flags);
+    void Node_ApplyEffectComposer(int id, int composer, const char* name, int flags);
+    void Node_UnapplyEffectComposer(int id, int composer, const char* name, int flags);
+    void Node_ApplyVertexProgram(int id, int program, const char* name, int flags);
+    void Node_ApplyFragmentProgram(int id, int program, const char* name, int flags);
+    // An unknown composer id generates without a composer.
+    void Node_GenerateEffects(int id, int composer, int mode, const char* name, int flags);
+    // A new unnumbered uniform of the type code with element 0 set from the
+    // values, put on the node.
+    void Node_SetUniformBool(int id, const char* uniform, int typeCode, const bool* values, const char* name,
+                             int flags);
+    void Node_SetUniformInt(int id, const char* uniform, int typeCode, const int* values, const char* name,
+                            int flags);
+    void Node_SetUniformFloat(int id, const char* uniform, int typeCode, const float* values, const char* name,
+                              int flags);
+    void Node_GetStats(int id, QuvNodeStats& stats, const char* name, int flags);
+    void Node_GetNodeNames(int id, const char* name, unsigned kinds, std::list<std::string>& names,
+                           int flags);                                                      // GetSubNodeNames
+    void Node_GetDescriptionList(int id, const char* name, std::list<std::string>& descriptions, int flags);
+    void Node_GetDescriptionMap(int id, const char* name,
+                                std::map<std::string, std::list<std::string>>& descriptions, int flags);
+    void Node_Optimize(int id, int options);
+    void Node_CommandParticleSystem(int id, int command, float x, float y, float z, const char* name, int flags);
+
+    void Node_Reset(int id); // ResetPhysics
+    void Node_CommandPhysics(int id, quv::Data& data);
+    void Node_CommandShape(int id, int shape, quv::Data& data);
+    void Node_ApplyForce(int id, float x, float y, float z, float value, int mode);
+    void Node_ApplyForceAtPosition(int id, float x, float y, float z, float value, int mode, float px, float py,
+                                   float pz, int positionMode);
+    void Node_ApplyTorque(int id, float x, float y, float z, float value, int mode);
+    void Node_SetVelocity(int id, float x, float y, float z, int mode); // SetLinearVelocity
+    void Node_GetVelocity(int id, float* out, int mode);                // GetLinearVelocity
+    void Node_SetAngularVelocity(int id, float x, float y, float z, int mode);
+    void Node_GetAngluarVelocity(int id, float* out, int mode);         // GetAngularVelocity
+    void Node_SetShapePosition(int id, int shape, float x, float y, float z);
+    void Node_GetShapePosition(int id, int shape, float* out);
+    void Node_SetShapeRotation(int id, int shape, float x, float y, float z, float w);
+    void Node_GetShapeRotation(int id, int shape, float* out);
+    void Node_SetShapeMaterial(int id, int shape, int property, float value);
+    float Node_GetShapeMaterial(int id, int shape, int property);
+    int Node_GetShapeType(int id, int shape);
+    void Node_GetPhysicsShapes(int id, std::list<int>& shapes);
+
+    void Node_SetProperty(int id, const char* property, float* values, int count);
+    int Node_GetProperty(int id, const char* property, float* values, int count);
+    void Node_SetEncoding(int id, int encoding);
+    int Node_GetEncoding(int id);
+    void Node_SetText(int id, const char* text);
+    const char* Node_GetText(int id);
+    void Node_SetAlignment(int id, int alignment, const char* part);
+    int Node_GetAlignment(int id, const char* part);
+    void Node_SetTextOverflow(int id, int bits, const char* unused);
+    int Node_GetTextOverflow(int id, const char* unused);
+    void Node_SetFontHint(int id, int bits, int operation);
+    int Node_GetFontHint(int id);
+    void Node_SetFont(int id, const char* font);
+    const char* Node_GetFont(int id);
+    void Node_SetFontSize(int id, int size);
+    int Node_GetFontSize(int id);
+    void Node_SetResolution(int id, float resolution);
+    float Node_GetResolution(int id);
+    void Node_SetLineSpacing(int id, float spacing);
+    float Node_GetLineSpacing(int id);
+    void Node_SetBackdrop(int id, int type);
+    int Node_GetBackdrop(int id);
+    void Node_SetBackdropOffset(int id, float offset);
+    float Node_GetBackdropOffset(int id);
+
+    void Node_GetAnimationNames(int id, std::list<std::string>& names, const char* name, int flags);
+    float Node_GetAnimationDuration(int id, const char* name, int flags);
+    float Node_GetAnimationTime(int id, const char* name, int flags);
+    void Node_SetAnimationTime(int id, float time, const char* name, int flags);
+    int Node_GetAnimationFrameCount(int id, const char* name, int flags);
+    int Node_GetAnimationFrame(int id, const char* name, int flags);
+    void Node_SetAnimationFrame(int id, int frame, const char* name, int flags);
+    int Node_GetAnimationState(int id, const char* name, int flags);
+    void Node_SetAnimationState(int id, int state, const char* name, int flags);
+    float Node_GetAnimationSpeed(int id, const char* name, int flags);
+    void Node_SetAnimationSpeed(int id, float speed, const char* name, int flags);
+    int Node_GetAnimationLoopMode(int id, const char* name, int flags);
+    void Node_SetAnimationLoopMode(int id, int mode, const char* name, int flags);
+
+    // ---- Custom nodes (scene/QuvCustomNodeFacade.cpp) -------------------------
+
+    // The plug-in id of a custom node (kind 4); -1 for any other node, an
+    // unknown id, or while no plug-in is attached.
+    int CustomNode_GetPluginID(int id);
+    // Fills the plug-in's command fields and sends them; nothing without a plug-in.
+    void CustomNode_Command(int id, int command, const char* text, float a, float b, float c, float d);
+    // The plug-in's float data with its length in count; null, count untouched,
+    // without a plug-in.
+    const float* CustomNode_GetData(int id, int& count);
+
+    // ---- Scenes (scene/QuvSceneFacade.cpp) ------------------------------------
+    //
+    // Each member finds the scene by id; nothing (0, null) for an unknown id.
+
+    // The scene (not counted), or null.
+    QuvScene* Scene_Get(int id);
+    // Shows, hides or toggles the world (-1), the screen layer (-3) or the scene.
+    void Scene_SetVisible(int id, int value, int parent);
+    // QuvScene::Hint inside the yield bracket.
+    void Scene_Hint(int id, int hint);
+    void Scene_SetFogColor(int id, float r, float g, float b, float a);
+    void Scene_SetFog(int id, int mode, float start, float end, float density);
+    // Adds the statistics of the whole scene; the record is untouched for an unknown id.
+    void Scene_GetStats(int id, QuvNodeStats& stats);
+    // Appends the engine node ids of the world (-1) or the screen layer.
+    void Scene_GetNodeList(int id, int parent, std::list<int>& ids, bool all);
+    // Mode -7 switches the physics engine (started first) and never reaches
+    // the scene; other modes go to QuvScene::SetMode.
+    void Scene_SetMode(int id, int mode, bool value, int operation, int parent);
+
+    // ---- Textures (effects/textures/QuvTextureFacade.cpp) ---------------------
+
+    // The texture of the id: kind 0 from the texture table; null otherwise.
+    QuvTexture* Tex_Get(int id, int kind);
+
+    // ---- Linkables, physics, faces (events/, anim/) ---------------------------
+
+    // Enters the linkable in the linkable table and the current resource
+    // context; its id, or -1 for null.
+    int Linkable_Add(quv::Linkable* linkable);
+    // Removes every link in which the linkable is source or destination.
+    void Linkable_Unlink(const quv::Linkable* linkable);
+    // Starts the physics engine once; false when none can be started.
+    bool Physics_Init();
+    // Removes the node's physics body.
+    void Physics_RemoveNode(int id);
+    // Detaches any talking-face binding of the node.
+    void Face_Unlink(int id);
 
     // ---- Users, views, windows (render/) --------------------------------------
 
@@ -378,14 +706,29 @@ public:
     int AddView(int scene);
     // Makes a window showing a view; returns its id.
     int AddWindow(int view);
-    // Publishes the "quv.monitor." options of the current display.
-    void updateMonitorOptions();
+    // Publishes the "quv.monitor." options of the current display; returns
+    // the number of monitor records.
+    int updateMonitorOptions();
     void Mouse_SetVisible(int visible);
     void Mouse_SetTrap(int trap);
     void Mouse_SetScale(float x, float y);
     void Mouse_SetAutoHideDelay(double seconds);
     // Switches the main window to fullscreen (1), back (0) or toggles (-1).
     void Display_SetFullscreen(int mode);
+    // Controller only: the host's window (an X Window id) to draw into,
+    // before Init; ignored once the viewer is realized.
+    void Display_SetWindow(unsigned long window);
+    // The main window (an X Window id); 0 before Init made or adopted one.
+    unsigned long Display_GetWindow();
+    // Controller only: fullscreen on monitor n of the monitor list (0 the
+    // whole virtual screen, -2 the primary, -1 the monitor holding the
+    // window); an unknown n changes nothing.
+    void Display_SetFullscreenMonitor(int monitor);
+    // Controller only: the fullscreen rectangle (before Init: the
+    // "quv.fullscreen." options).
+    void Display_SetFullscreenRectangle(int x, int y, int width, int height);
+    // Stores the vertical-sync setting and applies it to a realized context.
+    void Display_SetVerticalSync(int interval);
     // Whether the screen is being recorded.
     bool Display_GetRecording();
     // Hides the HTML viewer.

@@ -50,7 +50,10 @@ struct QuvEngineState
     std::thread::id mainThread;
     bool running = false;
     int initMode = 0;
+    std::string initMessage;          // typed into the start-up options dialog
     quv::win::HWND mainWindow = 0;
+    bool followWindowMonitor = false; // fullscreen goes to the monitor holding the window
+    osg::ref_ptr<quv::EventHandler> defaultKeyHandler; // KEYDOWN_EVENT at -5, made by Init
 
     QuvIDTable<QuvContext> contexts;
     QuvContext* currentContext = nullptr;

@@ -97,9 +97,18 @@ unsigned askStartupOptions(unsigned mode)
 // Step 5.
 unsigned applyStereoMode(unsigned mode)
 {
-    // Stand-in: QuvWindow::SetStereoMode is not built yet, so window 0 keeps no stereo bits and only "quv.stereo" adds to the mode.
-    if ((mode & kStereoMask) == 0)
+    QuvWindow* window = state().context().windows.get(0);
+    if (!window)
+        return mode;
+    if (mode & kStereoMask)
+        window->SetStereoMode(mode);
+    else
+        mode |= window->GetStereoMode();
+    if (window->GetStereoMode() == 0)
+    {
         mode |= static_cast<unsigned>(options().getInt("quv.stereo", 0));
+        window->SetStereoMode(mode);
+    }
     return mode;
 }
 

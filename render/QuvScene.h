@@ -1,13 +1,105 @@
 #pragma once
-// QuvScene: one of the worlds a view can show (object type 4).
-// Stand-in: the scene graph of a scene is not built yet.
+// QuvScene: one drawable world (object type 4), the graph that windows show
+// and render nodes render. Its fixed graph:
+//   "QuvScene_Root"          the scene root, put under window roots;
+//     "QuvScene_World"       ordinary 3D content, always the root's first child;
+//     "QuvScene_RenderNodes" the scene's render nodes, made with the first one;
+//     "QuvScene_Screen"      the screen layer (a HUD camera, left eye and mono),
+//     "QuvScene_ScreenRight" its copy for the right eye, both made by InitOrtho.
+// One QuvSceneData, made by the first SetID, marks the root, the world, the
+// screen camera and the render-node group as this scene's.
+//
+// Nodes are placed by their transform, never by their content. Parent codes:
+// -3 the screen layer, any other code the world. Main thread only.
+// Stand-in: visibility, modes, fog and hints are not built yet; those members do nothing.
 
 #include "core/Object.h"
+
+#include <osg/Group>
+#include <osg/ref_ptr>
+
+#include <list>
+#include <memory>
+
+class QuvNode;
+struct QuvNodeStats;
+struct QuvScenePrivate;
+
+// A group whose subgraph an update traversal visits once per frame, however
+// many windows and views update the scene it belongs to.
+class UpdateOnceGroup : public osg::Group
+{
+public:
+    UpdateOnceGroup() = default;
+
+    // An update visitor with a frame stamp of the frame already seen returns
+    // at once; every other visitor traverses normally.
+    void traverse(osg::NodeVisitor& nv) override;
+
+protected:
+    ~UpdateOnceGroup() override = default;
+
+private:
+    int _lastFrameNumber = -1;
+};
 
 class QuvScene : public quv::Object
 {
 public:
+    // Builds the root and the world.
+    QuvScene();
+
+    // 4.
     int GetObjectType() const override { return 4; }
+    // Stores the id while none is set; the first call also makes the scene
+    // data and marks the root and the world with it.
+    void SetID(int id) override;
+
+    // The scene root (never null).
+    osg::Group* GetSceneRoot() const;
+    // The world (never null).
+    osg::Group* GetWorldRoot() const;
+    // The left screen camera; null while the screen layer does not exist.
+    osg::Group* GetScreenRoot() const;
+
+    // A render node (kind 16) goes to the render-node group; parent -3 puts the
+    // transform under both screen cameras (ortho mode 1); any other code under
+    // the world (ortho mode 0). No duplicate or cycle check.
+    void AddNode(QuvNode* node, int parent);
+    // Takes every link to the transform out of the world (parent other than
+    // -3) or both screen cameras (-3), and out of the render-node group.
+    void RemoveNode(QuvNode* node, int parent);
+    // Adds the transform once more, cycle-safe: under both screen cameras for
+    // an ortho-1 node, else under the world; existing parents stay.
+    void DuplicateNode(QuvNode* node);
+    // Appends the ids of the engine nodes in the world (parent -1) or in the
+    // screen layer (any other code; nothing while it does not exist); all
+    // false lists only the first level.
+    void GetNodeList(int parent, std::list<int>& ids, bool all) const;
+    // Adds the statistics of the whole scene graph to the record.
+    void GetStats(QuvNodeStats& stats) const;
+    // Makes the screen layer once.
+    void InitOrtho();
+    // Turns the screen layer a quarter turn (rotated display); nothing while
+    // it does not exist. Each call turns it again.
+    void RotateOrtho();
+
     // Applies a hint code to the scene's whole graph.
     void Hint(int /*hint*/) {}
+    // Sets the fog mode (0 off) and its start, end and density.
+    void SetFog(int /*mode*/, float /*start*/, float /*end*/, float /*density*/) {}
+    // Sets the fog colour.
+    void SetFogColor(float /*r*/, float /*g*/, float /*b*/, float /*a*/) {}
+    // Shows, hides (value 0) or toggles (-1) the world (-1), the screen layer
+    // (-3) or the whole scene (other codes).
+    void Visible(int /*value*/, int /*parent*/, bool /*apply*/) {}
+    // Sets an OpenGL mode or pseudo mode on the root, the world or the screen layer.
+    void SetMode(int /*mode*/, bool /*value*/, int /*operation*/, int /*parent*/) {}
+
+protected:
+    ~QuvScene() override;
+
+private:
+    osg::ref_ptr<UpdateOnceGroup> _world;
+    std::unique_ptr<QuvScenePrivate> _private;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // QuvSceneData: the user data of a scene's root groups, so that scene-graph code
-// recognises a scene root (upward matrix walks stop there) and finds its id.
-// Stand-in: the scene does not attach it yet; only the id exists.
+// recognises a scene root (upward matrix walks stop there, node listings do
+// not cross it) and finds its id. One instance is shared by the groups of a scene.
 
 #include "scene/QuvObjectData.h"
 

@@ -125,6 +125,11 @@ void NamedNodeVisitor::visit(osg::Node& root)
         root.accept(*this);
     if (_name.empty() && handledCount == 0)
         fallbackNode(root);
+    warnWhenNotFound();
+}
+
+void NamedNodeVisitor::warnWhenNotFound() const
+{
     if (!_name.empty() && !found)
         osg::notify(osg::WARN) << "** WARNING: Could not find subchild with name: '" << _name << "'"
                                << std::endl;

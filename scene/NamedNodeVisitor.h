@@ -78,6 +78,9 @@ public:
     int overrideValue;
 
 protected:
+    // Logs the warning of a non-empty name that nothing carried during this search.
+    void warnWhenNotFound() const;
+
     const std::string& _name;
 
 private:

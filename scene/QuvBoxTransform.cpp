@@ -42,23 +42,27 @@ public:
         result.top = 0.0f;
     }
 
-    void apply(osg::Node& node) override
+    // Every node placement asks this, so the walk must stay linear in depth.
+    void apply(osg::Node& start) override
     {
-        if (found || takeBox(node))
+        if (found)
             return;
-        traverse(node);
+        quvosg::walkUpwards(start, [this](osg::Node& node) {
+            osg::Camera* camera = node.asCamera();
+            return takeBox(node) || (camera && takeViewport(*camera)) ? quvosg::Walk::Stop
+                                                                       : quvosg::Walk::Ascend;
+        });
     }
 
-    void apply(osg::Camera& camera) override
+    bool found = false;
+    QuvBoxTransform::BoxState result;
+
+private:
+    bool takeViewport(osg::Camera& camera)
     {
-        if (found || takeBox(camera))
-            return;
         const osg::Viewport* viewport = camera.getViewport();
         if (!viewport)
-        {
-            traverse(camera);
-            return;
-        }
+            return false;
         int width = static_cast<int>(viewport->width());
         int height = static_cast<int>(viewport->height());
         quvosg::getMonoViewportSize(&camera, width, height);
@@ -68,12 +72,9 @@ public:
         result.right = static_cast<float>(viewport->x() + width);
         result.top = static_cast<float>(viewport->y() + height);
         found = true;
+        return true;
     }
 
-    bool found = false;
-    QuvBoxTransform::BoxState result;
-
-private:
     bool takeBox(osg::Node& node)
     {
         QuvBoxTransform* box = dynamic_cast<QuvBoxTransform*>(&node);
@@ -109,6 +110,32 @@ public:
 private:
     const QuvBoxTransform::BoxState& _state;
 };
+
+// Whether any box lies below the start node (the node itself excluded).
+class FindBoxBelowVisitor : public quvosg::BaseVisitor
+{
+public:
+    FindBoxBelowVisitor() : quvosg::BaseVisitor(TRAVERSE_ALL_CHILDREN) {}
+
+    void apply(osg::Node& node) override
+    {
+        if (found)
+            return;
+        if (dynamic_cast<QuvBoxTransform*>(&node))
+            found = true;
+        else
+            traverse(node);
+    }
+
+    bool found = false;
+};
+
+bool hasBoxBelow(osg::Node& node)
+{
+    FindBoxBelowVisitor visitor;
+    node.traverse(visitor);
+    return visitor.found;
+}
 
 } // namespace
 
@@ -299,7 +326,10 @@ bool QuvBoxTransform::getParentBoxState(osg::Node* node, BoxState& state)
 
 void QuvBoxTransform::pushBoxStateDown(osg::Node* node)
 {
-    if (!node)
+    // Every node placement pushes down; without a box below there is nobody
+    // to hand a state to, and looking up through a deep hierarchy for one
+    // would make building it quadratic.
+    if (!node || !hasBoxBelow(*node))
         return;
     GetParentBoxStateVisitor visitor;
     node->accept(visitor);

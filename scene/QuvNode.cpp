@@ -323,3 +323,15 @@ QuvNode::QuvNodeOrtho QuvNode::GetOrthoMode() const
 {
     return _private->orthoMode;
 }
+
+int QuvNode::effectiveFlags(int flags) const
+{
+    return flags < 0 ? _private->opMode : flags;
+}
+
+osg::Node* QuvNode::startNode(int flags) const
+{
+    if (flags & 0x10)
+        return _transform.get();
+    return _model.get();
+}

@@ -432,6 +432,13 @@ public:
     void CommandParticleSystem(int command, float x, float y, float z, const char* name, int flags);
 
 protected:
+    // The operation flags of a sub-node member: negative flags become the
+    // operation mode.
+    int effectiveFlags(int flags) const;
+    // Where a sub-node member starts: the transform with flag bit 0x10, else
+    // the model (null while the kind has none).
+    osg::Node* startNode(int flags) const;
+
     osg::ref_ptr<osg::Node> _model;
     osg::ref_ptr<QuvTransform> _transform;
     std::unique_ptr<QuvNodePrivate> _private;

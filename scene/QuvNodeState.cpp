@@ -1,9 +1,17 @@
 // QuvNode members that change or query the render state, textures, shaders,
 // uniforms and effects of a node or its named sub-nodes, and hint, optimise,
 // save and describe it.
-// Stand-in: the sub-node operations are not built yet; setters do nothing and getters return the facade's defaults.
+// Stand-in: sub-node operations other than the queries are not built yet; setters do nothing, getters answer defaults.
 
 #include "scene/QuvNode.h"
+
+#include "scene/NodeQueries.h"
+
+namespace {
+
+std::string nameOf(const char* name) { return name ? name : ""; }
+
+} // namespace
 
 void QuvNode::ClearAttribute(int, const char*, int, int) {}
 void QuvNode::ClearUniform(const char*, const char*, int) {}
@@ -52,12 +60,34 @@ void QuvNode::SetEffectComposer(QuvEffectComposer*, const char*, int) {}
 void QuvNode::GenerateEffects(QuvEffectComposer*, int, const char*, int) {}
 void QuvNode::ClearEffect(const char*, const char*, int) {}
 void QuvNode::DisableEffect(const char*, const char*, int) {}
-void QuvNode::GetStats(QuvNodeStats&, const char*, int) {}
+
+void QuvNode::GetStats(QuvNodeStats& stats, const char* name, int flags)
+{
+    flags = effectiveFlags(flags);
+    collectNodeStats(startNode(flags), nameOf(name), flags, stats);
+}
+
 void QuvNode::Optimize(int) {}
 bool QuvNode::Save(const char*) { return false; }
-void QuvNode::GetSubNodeNames(const char*, unsigned, StringList&, int) {}
-void QuvNode::GetDescriptionList(const char*, StringList&, int) {}
-void QuvNode::GetDescriptionMap(const char*, StringListMap&, int) {}
+
+// Names are always listed from the model: flag bit 0x10 plays no part here.
+void QuvNode::GetSubNodeNames(const char* name, unsigned kinds, StringList& names, int flags)
+{
+    collectSubNodeNames(_model.get(), nameOf(name), effectiveFlags(flags), kinds, names);
+}
+
+void QuvNode::GetDescriptionList(const char* name, StringList& descriptions, int flags)
+{
+    flags = effectiveFlags(flags);
+    collectDescriptionList(startNode(flags), nameOf(name), flags, descriptions);
+}
+
+void QuvNode::GetDescriptionMap(const char* name, StringListMap& descriptions, int flags)
+{
+    flags = effectiveFlags(flags);
+    collectDescriptionMap(startNode(flags), nameOf(name), flags, descriptions);
+}
+
 void QuvNode::RemoveTexture(QuvTexture*, int, const char*, int) {}
 void QuvNode::SetVertexProgram(osg::VertexProgram*, const char*, int) {}
 void QuvNode::SetFragmentProgram(osg::FragmentProgram*, const char*, int) {}

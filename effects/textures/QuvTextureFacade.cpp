@@ -2,6 +2,15 @@
 
 #include "core/QuvEngineState.h"
 #include "core/QuvFamilyRemove.h"
+#include "effects/textures/QuvTexture.h"
+
+QuvTexture* Quv::Tex_Get(int id, int kind)
+{
+    // Stand-in: media and plug-in textures are not built yet; only the texture table (kind 0) answers.
+    if (kind != 0)
+        return nullptr;
+    return dynamic_cast<QuvTexture*>(QuvEngineState::get().context().textures.get(id));
+}
 
 // Stand-in: textures are not built yet; the texture only leaves its table.
 bool Quv::Tex_Remove(int id, int) { return quvRemoveFromTable(*this, QuvEngineState::get().context().textures, id); }

@@ -1,0 +1,45 @@
+#pragma once
+// QuvTexture: the engine object behind a texture id (object type 15), a
+// handle over one scene-graph texture with its file name and load status.
+// Stand-in: kinds, sizes, formats, images and the texture operations are not built yet.
+
+#include "core/Object.h"
+
+#include <osg/Texture>
+#include <osg/ref_ptr>
+
+#include <string>
+
+class QuvTexture : public quv::Object
+{
+public:
+    // A handle without a texture.
+    QuvTexture() = default;
+
+    // 15.
+    int GetObjectType() const override { return 15; }
+    // Keeps the first id and marks the scene-graph texture with a
+    // QuvTextureData (id, source kind 0).
+    void SetID(int id) override;
+
+    // Wraps the scene-graph texture (referenced); null drops it.
+    void SetTexture(osg::Texture* texture);
+    // The wrapped texture (not counted), or null.
+    osg::Texture* GetTexture() const { return _texture.get(); }
+    // The file the image came from (null stores the empty text).
+    void SetFilename(const char* fileName) { _fileName = fileName ? fileName : ""; }
+    const std::string& GetFilename() const { return _fileName; }
+    // 0 cancelled or never loaded asynchronously, 1 loading, 2 loaded, 3 failed.
+    void SetAsyncStatus(int status) { _asyncStatus = status; }
+    int GetAsyncStatus() const { return _asyncStatus; }
+
+protected:
+    ~QuvTexture() override = default;
+
+private:
+    void mark();
+
+    osg::ref_ptr<osg::Texture> _texture;
+    std::string _fileName;
+    int _asyncStatus = 0;
+};

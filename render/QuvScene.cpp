@@ -1,0 +1,232 @@
+#include "render/QuvScene.h"
+
+#include "core/QuvGlobalState.h"
+#include "render/QuvSceneData.h"
+#include "render/quvosg/GlobalAttributesCullCallback.h"
+#include "render/quvosg/HUDNode.h"
+#include "render/quvosg/NamedUserData.h"
+#include "scene/GetQuvaneNodeListVisitor.h"
+#include "scene/NodeQueries.h"
+#include "scene/QuvNode.h"
+
+#include <osg/Notify>
+
+#include <cstdio>
+
+namespace {
+
+constexpr unsigned kWorldMask = 0xFFFFFFFBu;  // every bit but the GUI pick bit
+constexpr unsigned kScreenMask = 0xFFFFFFCDu; // not intersected, not the right eye
+constexpr unsigned kRightEyeMask = 0x10u;
+constexpr int kRenderNodeKind = 16;
+
+void removeAll(osg::Group* group, osg::Node* child)
+{
+    if (!group)
+        return;
+    while (group->removeChild(child))
+    {
+    }
+}
+
+int stereoHUD()
+{
+    const QuvOptions* options = QuvGlobalState::get().options.get();
+    return options ? options->getInt("quv.stereoHUD", 1) : 1;
+}
+
+} // namespace
+
+struct QuvScenePrivate
+{
+    bool rootVisible = true;
+    bool screenVisible = true;
+    bool worldVisible = true;
+    osg::ref_ptr<quvosg::HUDNode> screenCamera;
+    osg::ref_ptr<osg::Camera> screenCameraRight;
+    osg::ref_ptr<UpdateOnceGroup> sceneRoot;
+    osg::ref_ptr<osg::Group> renderNodeGroup;
+    osg::ref_ptr<QuvSceneData> sceneData;
+};
+
+void UpdateOnceGroup::traverse(osg::NodeVisitor& nv)
+{
+    if (nv.getVisitorType() == osg::NodeVisitor::UPDATE_VISITOR && nv.getFrameStamp())
+    {
+        const int frame = static_cast<int>(nv.getFrameStamp()->getFrameNumber());
+        if (frame == _lastFrameNumber)
+            return;
+        _lastFrameNumber = frame;
+    }
+    osg::Group::traverse(nv);
+}
+
+QuvScene::QuvScene() : _world(new UpdateOnceGroup), _private(new QuvScenePrivate)
+{
+    osg::Group* root = _private->sceneRoot = new UpdateOnceGroup;
+    root->setName("QuvScene_Root");
+    root->setNodeMask(0xFFFFFFFFu);
+    root->setCullingActive(false);
+    root->addChild(_world.get());
+    _world->setName("QuvScene_World");
+    _world->setNodeMask(kWorldMask);
+    _world->setCullingActive(false);
+    _world->getOrCreateStateSet()->setMode(GL_NORMALIZE, osg::StateAttribute::ON);
+    quvosg::addNamedUserDataContainer(_world.get(), "quvfx.shadow_root");
+}
+
+QuvScene::~QuvScene()
+{
+    osg::notify(osg::DEBUG_INFO) << "** DEBUG: Deleting QuvScene" << std::endl;
+    _private->sceneData = nullptr;
+    _private->renderNodeGroup = nullptr;
+    _private->sceneRoot = nullptr;
+    _private->screenCameraRight = nullptr;
+    _private->screenCamera = nullptr;
+    _private.reset();
+    _world = nullptr;
+}
+
+void QuvScene::SetID(int id)
+{
+    quv::Object::SetID(id);
+    if (_private->sceneData)
+        return;
+    _private->sceneData = new QuvSceneData(_id);
+    _private->sceneRoot->setUserData(_private->sceneData.get());
+    _world->setUserData(_private->sceneData.get());
+}
+
+osg::Group* QuvScene::GetSceneRoot() const
+{
+    return _private->sceneRoot.get();
+}
+
+osg::Group* QuvScene::GetWorldRoot() const
+{
+    return _world.get();
+}
+
+osg::Group* QuvScene::GetScreenRoot() const
+{
+    return _private->screenCamera.get();
+}
+
+void QuvScene::InitOrtho()
+{
+    QuvScenePrivate& p = *_private;
+    if (p.screenCamera)
+        return;
+    const QuvGlobalState& global = QuvGlobalState::get();
+    p.screenCamera = new quvosg::HUDNode;
+    p.screenCamera->setUserData(p.sceneData.get());
+    p.screenCamera->setProjectionMatrixAsOrtho2D(0.0, global.referenceScreenWidth, 0.0, global.referenceScreenHeight);
+    p.sceneRoot->addChild(p.screenCamera.get());
+    p.screenCamera->setNodeMask(p.screenVisible ? kScreenMask : 0u);
+
+    p.screenCameraRight = static_cast<osg::Camera*>(p.screenCamera->clone(osg::CopyOp::DEEP_COPY_ALL));
+    p.screenCameraRight->setStateSet(p.screenCamera->getStateSet());
+    p.screenCameraRight->setNodeMask(p.screenVisible ? kRightEyeMask : 0u);
+    if (stereoHUD() != 0)
+        p.sceneRoot->addChild(p.screenCameraRight.get());
+
+    p.screenCamera->setName("QuvScene_Screen");
+    p.screenCameraRight->setName("QuvScene_ScreenRight");
+    p.screenCamera->setCullCallback(new quvosg::GlobalAttributesCullCallback(2));
+    p.screenCameraRight->setCullCallback(new quvosg::GlobalAttributesCullCallback(2));
+
+    char profilerName[64];
+    if (_id != 0)
+        std::snprintf(profilerName, sizeof(profilerName), "Scene%d.Screen", _id);
+    else
+        std::snprintf(profilerName, sizeof(profilerName), "MainScene.Screen");
+    p.screenCamera->setUserValue("quv.profiler.name", std::string(profilerName));
+    p.screenCameraRight->setUserValue("quv.profiler.name", std::string(profilerName));
+
+    if (global.rotatedDisplay)
+        RotateOrtho();
+    osg::notify(osg::INFO) << "** INFO: Created screen node for scene" << std::endl;
+}
+
+void QuvScene::RotateOrtho()
+{
+    QuvScenePrivate& p = *_private;
+    if (!p.screenCamera)
+        return;
+    const osg::Matrixd turn = osg::Matrixd::rotate(1.5707963705062866, 0.01, 0.01, 1.0) *
+                              osg::Matrixd::translate(0.0, 0.0, 0.1);
+    for (osg::Camera* camera : {static_cast<osg::Camera*>(p.screenCamera.get()), p.screenCameraRight.get()})
+        camera->setProjectionMatrix(camera->getProjectionMatrix() * turn);
+}
+
+void QuvScene::AddNode(QuvNode* node, int parent)
+{
+    QuvScenePrivate& p = *_private;
+    QuvTransform* transform = node->getTransform();
+    if (node->GetType() == kRenderNodeKind)
+    {
+        if (!p.renderNodeGroup)
+        {
+            p.renderNodeGroup = new osg::Group;
+            p.renderNodeGroup->setName("QuvScene_RenderNodes");
+            p.renderNodeGroup->setUserData(p.sceneData.get());
+            p.renderNodeGroup->setCullingActive(false);
+            p.sceneRoot->addChild(p.renderNodeGroup.get());
+        }
+        // Stand-in: render nodes are not built yet; none renders the world or culls automatically.
+        p.renderNodeGroup->insertChild(0, transform);
+        node->SetOrtho(0);
+        return;
+    }
+    if (parent == -3)
+    {
+        InitOrtho();
+        p.screenCamera->addChild(transform);
+        p.screenCameraRight->addChild(transform);
+        node->SetOrtho(1);
+        return;
+    }
+    _world->addChild(transform);
+    node->SetOrtho(0);
+}
+
+void QuvScene::RemoveNode(QuvNode* node, int parent)
+{
+    QuvScenePrivate& p = *_private;
+    QuvTransform* transform = node->getTransform();
+    if (parent != -3)
+        removeAll(_world.get(), transform);
+    else if (p.screenCamera)
+    {
+        removeAll(p.screenCamera.get(), transform);
+        removeAll(p.screenCameraRight.get(), transform);
+    }
+    removeAll(p.renderNodeGroup.get(), transform);
+}
+
+void QuvScene::DuplicateNode(QuvNode* node)
+{
+    QuvScenePrivate& p = *_private;
+    QuvTransform* transform = node->getTransform();
+    if (node->GetOrthoMode() != 1)
+    {
+        addChildWithoutCycle(transform, _world.get());
+        return;
+    }
+    InitOrtho();
+    addChildWithoutCycle(transform, p.screenCamera.get());
+    addChildWithoutCycle(transform, p.screenCameraRight.get());
+}
+
+void QuvScene::GetNodeList(int parent, std::list<int>& ids, bool all) const
+{
+    if (parent == -1)
+        getNodeIdList(_world.get(), all, ids);
+    else if (_private->screenCamera)
+        getNodeIdList(_private->screenCamera.get(), all, ids);
+}
+
+void QuvScene::GetStats(QuvNodeStats& stats) const
+{
+    collectNodeStats(_private->sceneRoot.get(), "", 4, stats);
+}

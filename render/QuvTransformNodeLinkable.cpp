@@ -1,0 +1,10 @@
+#include "render/QuvTransformNodeLinkable.h"
+
+#include "scene/QuvNode.h"
+
+QuvTransformNodeLinkable::QuvTransformNodeLinkable(QuvNode* node, const std::string& name)
+    : _name(name), _node(node)
+{
+}
+
+QuvTransformNodeLinkable::~QuvTransformNodeLinkable() = default;

@@ -1,0 +1,65 @@
+// The Scene_ members of the facade that act on one existing scene.
+
+#include "core/Quv.h"
+
+#include "core/QuvYieldManager.h"
+#include "scene/QuvFacadeLookup.h"
+
+namespace {
+
+constexpr int kPhysicsMode = -7;
+
+} // namespace
+
+QuvScene* Quv::Scene_Get(int id) { return quvFindScene(id); }
+
+void Quv::Scene_SetVisible(int id, int value, int parent)
+{
+    quvWithScene(id, [&](QuvScene& scene) { scene.Visible(value, parent, true); });
+}
+
+// The bracket lets another script thread run, which may remove the scene: the
+// counted reference keeps it alive until the bracket has closed.
+void Quv::Scene_Hint(int id, int hint)
+{
+    osg::ref_ptr<QuvScene> scene = quvFindScene(id);
+    if (!scene)
+        return;
+    QuvYieldScope yield;
+    scene->Hint(hint);
+}
+
+void Quv::Scene_SetFogColor(int id, float r, float g, float b, float a)
+{
+    quvWithScene(id, [&](QuvScene& scene) { scene.SetFogColor(r, g, b, a); });
+}
+
+void Quv::Scene_SetFog(int id, int mode, float start, float end, float density)
+{
+    quvWithScene(id, [&](QuvScene& scene) { scene.SetFog(mode, start, end, density); });
+}
+
+void Quv::Scene_GetStats(int id, QuvNodeStats& stats)
+{
+    quvWithScene(id, [&](QuvScene& scene) { scene.GetStats(stats); });
+}
+
+void Quv::Scene_GetNodeList(int id, int parent, std::list<int>& ids, bool all)
+{
+    quvWithScene(id, [&](QuvScene& scene) { scene.GetNodeList(parent, ids, all); });
+}
+
+void Quv::Scene_SetMode(int id, int mode, bool value, int operation, int parent)
+{
+    QuvScene* scene = quvFindScene(id);
+    if (!scene)
+        return;
+    if (mode != kPhysicsMode)
+    {
+        scene->SetMode(mode, value, operation, parent);
+        return;
+    }
+    if (!Physics_Init())
+        return;
+    // Stand-in: the physics host is not built yet, so no started engine has a switch for the flag.
+}
