@@ -44,6 +44,25 @@ void Quv::Mouse_SetTrap(int trap)
 // Stand-in: the built-in mouse navigator's speed factors are not built yet.
 void Quv::Mouse_SetScale(float, float) {}
 
+void Quv::Mouse_GetPos(float& x, float& y, int mode, bool fromSystem)
+{
+    x = y = 0.0f;
+    const QuvViewer* viewer = state().viewer.get();
+    if (!viewer)
+        return;
+    int px = 0, py = 0;
+    switch (mode)
+    {
+    case 0: viewer->getMousePosition(x, y, fromSystem); return;
+    case 1: viewer->getMousePixelPosition(px, py, fromSystem); break;
+    case 2: viewer->getMouseDesktopPosition(px, py); break;
+    case 4: viewer->getMouseMotion(px, py); break;
+    default: return;
+    }
+    x = static_cast<float>(px);
+    y = static_cast<float>(py);
+}
+
 void Quv::Mouse_SetAutoHideDelay(double seconds)
 {
     if (Context_IsController() && surface())

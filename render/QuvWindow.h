@@ -13,6 +13,9 @@
 
 class QuvNode;
 class QuvScene;
+namespace quv {
+class Linkable;
+} // namespace quv
 
 class QuvWindow : public quv::Object
 {
@@ -78,6 +81,10 @@ public:
     QuvScene* GetScene(int eye) const;
     // Sets the scene for mode 1 left, 2 right, 3 both.
     void SetScene(QuvScene* scene, int mode);
+    // The window's linkable of the kind (9-17 viewport anchors, 18 size,
+    // 21 camera), made on first use; null for another kind.
+    // Stand-in: window linkables are not built yet, so every kind answers null.
+    quv::Linkable* GetLinkable(int /*kind*/) { return nullptr; }
 
 private:
     int _view;
