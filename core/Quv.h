@@ -433,6 +433,56 @@ public:
     // ("** ERROR: Failed to clone node" when the kind cannot clone).
     int Node_Clone(int index, int parent, int id);
 
+    // ---- Model loading (scene/QuvLoadFacade.cpp) --------------------------------
+    //
+    // Load flags: 0x3 frame mode (0 by extension, 1 and 3 as read, 2 stood
+    // upright unless marked), 0x1c cache mode (4 none, 8 copy, 16 clone; none
+    // set: "quv.model.cache", default 4), 0x20 asynchronous, 0x80 Collada unit
+    // scale, 0x100 buffer through a temporary file, 0x1e00 effect generation,
+    // 0x2000 keep Collada node names, 0x4000 drop light sources, 0x8000 ignore
+    // the scene-settings block.
+
+    // A model node read from the file, placed at the target; its id, or -1
+    // ("** ERROR: Failed to load model: '<file>'"). With cache mode 8 or 16 a
+    // file name seen before (spelled exactly so) gives a copy or clone of the
+    // cached node without reading. With 0x20 the node is placed empty at once
+    // and filled in later (load status 1, then "ASYNC_EVENT").
+    int AddChild(int index, int parent, const char* file, int flags);
+    // The same from bytes; the name picks the reader by its extension. No
+    // cache; -1 after the reader's own error lines.
+    int AddChildFromBuffer(int index, int parent, const char* name, const char* buffer, unsigned int length,
+                           int flags);
+
+    // ---- Lights (scene/QuvLightFacade.cpp) --------------------------------------
+    //
+    // The Light_ members act only on a node of kind 15; any other id does
+    // nothing (Light_GetEnabled false, Light_GetNumber -1, Light_GetShadowMode 0).
+
+    // A light in the light group placed at the target; its id, or -1.
+    int AddLight(int group, int index, int parent);
+    // Position in the facade frame (w 0: directional).
+    void Light_SetPosition(int id, float x, float y, float z, float w);
+    void Light_SetDirection(int id, float x, float y, float z);
+    void Light_SetSpotExponent(int id, float exponent);
+    // 180 is kept; other cutoffs are clamped to 0..90.
+    void Light_SetSpotCutoff(int id, float cutoff);
+    void Light_SetConstantAttenuation(int id, float value);
+    void Light_SetLinearAttenuation(int id, float value);
+    void Light_SetQuadraticAttenuation(int id, float value);
+    void Light_SetIntensity(int id, float intensity);
+    void Light_SetEnabled(int id, bool enabled);
+    // The light's own switch (true also while its group is inactive).
+    bool Light_GetEnabled(int id);
+    // The OpenGL light number 0-7.
+    int Light_GetNumber(int id) const;
+    // 0 none, 1 depth map.
+    void Light_SetShadowMode(int id, int mode);
+    int Light_GetShadowMode(int id);
+    // Switches the lights of the old group off and those of the new group on.
+    void Light_SetActiveGroup(int group);
+    // The active light group (0 at start).
+    int Light_GetActiveGroup();
+
     // ---- Sub-node handles (scene/QuvSubNodeFacade.cpp) ------------------------
 
     // A node id for the named part of the node's model (flags 1: the part is
@@ -689,7 +739,9 @@ public:
     // Enters the linkable in the linkable table and the current resource
     // context; its id, or -1 for null.
     int Linkable_Add(quv::Linkable* linkable);
-    // Removes every link in which the linkable is source or destination.
+    // Removes every link that reads or writes the linkable, every generic
+    // linkable and extension sensor that stands for it, cascading; objects
+    // whose removal is under way are skipped.
     void Linkable_Unlink(const quv::Linkable* linkable);
     // Starts the physics engine once; false when none can be started.
     bool Physics_Init();
@@ -700,8 +752,9 @@ public:
 
     // ---- Users, views, windows (render/) --------------------------------------
 
-    // Makes a user node; returns its id.
-    int User_Add(const char* name, int flags);
+    // Makes a user node (flags bit 0: trackers asked for by name are made);
+    // returns its id.
+    int User_Add(const char* name, unsigned flags);
     // Makes a view of a scene; returns its id.
     int AddView(int scene);
     // Makes a window showing a view; returns its id.
@@ -735,9 +788,149 @@ public:
     void Display_HideHTML();
 
     // ---- Links (events/links/QuvLinkFacade.cpp) -------------------------------
+    //
+    // A link id indexes the current context's link table. For an id that
+    // names no link a member does nothing; getters return 0, false or null,
+    // Link_GetOffset (0, 0, 0) and Link_GetOperator (0, 0, 0, 1).
 
-    // The link step of UPDATE_EVENT (priority 40).
+    // The link step of UPDATE_EVENT (priority 40): users update their
+    // trackers, every context's links run in link order, then the
+    // face-to-avatar links.
     void Link_Update(const quv::Event& event);
+    // A link from source to destination run at the priority (lower first,
+    // equal in creation order); its id, or -1 with "** ERROR: Link failed
+    // (source linkable is invalid)" or "(destination linkable is invalid)".
+    int Link_Create(quv::Linkable* source, quv::Linkable* destination, int priority);
+    // Runs the link now, also while disabled or inactive.
+    void Link_UpdateManual(int id);
+    // Replaces the source; null or the same source changes nothing.
+    void Link_SetSource(int id, quv::Linkable* source);
+    quv::Linkable* Link_GetSource(int id);
+    // Replaces the destination; null changes nothing.
+    void Link_SetDestination(int id, quv::Linkable* destination);
+    quv::Linkable* Link_GetDestination(int id);
+    // -1 toggles; any other value enables for non-zero.
+    void Link_SetEnabled(int id, int value);
+    bool Link_GetEnabled(int id);
+    // Channels (1 position, 2 orientation, 4 scale) the link may write.
+    void Link_SetMask(int id, int mask);
+    int Link_GetMask(int id);
+    // The source's channels (without the override); the destination's.
+    int Link_GetSourceMask(int id);
+    int Link_GetDestinationMask(int id);
+    // Channels treated as available although the source lacks them.
+    void Link_SetSourceMaskOverride(int id, int mask);
+    int Link_GetSourceMaskOverride(int id);
+    // The modes of every source read and every destination write.
+    void Link_SetSourceFlag(int id, int mode);
+    int Link_GetSourceFlag(int id);
+    void Link_SetDestinationFlag(int id, int mode);
+    int Link_GetDestinationFlag(int id);
+    // Added to the position before the position stage.
+    void Link_SetOffset(int id, float x, float y, float z);
+    void Link_GetOffset(int id, float* out);
+    // Cancels the source's current position or orientation (QuvLink::reset).
+    void Link_Reset(int id, int flags);
+    // An operator of the type (0-20) in the stage (0 matrix, 1 position,
+    // 2 orientation); its index, or -1.
+    int Link_AddOperator(int id, int type, int priority, int stage);
+    void Link_RemoveOperator(int id, int index);
+    void Link_SetOperator(int id, int index, float x, float y, float z, float w);
+    // The operator's four parameters; (0, 0, 0, 1) for a bad id or index.
+    void Link_GetOperator(int id, int index, float* out);
+
+    // ---- Linkables (events/links/QuvLinkableFacade.cpp) -----------------------
+    //
+    // A linkable is addressed by (id, type): 0 node, 1 view, 2 sensor,
+    // 3 extension sensor, 4 path, 5 bone (avatar id * 256 + bone), 6 uniform,
+    // 7 the linkable table, 8 the mouse, 9-18 and 21 window linkables,
+    // 19 link, 20 nothing, 22 control point. Getters write their default
+    // first and ask only for a channel the linkable offers; setters do not
+    // look at what it accepts. A bad address does nothing.
+
+    // The linkable of the address (not counted for the caller), or null.
+    quv::Linkable* Linkable_Get(int id, int type);
+    // Channels offered as a source / accepted as a destination; 0 for a bad address.
+    int Linkable_GetSourceMask(int id, int type);
+    int Linkable_GetDestMask(int id, int type);
+    // Default (0, 0, 0).
+    void Linkable_GetPosition(int id, int type, float* out, int mode);
+    // Default (1, 1, 1).
+    void Linkable_GetScale(int id, int type, float* out, int mode);
+    // Default (0, 0, 0, 1).
+    void Linkable_GetQuat(int id, int type, float* out, int mode);
+    // Axis x, y, z and the angle in degrees; default (0, 1, 0, 0).
+    void Linkable_GetAxisAngle(int id, int type, float* out, int mode);
+    // Yaw, pitch, roll in degrees; default (0, 0, 0).
+    void Linkable_GetEuler(int id, int type, float* out, int mode);
+    // 16 floats; default identity.
+    void Linkable_GetMatrix(int id, int type, float* out, int mode);
+    // The position and the point at the length along the linkable's +z;
+    // default (0, 0, 0, 0, 0, 1).
+    void Linkable_GetLine(int id, int type, float* out, int mode, float length);
+    void Linkable_SetPosition(int id, int type, float x, float y, float z, int mode);
+    void Linkable_SetScale(int id, int type, float x, float y, float z, int mode);
+    void Linkable_SetQuat(int id, int type, float x, float y, float z, float w, int mode);
+    void Linkable_SetAxisAngle(int id, int type, float x, float y, float z, float angle, int mode);
+    void Linkable_SetEuler(int id, int type, float yaw, float pitch, float roll, int mode);
+    void Linkable_SetMatrix(int id, int type, const float* m, int mode);
+    // Generic linkables entered in the linkable table; their id (type 7), or
+    // -1 with an error line naming the null argument.
+    int Linkable_CreateMerged(quv::Linkable* position, quv::Linkable* orientation);
+    int Linkable_CreateFlagged(quv::Linkable* linkable, int flag);
+    int Linkable_CreateBlend(quv::Linkable* begin, quv::Linkable* end);
+    // Replaces a slot of the proxy linkable of the id; nothing for null.
+    void ProxyLinkable_SetLinkable(int id, int index, quv::Linkable* linkable);
+    // The linkable in the slot, or null.
+    quv::Linkable* ProxyLinkable_GetLinkable(int id, int index);
+    // Read mode = write mode = flag; the read mode (0 for a bad id).
+    void FlagLinkable_SetFlag(int id, int flag);
+    int FlagLinkable_GetFlag(int id);
+    // The factor of each channel in the mask; the factor of channel 2, 4 or
+    // any other (position); 0 for a bad id.
+    void BlendLinkable_SetBlend(int id, float value, int mask);
+    float BlendLinkable_GetBlend(int id, int channel);
+
+    // ---- Users (render/QuvUserFacade.cpp) ------------------------------------
+    //
+    // A user id is a node id of the current context naming a user (kind 21).
+
+    // The context's main user id; -1 once it was removed.
+    int User_GetMain();
+    // The user's name; null for a bad id.
+    const char* User_GetName(int user);
+    // Binds the named transform's tracker to the source (null erases the
+    // tracker from the user); the tracker's linkable id, or -1.
+    int User_SetTracker(int user, const char* name, quv::Linkable* source, int mode);
+    // The named tracker's linkable id (made when the user's flags bit 0 is
+    // set); -1 when there is none.
+    int User_GetTracker(int user, const char* name);
+    // Stores a copy of the block under the key; null or size 0 erases it.
+    void User_SetData(int user, const char* key, const unsigned char* data, unsigned size);
+    // The block and its size; null and 0 when absent.
+    const unsigned char* User_GetData(int user, const char* key, unsigned& size);
+    // The user-state record (valid until the user's next save); null, size 0, for a bad id.
+    const unsigned char* User_SaveState(int user, unsigned& size);
+    // Applies a user-state record; false when it stops early or the id is bad.
+    bool User_LoadState(int user, const unsigned char* data, unsigned size);
+
+    // ---- Bones and faces (anim/) ----------------------------------------------
+
+    // The bone's translation / quaternion in the facade's frame.
+    void Bone_GetTranslation(int bone, float* out, int mode);
+    void Bone_GetQuat(int bone, float* out, int mode);
+    // Drives the face node from the avatar's head and neck bones each frame
+    // (earlier bindings of the face are kept); nothing unless the face names
+    // a node and both bone ids are not negative.
+    void Face_LinkToAvatar(int face, int headBone, int neckBone);
+    // The face's neck transform (scene-graph frame).
+    void Face_SetNeckTransform(int face, const float* m);
+
+    // ---- Mouse position (render/QuvDisplayFacade.cpp) -------------------------
+
+    // Mode 0 normalised, 1 client pixels, 2 desktop pixels (y up), 4 the last
+    // frame's raw motion; any other mode (0, 0).
+    void Mouse_GetPos(float& x, float& y, int mode, bool fromSystem);
 
 protected:
     Quv();

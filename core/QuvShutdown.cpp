@@ -65,6 +65,10 @@ void Quv::Destroy()
     progress("** DEBUG: Deleting links");
     forEachContext([](QuvContext& c) {
         c.linkTable = nullptr;
+        // Links and proxies that read each other hold each other: each lets
+        // go of what it holds before the tables release them.
+        c.links.forEach([](int, QuvLink* link) { link->Remove(); });
+        c.linkables.forEach([](int, quv::Object* linkable) { linkable->Remove(); });
         c.links.clear();
         c.linkOrder.clear();
         c.linkables.clear();

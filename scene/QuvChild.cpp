@@ -5,8 +5,11 @@
 #include "scene/FindNamedNodeVisitor.h"
 #include "scene/PostCopyVisitor.h"
 #include "scene/QuvCopyFlags.h"
+#include "scene/QuvLight.h"
+#include "scene/QuvLightHandler.h"
 #include "scene/QuvObjectData.h"
 
+#include <osg/LightSource>
 #include <osg/Notify>
 #include <osg/Transform>
 
@@ -139,10 +142,14 @@ QuvNode* QuvChild::GetChild(const char* name, int flags)
     osg::ref_ptr<QuvNode> result = replacing ? replacingHandle(*found, wanted) : nullptr;
     if (!replacing)
     {
-        // Stand-in: light sources become ordinary sub-nodes until lights are built.
-        osg::ref_ptr<QuvChild> wrapper = new QuvChild;
-        wrapper->_model = found;
-        result = wrapper;
+        if (auto* lightSource = dynamic_cast<osg::LightSource*>(found.get()))
+            result = QuvLightHandler::instance().getLight(lightSource);
+        if (!result)
+        {
+            osg::ref_ptr<QuvChild> wrapper = new QuvChild;
+            wrapper->_model = found;
+            result = wrapper;
+        }
     }
     if (!result)
         return nullptr;

@@ -42,7 +42,9 @@ public:
     // itself. The replacing form on a node that is not an osg::Group,
     // osg::MatrixTransform, osg::PositionAttitudeTransform or QuvTransform logs
     // "** ERROR: Cannot replace child ('<name>' does not refer to a group or
-    // transform node)" and gives null. The result carries no reference.
+    // transform node)" and gives null. In the wrapping form a light source
+    // with a light gives the light handler's QuvLight for it (kind 15, the
+    // same object on every request). The result carries no reference.
     QuvNode* GetChild(const char* name, int flags) override;
 
     // Makes the node the model's content (the loader's wrap); the facade puts

@@ -4,6 +4,7 @@
 
 #include "core/Quv.h"
 
+#include "anim/QuvAvatar.h"
 #include "core/QuvFamilyRemove.h"
 #include "gui/QuvGUIHandler.h"
 #include "media/QuvSound3DManager.h"
@@ -15,6 +16,7 @@
 #include "scene/FindQuvaneNodeVisitor.h"
 #include "scene/GetQuvaneNodeListVisitor.h"
 #include "scene/NodeQueries.h"
+#include "scene/QuvAsyncLoadManager.h"
 #include "scene/QuvFacadeLookup.h"
 #include "scene/QuvFindAllChildren.h"
 #include "scene/QuvGroup.h"
@@ -296,7 +298,14 @@ void detachNode(Quv& engine, QuvNode& node, int id)
     engine.Physics_RemoveNode(id);
     if (c.mainUser == id)
         c.mainUser = -1;
-    // Stand-in: primitives and avatars are not built yet, so no vertex or bone handle needs releasing.
+    // Stand-in: primitives are not built yet, so no vertex handle needs releasing.
+    if (auto* avatar = dynamic_cast<QuvAvatar*>(&node))
+    {
+        std::vector<osg::ref_ptr<QuvBone>> bones;
+        avatar->getBoneHandles(bones);
+        for (const auto& bone : bones)
+            engine.Linkable_Unlink(bone.get());
+    }
     if (QuvGUIHandler* gui = QuvGUIHandler::find())
     {
         gui->setModal(&node, false);
@@ -322,7 +331,8 @@ void detachNode(Quv& engine, QuvNode& node, int id)
         QuvNode::notifyRenderNodeRemove(id);
     for (auto entry = c.modelCache.begin(); entry != c.modelCache.end();)
         entry = entry->second == &node ? c.modelCache.erase(entry) : std::next(entry);
-    // Stand-in: asynchronous loading is not built yet, so no load is pending for the node.
+    if (QuvAsyncLoadManager* loads = QuvAsyncLoadManager::find())
+        loads->cancelLoad(&node);
 }
 
 } // namespace

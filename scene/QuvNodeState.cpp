@@ -5,7 +5,10 @@
 
 #include "scene/QuvNode.h"
 
+#include "scene/LoaderUtils.h"
 #include "scene/NodeQueries.h"
+
+#include <osgUtil/Optimizer>
 
 namespace {
 
@@ -67,8 +70,20 @@ void QuvNode::GetStats(QuvNodeStats& stats, const char* name, int flags)
     collectNodeStats(startNode(flags), nameOf(name), flags, stats);
 }
 
-void QuvNode::Optimize(int) {}
-bool QuvNode::Save(const char*) { return false; }
+void QuvNode::Optimize(int options)
+{
+    if (!_model)
+        return;
+    osgUtil::Optimizer optimizer;
+    optimizer.optimize(_model.get(), static_cast<unsigned int>(options));
+}
+
+bool QuvNode::Save(const char* fileName)
+{
+    if (!_model)
+        return false;
+    return LoaderUtils::saveModel(_model.get(), fileName).status() == osgDB::ReaderWriter::WriteResult::FILE_SAVED;
+}
 
 // Names are always listed from the model: flag bit 0x10 plays no part here.
 void QuvNode::GetSubNodeNames(const char* name, unsigned kinds, StringList& names, int flags)

@@ -2,6 +2,8 @@
 
 #include "effects/textures/QuvTextureData.h"
 
+#include <osg/Texture2D>
+
 void QuvTexture::SetID(int id)
 {
     quv::Object::SetID(id);
@@ -19,4 +21,11 @@ void QuvTexture::mark()
 {
     if (_texture)
         _texture->setUserData(new QuvTextureData(_id, 0));
+}
+
+void QuvTexture::SetImage(osg::Image* image, int)
+{
+    // Stand-in: only 2D textures take images until the texture kinds are built.
+    if (auto* texture2D = dynamic_cast<osg::Texture2D*>(_texture.get()))
+        texture2D->setImage(image);
 }

@@ -4,13 +4,18 @@
 // Stand-in: kinds, sizes, formats, images and the texture operations are not built yet.
 
 #include "core/Object.h"
+#include "events/QuvEventTarget.h"
 
 #include <osg/Texture>
 #include <osg/ref_ptr>
 
 #include <string>
 
-class QuvTexture : public quv::Object
+namespace osg {
+class Image;
+}
+
+class QuvTexture : public quv::Object, public QuvEventTarget
 {
 public:
     // A handle without a texture.
@@ -29,6 +34,9 @@ public:
     // The file the image came from (null stores the empty text).
     void SetFilename(const char* fileName) { _fileName = fileName ? fileName : ""; }
     const std::string& GetFilename() const { return _fileName; }
+    // Installs the image in the texture at the image index (a 2D texture
+    // takes it whatever the index); nothing without a texture.
+    void SetImage(osg::Image* image, int index);
     // 0 cancelled or never loaded asynchronously, 1 loading, 2 loaded, 3 failed.
     void SetAsyncStatus(int status) { _asyncStatus = status; }
     int GetAsyncStatus() const { return _asyncStatus; }

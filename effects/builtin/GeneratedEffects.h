@@ -1,0 +1,25 @@
+#pragma once
+// Effects made from built-in texts rather than files: the effects generated
+// for freshly loaded models and the lighting-model effect that a model's
+// scene settings ask for.
+// Stand-in: effects and the effect cache are not built yet; nothing is generated and no lighting model is made.
+
+namespace osg {
+class Node;
+} // namespace osg
+
+namespace quvfx {
+class Effect;
+class EffectCache;
+class EffectComposerAttribute;
+} // namespace quvfx
+
+// Turns material data and fixed-function state below the node into effects by
+// the flag bits: 0x200 3ds Max material data, 0x400 Cal3D material data, 0x800
+// or 0x1000 fixed-function state. Any thread.
+void applyGeneratedEffects(osg::Node* node, quvfx::EffectComposerAttribute* composerAttribute,
+                           quvfx::EffectCache* effectCache, int flags, const char* name, int nameFlags);
+
+// A new effect for the lighting model (diffuse 1 squared half-Lambert, else
+// Lambert; specular 1 Blinn, 2 Phong, else none); null when it cannot be made.
+quvfx::Effect* createLightingModelEffect(int diffuseModel, int specularModel);

@@ -1,0 +1,76 @@
+#include "platform/TempFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace quv {
+namespace platform {
+
+namespace {
+
+bool closeDescriptor(int& fd)
+{
+    if (fd < 0)
+        return true;
+    const bool closed = ::close(fd) == 0;
+    fd = -1;
+    return closed;
+}
+
+} // namespace
+
+std::string temporaryFolder()
+{
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = folder && *folder ? folder : "/tmp";
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+TempFile::TempFile(const std::string& prefix, const std::string& suffix)
+{
+    std::string pattern = temporaryFolder() + "/" + prefix + "XXXXXX" + suffix;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // mkstemps opens with O_CREAT | O_EXCL and mode 0600 whatever the umask.
+    const int fd = ::mkstemps(name.data(), static_cast<int>(suffix.size()));
+    if (fd < 0)
+        return;
+    _fd = fd;
+    _path = name.data();
+}
+
+TempFile::~TempFile()
+{
+    closeDescriptor(_fd);
+    if (!_path.empty() && !_keep)
+        ::unlink(_path.c_str());
+}
+
+bool TempFile::writeAndClose(const char* bytes, std::size_t length)
+{
+    if (_fd < 0)
+        return false;
+    bool written = true;
+    while (length > 0 && written)
+    {
+        const ssize_t n = ::write(_fd, bytes, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        if (written)
+        {
+            bytes += n;
+            length -= static_cast<std::size_t>(n);
+        }
+    }
+    return closeDescriptor(_fd) && written;
+}
+
+} // namespace platform
+} // namespace quv

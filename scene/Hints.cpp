@@ -1,0 +1,3 @@
+#include "scene/Hints.h"
+
+void applyHint(osg::Node*, const char*, int, int) {}
