@@ -56,7 +56,13 @@ QuvUserTracker* QuvUserData::setTracker(const std::string& name, quv::Linkable* 
 {
     if (!source)
     {
-        _trackers.erase(name);
+        auto found = _trackers.find(name);
+        if (found != _trackers.end())
+        {
+            // The tracker may live on in the linkable table, past this record.
+            found->second->clearOwner();
+            _trackers.erase(found);
+        }
         return nullptr;
     }
     QuvUserTracker* tracker = getOrCreateTracker(name);

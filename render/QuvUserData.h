@@ -47,9 +47,9 @@ public:
     QuvUserTracker* getOrCreateTracker(const std::string& name);
     // getOrCreateTracker with flags bit 0; otherwise the tracker of the name or null.
     QuvUserTracker* getTracker(const std::string& name);
-    // A null source erases the name's tracker and returns null; otherwise the
-    // name's tracker (made when missing; null for an empty name) takes the
-    // source and mode.
+    // A null source erases the name's tracker (which then no longer belongs
+    // to this record) and returns null; otherwise the name's tracker (made
+    // when missing; null for an empty name) takes the source and mode.
     QuvUserTracker* setTracker(const std::string& name, quv::Linkable* source, int mode);
     // Every tracker, in name order, writes its pose into its transform.
     void updateTrackers();

@@ -1,6 +1,6 @@
 #pragma once
 // MouseLinkable: the mouse as a link source (type 8, position only). One
-// instance, made on first use and never released.
+// instance, made on first use and released at process exit.
 
 #include "core/Linkable.h"
 

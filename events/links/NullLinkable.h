@@ -1,6 +1,6 @@
 #pragma once
 // NullLinkable: the linkable of type 20, which offers and accepts nothing.
-// One instance, made on first use and never released.
+// One instance, made on first use and released at process exit.
 
 #include "core/Linkable.h"
 

@@ -4,29 +4,20 @@
 #include "events/links/MouseLinkable.h"
 #include "events/links/NullLinkable.h"
 
-namespace {
+#include <osg/ref_ptr>
 
-// Referenced once and never released: links of an engine that is not shut
-// down may still hold the object while the process's statics go.
-template <class T>
-T* keptForever(T* object)
-{
-    object->ref();
-    return object;
-}
-
-} // namespace
-
+// Each static lets go of its instance when the process's statics go; links of
+// an engine that was never shut down may hold it past that, and release it last.
 NullLinkable* NullLinkable::instance()
 {
-    static NullLinkable* const single = keptForever(new NullLinkable);
-    return single;
+    static const osg::ref_ptr<NullLinkable> single = new NullLinkable;
+    return single.get();
 }
 
 MouseLinkable* MouseLinkable::instance()
 {
-    static MouseLinkable* const single = keptForever(new MouseLinkable);
-    return single;
+    static const osg::ref_ptr<MouseLinkable> single = new MouseLinkable;
+    return single.get();
 }
 
 bool MouseLinkable::getPosition(float* out, int mode)

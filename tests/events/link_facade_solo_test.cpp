@@ -6,9 +6,11 @@
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
+#include "events/QuvInputHandler.h"
 #include "events/links/QuvLink.h"
 #include "events/links/QuvLinkTable.h"
 #include "events/links/QuvProxyLinkable.h"
+#include "render/QuvViewer.h"
 #include "tests/events/LinkCluster.h"
 #include "tests/events/LinkTestLinkables.h"
 #include "tests/events/LinkTestSupport.h"
@@ -91,15 +93,47 @@ TEST(LinkableAddress, MouseAndNullAreSingleObjectsWhateverTheId)
     expectVec3(p, 0.0f, 0.0f, 0.0f); // mode 3 is no mouse mode
 }
 
+TEST(LinkableAddress, TheMouseAnswersTheViewersPositionInEveryMode)
+{
+    QuvViewer* viewer = QuvEngineState::get().viewer.get();
+    ASSERT_NE(nullptr, viewer);
+    QuvInputHandler* input = viewer->getRenderSurface()->getInputHandler();
+    input->setWindowSize(101, 51);
+    input->setMousePosition(50, 25, 0.0);
+    input->addMouseMotion(3, -2, 0.0);
+    input->update();
+
+    struct Row
+    {
+        int mode;
+        float x, y;
+    };
+    for (const Row& row : {Row{0, 0.5f, 0.5f}, Row{1, 50.0f, 25.0f}, Row{4, 3.0f, -2.0f}, Row{3, 0.0f, 0.0f},
+                           Row{-1, 0.0f, 0.0f}})
+    {
+        SCOPED_TRACE(row.mode);
+        float x = 9.0f, y = 9.0f;
+        engine().Mouse_GetPos(x, y, row.mode, false);
+        EXPECT_FLOAT_EQ(row.x, x);
+        EXPECT_FLOAT_EQ(row.y, y);
+        float p[3] = {9.0f, 9.0f, 9.0f};
+        engine().Linkable_GetPosition(0, 8, p, row.mode);
+        expectVec3(p, row.x, row.y, 0.0f);
+    }
+    float q[4];
+    EXPECT_FALSE(engine().Linkable_Get(0, 8)->getOrientation(q, 0));
+    input->clear();
+}
+
 TEST(LinkableAddress, EachTypeLooksInItsOwnTable)
 {
     const int group = engine().AddGroup(0, -1);
     EXPECT_EQ(context().nodes.get(group), engine().Linkable_Get(group, 0));
     EXPECT_EQ(nullptr, engine().Linkable_Get(-1, 0));
     EXPECT_EQ(nullptr, engine().Linkable_Get(9999, 0));
-    EXPECT_EQ(nullptr, engine().Linkable_Get(0, 1));  // views are no linkables yet
-    EXPECT_EQ(nullptr, engine().Linkable_Get(0, 9));  // nor are window linkables
-    EXPECT_EQ(nullptr, engine().Linkable_Get(0, 21));
+    EXPECT_EQ(nullptr, engine().Linkable_Get(9999, 1)); // no such view
+    EXPECT_EQ(nullptr, engine().Linkable_Get(9999, 9)); // no such window
+    EXPECT_EQ(nullptr, engine().Linkable_Get(-1, 21));
     EXPECT_EQ(nullptr, engine().Linkable_Get(0, 23));
     EXPECT_EQ(nullptr, engine().Linkable_Get(0, -1));
 

@@ -9,8 +9,8 @@
 #include "tests/events/LinkTestLinkables.h"
 #include "tests/events/LinkTestSupport.h"
 #include "tests/render/PrivateXvfb.h"
-#include "tests/support/EngineEnvironment.h"
 #include "tests/render/WindowTestSupport.h"
+#include "tests/support/EngineEnvironment.h"
 
 #include <osg/Quat>
 

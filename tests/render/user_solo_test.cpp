@@ -237,6 +237,22 @@ TEST(Users, RemovingATrackerTakesItOutOfItsUser)
     EXPECT_EQ(nullptr, transformOf(user, "hand"));
 }
 
+TEST(Users, ATrackerTakenOutByANullSourceOutlivesItsUser)
+{
+    const int user = engine().User_Add("Released", 0);
+    osg::ref_ptr<CountingLinkable> sensor = new CountingLinkable;
+    const int hand = engine().User_SetTracker(user, "hand", sensor.get(), 0);
+    ASSERT_GE(hand, 0);
+    EXPECT_EQ(-1, engine().User_SetTracker(user, "hand", nullptr, 0));
+    EXPECT_EQ(nullptr, transformOf(user, "hand"));
+    // Still in the linkable table, it no longer belongs to the user: removing
+    // the user leaves it, and removing it afterwards must not reach the user.
+    EXPECT_TRUE(engine().Node_Remove(user, false));
+    ASSERT_NE(nullptr, context().linkables.get(hand));
+    EXPECT_TRUE(engine().Linkable_Remove(hand));
+    EXPECT_EQ(nullptr, context().linkables.get(hand));
+}
+
 // --- The record ---
 
 TEST(UserState, ANewUserSavesExactlyTheEightyFourBytes)
