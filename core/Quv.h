@@ -24,6 +24,7 @@
 
 struct QuvRenderStats;
 struct QuvNodeStats;
+struct QuvIntersectInfo;
 struct QuvStencilFunc;
 
 namespace quv {
@@ -39,6 +40,8 @@ class QuvClusterHandler;
 class QuvNode;
 class QuvScene;
 class QuvTexture;
+class QuvView;
+class QuvWindow;
 class QuvTextureCombiner;
 class QuvTextureGen;
 
@@ -498,6 +501,13 @@ public:
     // -1 when there is none.
     int Node_GetTexture(int id, int& kind, const char* name, int unit, int flags);
 
+    // ---- Intersections (scene/QuvIntersectFacade.cpp) -------------------------
+
+    // Tests the segment, given in the frame of the mode (0-5), against the
+    // node and appends one record per hit; false for an unknown node or mode.
+    bool Node_Intersect(int id, int mode, std::list<QuvIntersectInfo>& hits, float x1, float y1, float z1,
+                        float x2, float y2, float z2, int flags);
+
     // ---- Nodes (scene/QuvNodeFacade.cpp) --------------------------------------
     //
     // Each member finds the node by id in the current context and calls the
@@ -709,6 +719,58 @@ public:
     // without a plug-in.
     const float* CustomNode_GetData(int id, int& count);
 
+    // ---- Views (render/QuvViewFacade.cpp) --------------------------------------
+    //
+    // Each member finds the view by id in the current context; an unknown id
+    // does nothing, and a getter leaves the output it pre-filled (given below).
+
+    // The view (not counted), or null.
+    QuvView* View_Get(int view);
+    // QuvView::SetScene; nothing for an unknown scene.
+    void View_SetScene(int view, int scene, int which);
+    // The right scene's id for eye 2, else the left scene's; -1 for none.
+    int View_GetScene(int view, int eye);
+    // Pre-filled (0, 0, 0).
+    void View_GetTranslation(int view, float* out);
+    void View_SetTranslation(int view, float x, float y, float z, unsigned mode, int type);
+    void View_SetLookAt(int view, float x, float y, float z, float roll, unsigned bits);
+    void View_SetRotationAxisAngle(int view, float x, float y, float z, float angle, unsigned bits, int type);
+    void View_SetRotationQuat(int view, float x, float y, float z, float w, unsigned bits, int type);
+    void View_SetRotationEuler(int view, float yaw, float pitch, float roll, unsigned bits, int type);
+    // Pre-filled (0, 0, 0).
+    void View_GetRotationEuler(int view, float* out, unsigned bits);
+    // Pre-filled (0, 0, 0, 1).
+    void View_GetRotationQuat(int view, float* out, unsigned bits);
+    // Pre-filled (0, 1, 0, 0).
+    void View_GetRotationAxisAngle(int view, float* out, unsigned bits);
+    // Pre-filled (0, 0, 1, 0, 1, 0).
+    void View_GetLookVector(int view, float* out, unsigned bits);
+    // Pre-filled with the identity.
+    void View_GetMatrix(int view, float* out, unsigned bits);
+    void View_SetMatrix(int view, const float* m, unsigned bits, int type);
+    void View_Reset(int view, unsigned bits);
+    void View_SetEyeHeight(int view, float height, bool alsoPosition);
+    void View_SetVelocity(int view, float x, float y, float z, int type);
+    // Pre-filled (0, 0, 0).
+    void View_GetVelocity(int view, float* out, int type);
+    void View_SetGravity(int view, float gravity);
+    void View_SetStepSize(int view, float size);
+    void View_SetCollisionBuffer(int view, float buffer);
+    void View_SetCollision(int view, bool on);
+    void View_MoveRelative(int view, int mode);
+    void View_Move(int view, float x, float y, float z, unsigned mode);
+    // The id under which the current context's node table holds the view's
+    // head light; -1 without one.
+    int View_GetHeadLight(int view);
+
+    // ---- Hotspots (events/QuvHotspotFacade.cpp) -------------------------------
+
+    // Adds (or replaces) a hotspot region; the first call makes the tester
+    // over view 0 of the current context.
+    void Hotspot_Add(int id, int type, int node, float a, float b, float c, float d, float e, float f);
+    // Forgets the hotspot; nothing without a tester or for an unknown id.
+    void Hotspot_Remove(int id);
+
     // ---- Scenes (scene/QuvSceneFacade.cpp) ------------------------------------
     //
     // Each member finds the scene by id; nothing (0, null) for an unknown id.
@@ -747,6 +809,12 @@ public:
     bool Physics_Init();
     // Removes the node's physics body.
     void Physics_RemoveNode(int id);
+    // Keeps the name of the physics engine library to start; true.
+    bool Engine_LoadPhysics(const char* library);
+    // A joint between two nodes of the type in the record; its id, or -1.
+    int Physics_AddJoint(int node1, int node2, quv::Data& data);
+    // Keeps the name of the 3D sound engine library to start; true (media/QuvMediaFacade.cpp).
+    bool Engine_LoadSound3D(const char* library);
     // Detaches any talking-face binding of the node.
     void Face_Unlink(int id);
 
@@ -757,8 +825,142 @@ public:
     int User_Add(const char* name, unsigned flags);
     // Makes a view of a scene; returns its id.
     int AddView(int scene);
-    // Makes a window showing a view; returns its id.
+    // Makes a window showing a view; returns its id, -1 for a bad view id.
+    // The first window of a context covers the whole native window.
     int AddWindow(int view);
+
+    // ---- Windows (render/QuvWindowFacade.cpp) ----------------------------------
+    //
+    // A window id indexes the current context's window table; id 0 is the main
+    // window. On a bad id a setter does nothing and a getter answers the value
+    // named beside it; out-parameters are filled with that value before the check.
+    // Eyes: 1 left, 2 right, 3 the main camera (setters: main and both eyes).
+    // Layers: -1 scene world, -3 scene screen, -4 overlay, -5 world node,
+    // -6 render-node scene, other codes the window itself.
+
+    // The window object; null.
+    QuvWindow* Window_Get(int window);
+    // Places the window after (or before) the others of that draw priority.
+    void Window_SetDrawOrder(int window, int order);
+    // The priority of the window's first draw-order entry; 0.
+    int Window_GetDrawOrder(int window);
+    // Overrides the scene of the eyes (bit 1 left, bit 2 right); bad scene: nothing.
+    void Window_SetScene(int window, int scene, int eyes);
+    // The id of the scene the eye shows (override, else the view's); -1.
+    int Window_GetScene(int window, int eye);
+    // Shows another view; bad view: nothing.
+    void Window_SetView(int window, int view);
+    // The id of the window's view; -1.
+    int Window_GetView(int window);
+    void Window_SetViewLinkable(int window, quv::Linkable* linkable, int frame, int eyes);
+    // The camera source of the eye; null.
+    quv::Linkable* Window_GetViewLinkable(int window, int eye);
+    // Value 0 hides, -1 toggles, other shows the layer.
+    void Window_SetVisible(int window, int value, int layer);
+    // false.
+    bool Window_GetVisible(int window, int layer);
+    // Top-left corner: mode 1 pixels, other fractions of the native window.
+    void Window_SetPos(int window, float x, float y, int mode);
+    // (0, 0).
+    void Window_GetPos(int window, float* xy, int mode);
+    // Size: mode 1 pixels, other fractions (Window_GetSize mode 3: the eye viewport).
+    void Window_SetSize(int window, float width, float height, int mode);
+    // (0, 0).
+    void Window_GetSize(int window, float* size, int mode);
+    // Fixed clip planes; either negative: automatic.
+    void Window_SetClip(int window, double nearClip, double farClip, int eyes);
+    // Vertical field of view in degrees; a negative aspect follows the viewport.
+    void Window_SetFOV(int window, double fov, double aspect);
+    void Window_SetNearFarRatio(int window, float ratio);
+    // 0.
+    double Window_GetNearClip(int window, int eye);
+    // 0.
+    double Window_GetFarClip(int window, int eye);
+    // 40.
+    double Window_GetVerticalFOV(int window, int eye);
+    // 40.
+    double Window_GetHorizontalFOV(int window, int eye);
+    // 1.
+    double Window_GetAspectRatio(int window, int eye);
+    // false.
+    bool Window_GetAutoAspectRatio(int window);
+    // false.
+    bool Window_GetAutoClip(int window);
+    void Window_SetClearColor(int window, float r, float g, float b, float a);
+    // (0, 0, 0, 1).
+    void Window_GetClearColor(int window, float* rgba);
+    // Combines the clear mask (GL buffer bits) with the mask operation.
+    void Window_SetClearMask(int window, int mask, int op);
+    // 0.
+    int Window_GetClearMask(int window);
+    // Identity.
+    void Window_GetProjectionMatrix(int window, float* m16, int eye);
+    // The eye camera's world matrix; identity.
+    void Window_GetViewMatrix(int window, float* m16, int eye);
+    // A negative far makes near/far automatic for the whole window.
+    void Window_SetFrustum(int window, float left, float right, float bottom, float top, float nearClip,
+                           float farClip, int eye);
+    void Window_SetOrtho(int window, float left, float right, float bottom, float top, float nearClip,
+                         float farClip, int eye);
+    void Window_SetProjectionMatrix(int window, const float* m16, int eye);
+    // Crops layer -1 (scene) or -4 (overlay); (0, 0, 1, 1) removes the crop.
+    void Window_SetCropRect(int window, float x0, float y0, float x1, float y1, int layer);
+    // (0, 0, 1, 1).
+    void Window_GetCropRect(int window, float* rect, int layer);
+    // false, (-1, -1).
+    bool Window_DisplayToWindow(int window, float x, float y, float& ox, float& oy, int pixels, int eye);
+    // false, (-1, -1).
+    bool Window_WindowToDisplay(int window, float x, float y, float& ox, float& oy, int pixels);
+    // Six zeros.
+    void Window_ScreenToWorld(int window, float x, float y, float* line6, int eye, int pixels);
+    // Three zeros.
+    void Window_WorldToScreen(int window, float x, float y, float z, float* out3, int eye, int pixels);
+    // false, also for a bad node id.
+    bool Window_IsChildCulled(int window, int node, const char* subnode, int eye);
+    void Window_SetStereoMode(int window, int flags);
+    // 0.
+    int Window_GetStereoMode(int window);
+    // -1 toggles, 0 off, other on.
+    void Window_SetStereoSwap(int window, int value);
+    // 0.
+    int Window_GetStereoSwap(int window);
+    void Window_SetStereoIPD(int window, float ipd);
+    // 0.
+    float Window_GetStereoIPD(int window);
+    // A null vector stops following it.
+    void Window_SetStereoIPDVector(int window, const float* xyz, int order);
+    // false, zeros.
+    bool Window_GetStereoIPDVector(int window, float* xyz);
+    // 0.
+    int Window_GetStereoIPDVectorMultOrder(int window);
+    void Window_SetScreenDistance(int window, float distance);
+    // 0.
+    float Window_GetScreenDistance(int window);
+    // Mode 0: the value itself; other: proportional to the screen distance.
+    void Window_SetFusionDistance(int window, float value, int mode);
+    // 0.
+    float Window_GetFusionDistance(int window);
+    // 0.
+    int Window_GetFusionDistanceMode(int window);
+    void Window_SetStereoOverlap(int window, double overlap);
+    void Window_SetViewOffset(int window, const float* m16, int eyes, int order);
+    // Identity.
+    void Window_GetViewOffset(int window, float* m16, int eye);
+    // 0.
+    int Window_GetViewOffsetMultOrder(int window, int eye);
+    void Window_SetStereoOffsetHUD(int window, float pixels);
+    // 0.
+    float Window_GetStereoOffsetHUD(int window);
+    // Ids of the engine nodes under the overlay (the parent argument is not
+    // read); nothing.
+    void Window_GetNodeList(int window, std::list<int>& ids, int parent, bool all);
+    void Window_SetCullMask(int window, unsigned mask, int eyes, int op);
+    // 0.
+    unsigned Window_GetCullMask(int window, int eye);
+    // Stores the canvas when it names a GUI canvas node, else -1.
+    void Window_SetDefaultCanvas(int window, int canvas);
+    // -1.
+    int Window_GetDefaultCanvas(int window);
     // Publishes the "quv.monitor." options of the current display; returns
     // the number of monitor records.
     int updateMonitorOptions();
@@ -771,6 +973,8 @@ public:
     // Controller only: the host's window (an X Window id) to draw into,
     // before Init; ignored once the viewer is realized.
     void Display_SetWindow(unsigned long window);
+    // The main window's title (UTF-8), shown at once when the window exists.
+    void Display_SetTitle(const char* title);
     // The main window (an X Window id); 0 before Init made or adopted one.
     unsigned long Display_GetWindow();
     // Controller only: fullscreen on monitor n of the monitor list (0 the

@@ -2,7 +2,23 @@
 
 #include <cstdio>
 
+namespace {
+thread_local int quietDepth = 0;
+} // namespace
+
+QuvNotifyHandler::QuietScope::QuietScope() { ++quietDepth; }
+
+QuvNotifyHandler::QuietScope::~QuietScope() { --quietDepth; }
+
+bool QuvNotifyHandler::isQuieted(osg::NotifySeverity severity) { return quietDepth > 0 && severity > osg::FATAL; }
+
 void QuvNotifyHandler::notify(osg::NotifySeverity severity, const char* message)
+{
+    if (!isQuieted(severity))
+        write(severity, message);
+}
+
+void QuvNotifyHandler::write(osg::NotifySeverity severity, const char* message)
 {
     FILE* stream = severity <= osg::WARN ? stderr : stdout;
     std::fputs(message, stream);

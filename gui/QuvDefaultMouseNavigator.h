@@ -1,13 +1,28 @@
 #pragma once
-// QuvDefaultMouseNavigator: the built-in camera navigator of each context.
-// Stand-in: it does not navigate yet.
+// QuvDefaultMouseNavigator: the built-in camera navigator of each context. Its
+// reset pose is the navigated view's translation (feet height) and head
+// rotation.
+// Stand-in: it does not navigate yet; handleEvent ignores every event.
 
 #include "render/QuvViewManager.h"
+
+#include <osg/Quat>
+#include <osg/Vec3f>
 
 class QuvDefaultMouseNavigator : public QuvViewHandler
 {
 public:
-    void setReset(QuvCameraInfo&) override {}
-    void reset(QuvCameraInfo&) override {}
+    // Keeps the navigated view's translation, y less the eye height, and its
+    // head rotation; nothing when the view does not exist.
+    void setReset(QuvCameraInfo& info) override;
+    // Puts the kept pose back (translation plus the eye height, head
+    // rotation), clears the horizontal velocity and reports the view to the
+    // cluster; nothing when the view does not exist.
+    void reset(QuvCameraInfo& info) override;
+    // False: the event is not consumed.
     bool handleEvent(const quv::Event&, QuvCameraInfo&) override { return false; }
+
+private:
+    osg::Vec3f _resetTranslation;
+    osg::Quat _resetHead;
 };

@@ -1,24 +1,30 @@
 #include "render/QuvScene.h"
 
 #include "core/QuvGlobalState.h"
+#include "core/QuvOptions.h"
+#include "effects/builtin/FogAttribute.h"
+#include "render/QuvRenderNode.h"
 #include "render/QuvSceneData.h"
 #include "render/quvosg/GlobalAttributesCullCallback.h"
 #include "render/quvosg/HUDNode.h"
 #include "render/quvosg/NamedUserData.h"
 #include "scene/GetQuvaneNodeListVisitor.h"
+#include "scene/Hints.h"
 #include "scene/NodeQueries.h"
+#include "scene/PseudoModes.h"
 #include "scene/QuvNode.h"
+#include "scene/RenderStateOperations.h"
 
 #include <osg/Notify>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr unsigned kWorldMask = 0xFFFFFFFBu;  // every bit but the GUI pick bit
 constexpr unsigned kScreenMask = 0xFFFFFFCDu; // not intersected, not the right eye
 constexpr unsigned kRightEyeMask = 0x10u;
-constexpr int kRenderNodeKind = 16;
 
 void removeAll(osg::Group* group, osg::Node* child)
 {
@@ -28,6 +34,9 @@ void removeAll(osg::Group* group, osg::Node* child)
     {
     }
 }
+
+// value -1 toggles the flag, any other value sets it to value != 0.
+void setOrToggle(bool& flag, int value) { flag = value == -1 ? !flag : value != 0; }
 
 int stereoHUD()
 {
@@ -153,7 +162,9 @@ void QuvScene::RotateOrtho()
     QuvScenePrivate& p = *_private;
     if (!p.screenCamera)
         return;
-    const osg::Matrixd turn = osg::Matrixd::rotate(1.5707963705062866, 0.01, 0.01, 1.0) *
+    // The turn stays in the screen plane, as the window overlay's does; the
+    // angle is a quarter turn in single precision.
+    const osg::Matrixd turn = osg::Matrixd::rotate(1.5707963705062866, 0.0, 0.0, 1.0) *
                               osg::Matrixd::translate(0.0, 0.0, 0.1);
     for (osg::Camera* camera : {static_cast<osg::Camera*>(p.screenCamera.get()), p.screenCameraRight.get()})
         camera->setProjectionMatrix(camera->getProjectionMatrix() * turn);
@@ -163,7 +174,7 @@ void QuvScene::AddNode(QuvNode* node, int parent)
 {
     QuvScenePrivate& p = *_private;
     QuvTransform* transform = node->getTransform();
-    if (node->GetType() == kRenderNodeKind)
+    if (auto* renderNode = dynamic_cast<QuvRenderNode*>(node))
     {
         if (!p.renderNodeGroup)
         {
@@ -173,8 +184,11 @@ void QuvScene::AddNode(QuvNode* node, int parent)
             p.renderNodeGroup->setCullingActive(false);
             p.sceneRoot->addChild(p.renderNodeGroup.get());
         }
-        // Stand-in: render nodes are not built yet; none renders the world or culls automatically.
-        p.renderNodeGroup->insertChild(0, transform);
+        if (renderNode->GetAutoCull())
+            p.renderNodeGroup->addChild(transform);
+        else
+            p.renderNodeGroup->insertChild(0, transform);
+        renderNode->SetScene(_world.get(), false);
         node->SetOrtho(0);
         return;
     }
@@ -229,4 +243,95 @@ void QuvScene::GetNodeList(int parent, std::list<int>& ids, bool all) const
 void QuvScene::GetStats(QuvNodeStats& stats) const
 {
     collectNodeStats(_private->sceneRoot.get(), "", 4, stats);
+}
+
+void QuvScene::Visible(int value, int parent, bool apply)
+{
+    QuvScenePrivate& p = *_private;
+    if (parent == -1)
+    {
+        if (apply)
+            setOrToggle(p.worldVisible, value);
+        const bool wanted = apply ? p.worldVisible : value != 0;
+        if (!p.worldVisible && !apply)
+            return;
+        if (!wanted)
+            p.sceneRoot->removeChild(_world.get());
+        else if (!p.sceneRoot->containsNode(_world.get()))
+            p.sceneRoot->insertChild(0, _world.get());
+        return;
+    }
+    if (parent == -3)
+    {
+        if (apply)
+            setOrToggle(p.screenVisible, value);
+        const bool wanted = apply ? p.screenVisible : value != 0;
+        if (!p.screenCamera || (!p.screenVisible && !apply))
+            return;
+        p.screenCamera->setNodeMask(wanted ? kScreenMask : 0u);
+        p.screenCameraRight->setNodeMask(wanted ? kRightEyeMask : 0u);
+        return;
+    }
+    setOrToggle(p.rootVisible, value);
+    p.sceneRoot->setNodeMask(p.rootVisible ? 0xFFFFFFFFu : 0u);
+}
+
+void QuvScene::SetMode(int mode, bool value, int operation, int parent)
+{
+    QuvScenePrivate& p = *_private;
+    if (operation < 0)
+        operation = 4;
+    std::vector<osg::Node*> targets;
+    if (parent == -3)
+    {
+        InitOrtho();
+        targets = {p.screenCamera.get(), p.screenCameraRight.get()};
+    }
+    else if (parent == -1)
+    {
+        targets = {_world.get()};
+    }
+    else
+    {
+        targets = {p.sceneRoot.get()};
+    }
+    for (osg::Node* target : targets)
+    {
+        if (mode >= 0)
+            setNodeGLMode(target, "", operation, mode, value, 0);
+        else
+            setNodeSpecialMode(target, "", operation, mode, value, 0);
+    }
+}
+
+void QuvScene::Hint(int hint)
+{
+    applyHint(_private->sceneRoot.get(), "", 4, hint);
+}
+
+void QuvScene::SetFog(int mode, float start, float end, float density)
+{
+    osg::StateSet* state = _world->getOrCreateStateSet();
+    quvfx::FogAttribute* fog = getOrCreateFogAttribute(state);
+    if (mode == 0)
+    {
+        state->setMode(GL_FOG, osg::StateAttribute::OFF);
+        return;
+    }
+    fog->setStart(start);
+    fog->setEnd(end);
+    fog->setDensity(density);
+    fog->setMode(static_cast<osg::Fog::Mode>(mode));
+    state->setMode(GL_FOG, osg::StateAttribute::ON);
+}
+
+void QuvScene::SetFogColor(float r, float g, float b, float a)
+{
+    getOrCreateFogAttribute(_world->getOrCreateStateSet())->setColor(osg::Vec4(r, g, b, a));
+}
+
+void QuvScene::Update(osg::NodeVisitor& nv)
+{
+    _private->sceneRoot->accept(nv);
+    _world->accept(nv);
 }

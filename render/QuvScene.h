@@ -10,12 +10,13 @@
 // screen camera and the render-node group as this scene's.
 //
 // Nodes are placed by their transform, never by their content. Parent codes:
-// -3 the screen layer, any other code the world. Main thread only.
-// Stand-in: visibility, modes, fog and hints are not built yet; those members do nothing.
+// -1 the world, -3 the screen layer; any other code counts as the world,
+// except for Visible and SetMode, where it names the whole scene. Main thread only.
 
 #include "core/Object.h"
 
 #include <osg/Group>
+#include <osg/NodeVisitor>
 #include <osg/ref_ptr>
 
 #include <list>
@@ -62,9 +63,10 @@ public:
     // The left screen camera; null while the screen layer does not exist.
     osg::Group* GetScreenRoot() const;
 
-    // A render node (kind 16) goes to the render-node group; parent -3 puts the
-    // transform under both screen cameras (ortho mode 1); any other code under
-    // the world (ortho mode 0). No duplicate or cycle check.
+    // A render node goes to the render-node group (after the others when it
+    // culls automatically, else first) and renders the world; parent -3 puts
+    // the transform under both screen cameras (ortho mode 1); any other code
+    // under the world (ortho mode 0). No duplicate or cycle check.
     void AddNode(QuvNode* node, int parent);
     // Takes every link to the transform out of the world (parent other than
     // -3) or both screen cameras (-3), and out of the render-node group.
@@ -80,21 +82,29 @@ public:
     void GetStats(QuvNodeStats& stats) const;
     // Makes the screen layer once.
     void InitOrtho();
-    // Turns the screen layer a quarter turn (rotated display); nothing while
-    // it does not exist. Each call turns it again.
+    // Turns the screen layer a quarter turn about the screen's normal
+    // (rotated display); nothing while it does not exist. Each call turns it again.
     void RotateOrtho();
 
     // Applies a hint code to the scene's whole graph.
-    void Hint(int /*hint*/) {}
-    // Sets the fog mode (0 off) and its start, end and density.
-    void SetFog(int /*mode*/, float /*start*/, float /*end*/, float /*density*/) {}
-    // Sets the fog colour.
-    void SetFogColor(float /*r*/, float /*g*/, float /*b*/, float /*a*/) {}
-    // Shows, hides (value 0) or toggles (-1) the world (-1), the screen layer
-    // (-3) or the whole scene (other codes).
-    void Visible(int /*value*/, int /*parent*/, bool /*apply*/) {}
-    // Sets an OpenGL mode or pseudo mode on the root, the world or the screen layer.
-    void SetMode(int /*mode*/, bool /*value*/, int /*operation*/, int /*parent*/) {}
+    void Hint(int hint);
+    // Mode 0 switches fog off and keeps its values; another mode (GL_LINEAR,
+    // GL_EXP, GL_EXP2) sets start, end and density, the mode, and fog on.
+    void SetFog(int mode, float start, float end, float density);
+    // Sets the fog colour (fog itself is not switched).
+    void SetFogColor(float r, float g, float b, float a);
+    // Shows (non-zero), hides (0) or toggles (-1) the world (-1), the screen
+    // layer (-3) or the whole scene (other codes). With apply the scene's own
+    // flag changes; without it (a window's own visibility, world and screen
+    // only) the scene's flag wins when it is off.
+    void Visible(int value, int parent, bool apply);
+    // Sets an OpenGL mode (mode >= 0) or pseudo mode (< 0) on the screen
+    // layer (-3, made when missing), the world (-1) or the root (other codes);
+    // a negative operation counts as 4.
+    void SetMode(int mode, bool value, int operation, int parent);
+    // An update traversal of the root, then of the world (which it reaches
+    // while detached; each is updated once per frame stamp).
+    void Update(osg::NodeVisitor& nv);
 
 protected:
     ~QuvScene() override;

@@ -20,6 +20,7 @@
 #include "scene/QuvFacadeLookup.h"
 #include "scene/QuvFindAllChildren.h"
 #include "scene/QuvGroup.h"
+#include "scene/QuvLight.h"
 
 #include <osg/Notify>
 #include <osgDB/Registry>
@@ -319,7 +320,11 @@ void detachNode(Quv& engine, QuvNode& node, int id)
             if (window->GetDefaultCanvas() == id)
                 window->SetDefaultCanvas(-1);
         });
-    // Stand-in: views have no head lights yet, so no view holds a light node.
+    if (node.GetType() == 15)
+        c.views.forEach([&node](int, QuvView* view) {
+            if (view->GetHeadLight() && static_cast<QuvNode*>(view->GetHeadLight()) == &node)
+                view->SetHeadLight(nullptr, -1);
+        });
     if (auto* user = dynamic_cast<QuvUser*>(&node))
     {
         std::vector<osg::ref_ptr<quv::Linkable>> trackers;

@@ -23,3 +23,23 @@ void FogAttribute::setMode(Mode mode)
 void FogAttribute::updateEffect() {}
 
 } // namespace quvfx
+
+quvfx::FogAttribute* getOrCreateFogAttribute(osg::StateSet* stateSet)
+{
+    osg::StateAttribute* current = stateSet->getAttribute(osg::StateAttribute::FOG);
+    if (auto* existing = dynamic_cast<quvfx::FogAttribute*>(current))
+        return existing;
+    osg::ref_ptr<quvfx::FogAttribute> fog = new quvfx::FogAttribute;
+    if (auto* plain = dynamic_cast<osg::Fog*>(current))
+    {
+        fog->setDensity(plain->getDensity());
+        fog->setStart(plain->getStart());
+        fog->setEnd(plain->getEnd());
+        fog->setColor(plain->getColor());
+        fog->setFogCoordinateSource(plain->getFogCoordinateSource());
+        fog->setUseRadialFog(plain->getUseRadialFog());
+        fog->setMode(plain->getMode());
+    }
+    stateSet->setAttribute(fog.get());
+    return fog.get();
+}

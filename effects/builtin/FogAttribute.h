@@ -5,6 +5,7 @@
 // Stand-in: the effect cache and its templates are not built yet, so no fog effect is made.
 
 #include <osg/Fog>
+#include <osg/StateSet>
 
 namespace quvfx {
 
@@ -26,3 +27,8 @@ private:
 };
 
 } // namespace quvfx
+
+// The state set's fog as a quvfx::FogAttribute: the one it holds, else one
+// copying the values of its plain osg::Fog, else a new default one; a new one
+// is set on the state set in place of the old fog.
+quvfx::FogAttribute* getOrCreateFogAttribute(osg::StateSet* stateSet);

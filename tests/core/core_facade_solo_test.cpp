@@ -196,13 +196,16 @@ TEST(ResourceContexts, RemovingATreeRemovesMembersInnermostFirst)
     int inner = engine().AddResourceContext();
     engine().ResourceContext_Push(inner);
     int view = engine().AddView(scene);
+    int headLight = engine().View_GetHeadLight(view);
     osg::ref_ptr<QuvView> viewObject = state().context().views.get(view);
     osg::ref_ptr<QuvScene> sceneObject = state().context().scenes.get(scene);
     engine().ResourceContext_Pop();
     engine().ResourceContext_Pop();
 
     EXPECT_TRUE(engine().ResourceContext_Remove(outer));
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{view, 2}, {inner, 17}, {scene, 4}, {outer, 17}}), removals->removed);
+    // The view takes its head light with it.
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{headLight, 1}, {view, 2}, {inner, 17}, {scene, 4}, {outer, 17}}),
+              removals->removed);
     EXPECT_EQ(-1, viewObject->GetID());
     EXPECT_EQ(-1, sceneObject->GetID());
     EXPECT_FALSE(state().context().views.valid(view));
