@@ -80,8 +80,10 @@ void followMainWindow()
     QuvWindow* mainWindow = main ? main->windows.get(0) : nullptr;
     if (!own || !mainWindow)
         return;
-    own->SetClearColor(mainWindow->GetClearColor());
-    own->SetClearMask(mainWindow->GetClearMask());
+    float color[4];
+    mainWindow->GetClearColor(color);
+    own->SetClearColor(color[0], color[1], color[2], color[3]);
+    own->SetClearMask(mainWindow->GetClearMask(), 0);
     QuvScene* left = mainWindow->GetScene(1);
     QuvScene* right = mainWindow->GetScene(2);
     if (left == right)

@@ -1,18 +1,47 @@
 #pragma once
-// QuvWindow: a render window, one viewport of the graphics context (object type 3).
-// Stand-in: the window's viewport, projection and drawing are not built yet;
-// it keeps its view, clear settings and scenes, and draws nothing.
+// QuvWindow: one render window (object type 3), a rectangular viewport inside
+// the viewer's single native window and graphics context. Each window culls
+// and draws one camera through its own quvosg::SceneView (with display
+// settings of its own, so stereo is per window), shows one view (QuvView) and
+// a scene per eye, and builds its own graph: the scenes' roots, the view's
+// head light, a pixel-space overlay drawn over the scene (-4), a world layer
+// seen only in this window (-5) and a render-node scene (-6).
+//
+// Codes used throughout:
+//   eyes    1 left, 2 right, 3 the main camera; setters treat 3 as the main
+//           camera and both eyes, getters any other value as the main camera.
+//   layers  -1 the scenes' world, -3 the scenes' screen layer, -4 the
+//           overlay, -5 the world node group, -6 the render-node scene, any
+//           other code the window itself.
+//   masks   operation 0 replace, 1 set bits, 2 clear bits, 3 toggle bits,
+//           other codes keep the old mask.
+// Matrices at this interface are 16 floats in osg::Matrixf order; view
+// offsets, view matrices and linkable matrices are in the engine's frame
+// (MatrixUtils::flipHandedness), projections are not converted.
+//
+// Main thread only; drawing needs the viewer's context current.
 
 #include "core/Object.h"
+#include "core/Referenced.h"
 #include "render/QuvWindowStats.h"
 
 #include <osg/Group>
+#include <osg/Matrixd>
 #include <osg/NodeVisitor>
-#include <osg/Vec4>
 #include <osg/ref_ptr>
+
+#include <list>
+#include <memory>
+#include <vector>
 
 class QuvNode;
 class QuvScene;
+class QuvView;
+class QuvViewer;
+struct QuvWindowPrivate;
+namespace osgUtil {
+class SceneView;
+} // namespace osgUtil
 namespace quv {
 class Linkable;
 } // namespace quv
@@ -22,84 +51,261 @@ class QuvWindow : public quv::Object
 public:
     using Stats = QuvWindowStats;
 
-    explicit QuvWindow(int view);
-    ~QuvWindow() override;
-    int GetObjectType() const override { return 3; }
-
-    // The id of the view the window shows.
-    int GetView() const { return _view; }
-
-    // Re-reads the window size (projection and screen layers follow).
-    void UpdateSize() {}
-    // The per-frame update traversal of the window's scene graph.
-    void Update(osg::NodeVisitor&) {}
-    // Culls and draws the window.
-    void Draw() {}
-    // Compiles the window's GL objects ahead of the first frame.
-    void PreloadObjects() {}
-    // Switches the per-window statistics.
-    void SetComputeStats(bool on) { _computeStats = on; }
-    bool GetComputeStats() const { return _computeStats; }
-    // Reads the GPU timer queries.
-    void UpdateGPUStats() {}
-    // The last frame's statistics; false (all zero) while the window does not draw.
-    bool GetStats(Stats& out) const
+    // Replaces the window's cull and draw; draw() calls DrawImplementation
+    // itself when it wants the normal pass.
+    class Callback : public virtual quv::Referenced
     {
-        out = Stats();
-        return false;
-    }
-    // Keeps the stereo bits (0x7a04f) of an init mode word.
-    // Stand-in: the stereo modes themselves are not built yet; only the bits are kept.
-    void SetStereoMode(unsigned mode) { _stereoMode = mode & 0x7a04fu; }
-    // The stereo bits last set; 0 for mono.
-    unsigned GetStereoMode() const { return _stereoMode; }
-    // The node id of the window's default GUI canvas; -1 for none.
-    int GetDefaultCanvas() const { return _defaultCanvas; }
-    // Names the node of the window's default GUI canvas; -1 for none.
-    void SetDefaultCanvas(int nodeId) { _defaultCanvas = nodeId; }
+    public:
+        virtual void draw(QuvWindow* window) = 0;
 
-    // Puts the node's transform under the window's overlay (-4), world layer
-    // (-5) or render-node scene (-6), each made on first use, and sets the
-    // node's ortho mode 0; other codes do nothing.
-    // (Stand-in: the layers are plain groups that nothing draws yet.)
-    void AddNode(QuvNode* node, int parent);
-    // Takes every link to the node's transform out of the layer of the code;
-    // nothing for another code or a layer not made yet.
-    void RemoveNode(QuvNode* node, int parent);
-    // The layer of the code (-4, -5, -6), or null while it was not made.
-    osg::Group* GetLayer(int parent) const;
-    // Frees on the graphics context the scene-graph objects released since
-    // the last flush. (Stand-in: the window has no graphics context yet.)
-    void FlushDeletedObjects() {}
+    protected:
+        ~Callback() override = default;
+    };
 
-    // Clear colour (RGBA) and clear mask.
-    osg::Vec4 GetClearColor() const { return _clearColor; }
-    void SetClearColor(const osg::Vec4& color) { _clearColor = color; }
-    unsigned GetClearMask() const { return _clearMask; }
-    void SetClearMask(unsigned mask) { _clearMask = mask; }
-    // The scene for the left (1) or right (2) eye; null when none is set.
+    // A window for the view, drawing into the viewer's context; Reset's
+    // defaults (a small window in the top-right corner).
+    QuvWindow(QuvView* view, QuvViewer* viewer);
+
+    // 3.
+    int GetObjectType() const override { return 3; }
+    // Stores the id while none is set; the first call also names the scene
+    // view and its camera ("MainWindow" for 0, else "Window<id>") and marks
+    // the window's graph with its QuvWindowData.
+    void SetID(int id) override;
+    // The defaults: visible, position (0.8, 1) and size (0.2, 0.2) as
+    // fractions, field of view and clipping from "quv.fov" and "quv.clip"
+    // (40 degrees automatic aspect, automatic clipping), clear colour
+    // "quv.clearcolor" (black), clear mask "quv.clearMask" (16640), the
+    // stereo values from their options, mono, identity view offsets.
+    void Reset();
+
+    // ---- Viewport ---------------------------------------------------------------
+
+    // Top-left corner from the bottom-left of the native window: mode 1
+    // pixels (rounded half away from zero), other modes fractions.
+    void SetPosition(float x, float y, int mode);
+    // Mode 1 pixels, other modes fractions.
+    void GetPosition(float* out2, int mode) const;
+    // Size: mode 1 pixels (rounded half away from zero), other modes fractions.
+    void SetSize(float width, float height, int mode);
+    // Mode 1 pixels, 3 one eye's viewport in pixels, other modes fractions.
+    void GetSize(float* out2, int mode) const;
+    // Recomputes pixels and fractions against the native window (its screen
+    // while no window exists), the viewport, the eye viewports, the window
+    // linkables, the overlay projections and the automatic aspect.
+    void UpdateSize();
+    // The same computation under its second name.
+    void RotateOrtho();
+    // Value 0 hides, -1 toggles, any other value shows the layer's flag.
+    void SetVisible(int value, int layer);
+    // The layer's flag.
+    bool GetVisible(int layer) const;
+    void SetClearColor(float r, float g, float b, float a);
+    // Writes r, g, b, a.
+    void GetClearColor(float* out4) const;
+    // The camera's clear mask (GL buffer bits) combined by the mask operation.
+    void SetClearMask(int mask, int op);
+    int GetClearMask() const;
+    // Eyes 3 the main mask and both eyes', bit 1 left, bit 2 right.
+    void SetCullMask(unsigned mask, int eyes, int op);
+    // 1 left, 2 right, 3 main; 0 for any other eye.
+    unsigned GetCullMask(int eye) const;
+    void SetComputeStats(bool on);
+    bool GetComputeStats() const;
+    // The node id of the window's default GUI canvas (not checked here); -1 none.
+    void SetDefaultCanvas(int canvas);
+    int GetDefaultCanvas() const;
+    // The scene view that culls and draws the window (never null).
+    osgUtil::SceneView* GetSceneView() const;
+
+    // ---- Projection, clipping and camera matrices -------------------------------
+
+    // Perspective from a vertical field of view in degrees; aspect < 0 follows
+    // the viewport. Explicit eye projections are dropped.
+    void SetFOV(double fov, double aspect);
+    // Whether the aspect follows the viewport.
+    bool GetAutoAspectRatio() const;
+    // Fixed planes, or computed by the cull when either is negative.
+    void SetClip(double nearClip, double farClip, int eyes);
+    // Whether the cull computes near and far.
+    bool GetAutoClip() const;
+    // The ratio automatic clipping keeps between near and far.
+    void SetNearFarRatio(float ratio);
+    // Planes of the eye's projection; with automatic clipping those of the last cull.
+    double GetNearClip(int eye) const;
+    double GetFarClip(int eye) const;
+    // In degrees; 0 for a projection that is not a frustum.
+    double GetVerticalFOV(int eye) const;
+    double GetHorizontalFOV(int eye) const;
+    // Width over height; 1 when the height reads as 0.
+    double GetAspectRatio(int eye) const;
+    // Explicit projections; a negative far makes near/far automatic for the
+    // whole window (far 100000), whatever the eye.
+    void SetFrustum(float left, float right, float bottom, float top, float nearClip, float farClip, int eye);
+    void SetOrtho(float left, float right, float bottom, float top, float nearClip, float farClip, int eye);
+    void SetProjectionMatrix(const float* m16, int eye);
+    // Eyes 1 and 2 from the uncropped projection, else the projection cropped
+    // by the scene crop.
+    void GetProjectionMatrix(float* out16, int eye) const;
+    // Crops layer -1 (scene) or -4 (overlay) to fractions of the projection;
+    // the whole (0, 0)-(1, 1) removes the crop. Other layers: nothing.
+    void SetCropRect(float x0, float y0, float x1, float y1, int layer);
+    // (xmin, ymin, xmax, ymax); (0, 0, 1, 1) without a crop or for other layers.
+    void GetCropRect(float* out4, int layer) const;
+    // Order != 0 applies the camera first, 0 the offset first.
+    void SetViewOffset(const float* m16, int eyes, int order);
+    void GetViewOffset(float* out16, int eye) const;
+    int GetViewOffsetMultOrder(int eye) const;
+    // A linkable whose position and orientation replace the view's as the
+    // camera (reference frame `frame`); null clears.
+    void SetViewLinkable(quv::Linkable* linkable, int frame, int eyes);
+    // 1 left, 2 right, 3 main; null for other eyes.
+    quv::Linkable* GetViewLinkable(int eye) const;
+    // The eye camera's world matrix (main: with the view offset).
+    void GetViewMatrix(float* out16, int eye) const;
+
+    // ---- Stereo (mono drawing only for now) --------------------------------------
+
+    // Flags as the display settings' stereo mode; the first eye-layout flag
+    // wins; 0x80000 head-mounted, 0x100000 aspect over the whole window.
+    void SetStereoMode(int flags);
+    // The flag in force plus 0x80000 and 0x100000 as set; 0 for mono.
+    int GetStereoMode() const;
+    // -1 toggles, 0 off, other on.
+    void SetStereoSwap(int value);
+    int GetStereoSwap() const;
+    void SetStereoIPD(float ipd);
+    float GetStereoIPD() const;
+    // Direction of the left eye's shift; null stops following it.
+    void SetStereoIPDVector(const float* xyz, int order);
+    // Writes the vector; whether it is followed.
+    bool GetStereoIPDVector(float* out3) const;
+    int GetStereoIPDVectorMultOrder() const;
+    void SetScreenDistance(float distance);
+    float GetScreenDistance() const;
+    // Mode 0: the value; other modes: proportional to the screen distance.
+    void SetFusionDistance(float value, int mode);
+    float GetFusionDistance() const;
+    // 0 value, 1 proportional.
+    int GetFusionDistanceMode() const;
+    // Clamped to [0, 1].
+    void SetStereoOverlap(double overlap);
+    // Horizontal pixel shift of the overlays in stereo.
+    void SetStereoOffsetHUD(float pixels);
+    float GetStereoOffsetHUD() const;
+
+    // ---- Scene roots and overlay ------------------------------------------------
+
+    // Bit 1 overrides the left scene, bit 2 the right; null returns to the
+    // view's scene. Rebuilds the graph when something changed.
+    void SetScene(QuvScene* scene, int eyes);
+    // Eye 2 the right scene, any other the left: the override, else the
+    // view's; null when neither exists.
     QuvScene* GetScene(int eye) const;
-    // Sets the scene for mode 1 left, 2 right, 3 both.
-    void SetScene(QuvScene* scene, int mode);
-    // The window's linkable of the kind (9-17 viewport anchors, 18 size,
-    // 21 camera), made on first use; null for another kind.
-    // Stand-in: window linkables are not built yet, so every kind answers null.
-    quv::Linkable* GetLinkable(int /*kind*/) { return nullptr; }
+    // Shows another view (a counted reference is kept) and rebuilds.
+    void SetView(QuvView* view);
+    // The view shown; null when none.
+    QuvView* GetView() const;
+    // Puts the node's transform under the overlay (-4, and its right-eye
+    // copy), the world node group (-5) or the render-node scene (-6), each
+    // made on first use, cycle-checked; screen-layout mode 0. Other codes: nothing.
+    void AddNode(QuvNode* node, int parent);
+    // Takes every link to the node's transform out of that layer; nothing for
+    // another code or a layer not made yet.
+    void RemoveNode(QuvNode* node, int parent);
+    // The left overlay; null before the first overlay node.
+    osg::Group* GetOverlayNode() const;
+    // The layer group of the code (-4, -5, -6); null while not made or for another code.
+    osg::Group* GetLayer(int parent) const;
+    // Appends the ids of the engine nodes under the overlay (whole subgraph
+    // when all); the middle argument is not read. Nothing without an overlay.
+    void GetOverlayNodeList(std::list<int>& ids, int parent, bool all) const;
+    // The root the scene view culls ("QuvWindow_Root").
+    osg::Group* GetRoot() const;
+
+    // ---- Update, draw and statistics -----------------------------------------------
+
+    // The overlay, the world node group and the shown scenes get the update
+    // traversal; nothing while hidden or inactive.
+    void Update(osg::NodeVisitor& visitor);
+    // Matrices, per-frame scene flags, render-node pass, then the draw
+    // callback or DrawImplementation; nothing while hidden or inactive.
+    void Draw();
+    // Cull then draw of the scene view (with eye swapping in stereo).
+    void DrawImplementation();
+    // Replaces the draw (a reference is kept); null restores DrawImplementation.
+    void setDrawCallback(Callback* callback);
+    // The draw callback; null when none.
+    Callback* getDrawCallback() const;
+    // False with zeros while hidden or inactive; else the last drawn frame's
+    // primitives, drawables and times.
+    bool GetStats(Stats& out) const;
+    // Reads the GPU time of the oldest finished frame (0 without a timer).
+    void UpdateGPUStats();
+    // Compiles and draws once everything below the camera, hidden nodes included.
+    void PreloadObjects();
+    // Frees released GL objects when the window's graphics state belongs to
+    // the calling thread; nothing otherwise.
+    void FlushDeletedObjects();
+
+    // ---- Linkables ----------------------------------------------------------------
+
+    // The window's linkable of the kind (9-17 viewport anchors in pixels, 18
+    // size, 21 camera), made on first use and kept; null for other kinds.
+    quv::Linkable* GetLinkable(int kind);
+    // Appends every existing linkable in ascending kind order, each referenced.
+    void GetLinkableList(std::vector<osg::ref_ptr<quv::Linkable>>& out) const;
+
+    // ---- Coordinate conversions and culling test ------------------------------------
+
+    // Stand-in: coordinate conversions are not built yet; these answer false or zeros.
+    // Display to window coordinates; false (outputs -1) for now.
+    bool DisplayToWindow(float x, float y, float& ox, float& oy, int pixels, int eye) const;
+    // Window to display coordinates; false (outputs -1) for now.
+    bool WindowToDisplay(float x, float y, float& ox, float& oy, int pixels) const;
+    // World point to window position and depth; zeros for now.
+    void WorldToScreen(float x, float y, float z, float* out3, int eye, int pixels) const;
+    // Display point to a world segment (near, far); zeros for now.
+    void ScreenToWorld(float x, float y, float* out6, int eye, int pixels) const;
+    // Whether the node lies outside the eye's frustum; false for now.
+    bool IsNodeCulled(QuvNode* node, const char* subnode, int eye) const;
+
+protected:
+    // Drops the linkables' back pointers, the stereo callback and the view's notifications.
+    ~QuvWindow() override;
+
+    // The resize computation.
+    void UpdateSizeInternal();
 
 private:
-    int _view;
-    unsigned _stereoMode = 0;
-    bool _computeStats = false;
-    osg::Vec4 _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
-    unsigned _clearMask = 0x4100; // colour and depth
-    osg::ref_ptr<QuvScene> _left;
-    osg::ref_ptr<QuvScene> _right;
-    int _defaultCanvas = -1;
-    osg::ref_ptr<osg::Group> _overlay;
-    osg::ref_ptr<osg::Group> _worldNode;
-    osg::ref_ptr<osg::Group> _renderNodeScene;
+    friend struct QuvWindowPrivate;
 
-    // The member holding the layer of the code, or null for another code.
-    osg::ref_ptr<osg::Group>* layerSlot(int parent);
+    // Graph rebuild after a scene, view or layer change.
+    void rebuild();
+    // The window's camera world matrix C (view linkable or view).
+    osg::Matrixd cameraMatrix() const;
+    // C with the main view offset applied.
+    osg::Matrixd cameraMatrixWithOffset() const;
+    // The eye's projection derived from the given one (1/2 through the stereo
+    // callback, else unchanged).
+    osg::Matrixd eyeProjection(const osg::Matrixd& projection, int eye) const;
+    // The projection the near/far getters read.
+    osg::Matrixd clipProjection(int eye) const;
+    // Writes the planes into the projection without a near/far ratio limit.
+    void clampProjection(osg::Matrixd& projection, double nearClip, double farClip) const;
+    // Aspect from the viewport, horizontal extent refitted.
+    void refitAspect();
+    // The main (eye 3, with its projection mode) or an eye's explicit projection.
+    void setExplicitProjection(const osg::Matrixd& projection, int mode, int eye);
+    // Near/far computation and far-plane culling on or off.
+    void setAutomaticClipping(bool automatic);
+    // The overlay projections and box.
+    void updateOverlayProjection();
+    // Makes the overlay pair, the world node group or the render-node scene.
+    osg::Group* makeLayer(int parent);
+    void makeOverlay();
+    // The render-node scene pass of the draw.
+    void pointRenderNodesAtWorld();
+
+    std::unique_ptr<QuvWindowPrivate> _p;
 };
-
