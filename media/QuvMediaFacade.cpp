@@ -13,3 +13,14 @@ bool Quv::SoundMixer_Remove(int id)
 {
     return quvRemoveFromTable(*this, QuvEngineState::get().context().soundMixers, id);
 }
+
+namespace {
+std::string g_sound3DEngineName;
+}
+
+// Stand-in: 3D sound is not built yet; the library name is only kept.
+bool Quv::Engine_LoadSound3D(const char* library)
+{
+    g_sound3DEngineName = library ? library : "";
+    return true;
+}

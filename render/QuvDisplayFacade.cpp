@@ -77,6 +77,13 @@ void Quv::Display_SetWindow(unsigned long window)
 
 unsigned long Quv::Display_GetWindow() { return state().mainWindow; }
 
+void Quv::Display_SetTitle(const char* title)
+{
+    state().mainWindowTitle = title ? title : "";
+    if (Producer::RenderSurface* window = surface())
+        window->setWindowName(state().mainWindowTitle);
+}
+
 void Quv::Display_SetFullscreen(int mode)
 {
     Producer::RenderSurface* window = surface();

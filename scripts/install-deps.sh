@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libx11-dev libgl-dev libxi-dev libxrandr-dev libxtst-dev libxss-dev libxfixes-dev
   libpugixml-dev python3.11-dev
-  xvfb xauth
+  xvfb xauth x11-apps xdotool
 )
 
 missing=()

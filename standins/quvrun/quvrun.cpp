@@ -1,57 +1,39 @@
-// quvrun: starts the engine in the working directory, reports what start-up
-// built (options, log level, contexts and their objects, listen ports) and
-// shuts the engine down again.
+// quvrun: stands in for the runner program. "quvrun script.py [args...]" runs
+// the script through the script bridge and returns its exit code.
+//
+// SIGINT, SIGTERM and SIGHUP are blocked in every thread before anything
+// starts (threads inherit the mask), so none of them can interrupt the
+// engine or the interpreter; one thread waits for them and asks the render
+// loop to end.
 
-#include "core/Quv.h"
-#include "core/QuvEngineState.h"
+#include "bridge/QuvPython.h"
 
-#include <cstdio>
-#include <list>
+#include <csignal>
+#include <pthread.h>
+#include <thread>
 
 namespace {
 
-void printIds(const char* family, const std::list<int>& ids)
+void waitForSignals(sigset_t signals)
 {
-    std::printf("  %-8s", family);
-    for (int id : ids)
-        std::printf(" %d", id);
-    std::printf("\n");
+    for (;;)
+    {
+        int signal = 0;
+        if (sigwait(&signals, &signal) == 0)
+            QuvPython::QuitLoop();
+    }
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    Quv* engine = Quv::instance(false);
-    if (!engine)
-    {
-        std::fprintf(stderr, "** ERROR: the engine could not be built\n");
-        return 1;
-    }
-    QuvEngineState& state = QuvEngineState::get();
-    std::printf("engine %s on %s, %s bit\n", engine->Option_Get("quv.version", "").c_str(),
-                engine->Option_Get("platform.name", "").c_str(), engine->Option_Get("platform.bit", "").c_str());
-    std::printf("installation folder: %s\n", state.installDirectory.c_str());
-    std::printf("log level: %d\n", engine->Log_GetLevel());
-    std::printf("listen ports:");
-    for (int port : state.listenPorts)
-        std::printf(" %d", port);
-    std::printf("\n");
-    std::printf("context %d (controller %d):\n", engine->Context_Get(), engine->Context_GetController());
-    std::list<int> ids;
-    engine->Object_GetScenes(ids);
-    printIds("scenes", ids);
-    ids.clear();
-    engine->Object_GetViews(ids);
-    printIds("views", ids);
-    ids.clear();
-    engine->Object_GetWindows(ids, true);
-    printIds("windows", ids);
-    ids.clear();
-    engine->Object_GetNodes(ids);
-    printIds("nodes", ids);
-    std::printf("  main user: node %d\n", state.context().mainUser);
-    Quv::instance(true);
-    std::printf("engine shut down\n");
-    return 0;
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread(waitForSignals, signals).detach();
+    return QuvPython::Main(argc - 1, argv + 1, 0, "5.4");
 }

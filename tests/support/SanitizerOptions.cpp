@@ -2,8 +2,10 @@
 // into each test program of a sanitizer build. The suppressed reports come
 // from third-party code that is not instrumented: Mesa's GLX library leaks a
 // little once a display is closed, Mesa's software renderer uses threads of
-// its own, and the scene graph's render-stage cache takes two locks in both
-// orders. Nothing of ours is suppressed.
+// its own, the scene graph's render-stage cache takes two locks in both
+// orders, and so do its plug-in registry and its serializer registry (a read
+// loads serializers under the one, closing the libraries takes the other
+// first). Nothing of ours is suppressed.
 
 extern "C" {
 
@@ -11,14 +13,17 @@ extern "C" {
 // With the fast unwinder the driver's frames show as an unknown module and the
 // leak suppression cannot match them.
 const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-const char* __lsan_default_suppressions() { return "leak:libGLX_mesa.so\n"; }
+// Python 3.11 does not free the dictionaries and caches of its built-in types
+// when the embedded interpreter is finalised.
+const char* __lsan_default_suppressions() { return "leak:libGLX_mesa.so\nleak:libpython3.11.so\n"; }
 #endif
 
 #if defined(QUV_TEST_TSAN)
 const char* __tsan_default_suppressions()
 {
     return "race:swrast_dri.so\n"
-           "deadlock:osgUtil::RenderStageCache\n";
+           "deadlock:osgUtil::RenderStageCache\n"
+           "deadlock:osgDB::ObjectWrapperManager::removeWrapper\n";
 }
 #endif
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The module _quvcore, the script's only way into the engine: _ipcSend packs
+// its eight arguments into a command record for the current dispatcher, and
+// _ipcSendEx runs an extended command. The profiled method table brackets
+// both with the script profiler's pause and resume.
+
+#include "bridge/PythonApi.h"
+
+namespace QuvPython {
+
+// The module's init function for PyImport_AppendInittab: the profiled table
+// when the engine profiler is on at that moment, else the plain one.
+PyObject* InitQuvCoreModule();
+
+// _ipcSend(command, param1, param2, message, x, y, z, q) and _ipcSendEx(command, arguments).
+PyObject* IpcSend(PyObject* self, PyObject* arguments);
+PyObject* IpcSendEx(PyObject* self, PyObject* arguments);
+
+} // namespace QuvPython

@@ -1,0 +1,20 @@
+#pragma once
+// The registration points of the command families. Each family's file in
+// this folder defines its function, which puts the family's handlers into
+// their slots with QuvPython::SetCommandHandler; BuildCommandTable calls them
+// in this order. A new family adds its function here and one call in
+// BuildCommandTable (bridge/CommandTable.cpp).
+
+namespace QuvPython {
+
+// Engine and frame commands: 60, 63, 87, 98, 146, 198, 300, 301, 303, 325, 340, 393 (bridge/EngineCommands.cpp).
+void RegisterEngineCommands();
+// Node commands: 0, 2-8, 11, 12, 14, 96, 101, 131, 145, 154, 166, 167, 194,
+// 224, 239, 268, 275, 291, 309, 339, 367, 384, 386, 398 (NodeCommands.cpp).
+void RegisterNodeCommands();
+// The plain stores of the side registers: 102-105, 130, 221 (SideRegisters.cpp).
+void RegisterSideRegisterCommands();
+// The bridge's own switches: 330 (OtherCommands.cpp).
+void RegisterOtherCommands();
+
+} // namespace QuvPython

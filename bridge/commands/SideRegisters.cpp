@@ -1,0 +1,113 @@
+#include "bridge/PythonApi.h"
+
+#include "bridge/commands/SideRegisters.h"
+
+#include "bridge/CommandTable.h"
+#include "bridge/commands/CommandFamilies.h"
+
+#include <deque>
+
+namespace QuvPython {
+
+namespace {
+
+thread_local std::array<float, 16> t_pendingMatrix{};
+thread_local std::array<float, 3> t_extraVector{};
+thread_local std::string t_pendingText;
+thread_local std::deque<std::unique_ptr<QueuedRecord>> t_extraArgQueue;
+
+void storeRow(const QuvCommandRecord& record, int row)
+{
+    float* target = t_pendingMatrix.data() + row * 4;
+    target[0] = record.x;
+    target[1] = record.y;
+    target[2] = record.z;
+    target[3] = record.q;
+}
+
+PyObject* Cmd_SetMatrixRow0(const QuvCommandRecord& record)
+{
+    storeRow(record, 0);
+    Py_RETURN_NONE;
+}
+
+PyObject* Cmd_SetMatrixRow1(const QuvCommandRecord& record)
+{
+    storeRow(record, 1);
+    Py_RETURN_NONE;
+}
+
+PyObject* Cmd_SetMatrixRow2(const QuvCommandRecord& record)
+{
+    storeRow(record, 2);
+    Py_RETURN_NONE;
+}
+
+PyObject* Cmd_SetMatrixRow3(const QuvCommandRecord& record)
+{
+    storeRow(record, 3);
+    Py_RETURN_NONE;
+}
+
+PyObject* Cmd_SetExtraVector(const QuvCommandRecord& record)
+{
+    t_extraVector = {record.x, record.y, record.z};
+    Py_RETURN_NONE;
+}
+
+PyObject* Cmd_SetTextParameter(const QuvCommandRecord& record)
+{
+    if (record.message)
+        t_pendingText.assign(record.message, record.messageSize > 0 ? record.messageSize : 0);
+    Py_RETURN_NONE;
+}
+
+} // namespace
+
+std::array<float, 16>& PendingMatrix() { return t_pendingMatrix; }
+
+std::array<float, 3>& ExtraVector() { return t_extraVector; }
+
+std::string& PendingText() { return t_pendingText; }
+
+void PushExtraArgs(const QuvCommandRecord& record)
+{
+    auto queued = std::make_unique<QueuedRecord>();
+    queued->record = record;
+    if (record.message)
+    {
+        // The whole message, zero bytes inside included: handlers read
+        // messageSize bytes, and the terminating zero they expect is added.
+        queued->messageCopy.assign(record.message, record.messageSize > 0 ? record.messageSize : 0);
+        queued->record.message = queued->messageCopy.c_str();
+        queued->record.messageSize = static_cast<std::int32_t>(queued->messageCopy.size());
+    }
+    t_extraArgQueue.push_back(std::move(queued));
+}
+
+std::unique_ptr<QueuedRecord> PopExtraArgs()
+{
+    if (t_extraArgQueue.empty())
+        return nullptr;
+    std::unique_ptr<QueuedRecord> front = std::move(t_extraArgQueue.front());
+    t_extraArgQueue.pop_front();
+    return front;
+}
+
+PyObject* Cmd_PushExtraArgs(const QuvCommandRecord& record)
+{
+    PushExtraArgs(record);
+    Py_RETURN_NONE;
+}
+
+void RegisterSideRegisterCommands()
+{
+    SetCommandHandler(102, &Cmd_SetMatrixRow0);
+    SetCommandHandler(103, &Cmd_SetMatrixRow1);
+    SetCommandHandler(104, &Cmd_SetMatrixRow2);
+    SetCommandHandler(105, &Cmd_SetMatrixRow3);
+    SetCommandHandler(130, &Cmd_SetExtraVector);
+    SetCommandHandler(221, &Cmd_SetTextParameter);
+}
+
+} // namespace QuvPython

@@ -1,0 +1,38 @@
+#pragma once
+// The side registers: values that dedicated commands store before the
+// command that reads them, since a command record holds only two ints, four
+// floats and one text. No command clears them; a value stays until the next
+// store. Each script thread has registers and an extra-argument queue of its
+// own, so two threads filling the same register cannot interleave.
+
+#include "bridge/CommandRecord.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace QuvPython {
+
+// A record copied onto the extra-argument queue with its own copy of the
+// message (all messageSize bytes and a terminating zero; null stays null).
+struct QueuedRecord
+{
+    QuvCommandRecord record;
+    std::string messageCopy;
+};
+
+// The 4x4 matrix filled row by row by commands 102 to 105 (row-major; zeros at start).
+std::array<float, 16>& PendingMatrix();
+// The point stored by command 130 (zeros at start).
+std::array<float, 3>& ExtraVector();
+// The second text stored by command 221 (empty at start).
+std::string& PendingText();
+
+// Appends a copy of the record to the calling thread's extra-argument queue.
+void PushExtraArgs(const QuvCommandRecord& record);
+// The oldest queued record, or null when the queue is empty.
+std::unique_ptr<QueuedRecord> PopExtraArgs();
+// Commands 325 and 393: pushes the record; returns None.
+PyObject* Cmd_PushExtraArgs(const QuvCommandRecord& record);
+
+} // namespace QuvPython

@@ -1,0 +1,1 @@
+"""Stand-in of the script-side module quvmat: empty."""
