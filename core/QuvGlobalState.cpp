@@ -31,6 +31,9 @@ void QuvGlobalState::addCapturedLibrary(const std::string& libraryName)
         return;
     std::lock_guard<std::mutex> lock(_captureLock);
     std::string found = osgDB::findLibraryFile(libraryName);
+    // The loader's library lookup answers a path where a missing library is not.
+    if (!osgDB::fileExists(found))
+        found.clear();
     _capturedNames.insert(found.empty() ? libraryName : found);
 }
 

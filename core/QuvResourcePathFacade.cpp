@@ -93,7 +93,8 @@ std::string Quv::Resource_GetPath(const char* fileName)
     std::string found = osgDB::findDataFile(text(fileName));
     if (found.empty())
         found = osgDB::findLibraryFile(text(fileName));
-    return found;
+    // The loader's library lookup answers a path where a missing library is not.
+    return osgDB::fileExists(found) ? found : std::string();
 }
 
 void Quv::Resource_SetOptionString(const char* options)
@@ -142,7 +143,7 @@ void Quv::Resource_AddCaptureFileLoader(const char* fileName)
         return;
     std::string plugin = osgDB::Registry::instance()->createLibraryNameForExtension(extension);
     std::string pluginPath = osgDB::findLibraryFile(plugin);
-    if (!pluginPath.empty())
+    if (osgDB::fileExists(pluginPath))
         QuvGlobalState::get().addCapturedLibrary(pluginPath);
     if (extension == "osg")
         captureInstalledPlugins("osgdb_deprecated_");

@@ -7,6 +7,7 @@
 #include "events/QuvMailboxHandler.h"
 #include "events/QuvNetworkHandler.h"
 #include "scene/QuvAsyncLoadManager.h"
+#include "scene/QuvLightHandler.h"
 #include "events/QuvTimer.h"
 #include "events/links/QuvLink.h"
 #include "events/links/QuvLinkTable.h"
@@ -145,6 +146,7 @@ void Quv::Destroy()
         c.primitivesInProgress.clear();
         c.modelCache.clear();
     });
+    QuvLightHandler::destroyInstance();
     osgDB::Registry::instance()->clearObjectCache();
     osgDB::Registry::instance()->clearArchiveCache();
     osgDB::Registry::instance()->setFileCache(nullptr);

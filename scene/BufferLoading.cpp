@@ -11,6 +11,8 @@
 #include <osgDB/Options>
 #include <osgDB/Registry>
 
+#include <vector>
+
 namespace {
 
 using ReadResult = osgDB::ReaderWriter::ReadResult;
@@ -87,7 +89,16 @@ ReadResult readModelFromBuffer(const char* name, const char* buffer, unsigned in
     if (!reader)
         return result;
 
-    MemoryInputStream in(buffer, length);
+    // The Collada reader hands the stream's bytes to its XML parser as a C
+    // string without ending it: it reads a copy that carries the end.
+    std::vector<char> terminated;
+    if (extension == "dae")
+    {
+        terminated.assign(buffer, buffer + length);
+        terminated.push_back('\0');
+    }
+    MemoryInputStream in(terminated.empty() ? buffer : terminated.data(),
+                         terminated.empty() ? length : terminated.size());
     result = reader->readNode(in, readOptions.get());
     if (!result.validNode() && cannotReadStreams(result) && (flags & 0x100))
         result = readThroughTempFile(fileName, extension, buffer, length, readOptions.get());

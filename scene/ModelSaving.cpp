@@ -65,12 +65,17 @@ void SaveModelVisitor::prepareStateSet(osg::StateSet& stateSet)
     }
     takeAttribute(stateSet, static_cast<osg::StateAttribute::Type>(quvfx::EffectComposerAttribute::TYPE));
     takeAttribute(stateSet, static_cast<osg::StateAttribute::Type>(quvfx::ComposerEnableAttribute::TYPE));
-    std::vector<osg::StateAttribute::Type> effectTypes;
+    // Effect types lie outside OpenSceneGraph's enumeration: they are never
+    // held as that type, only read from the attribute itself.
+    std::vector<TakenAttribute> effects;
     for (const auto& entry : stateSet.getAttributeList())
         if (dynamic_cast<const quvfx::EffectAttribute*>(entry.second.first.get()))
-            effectTypes.push_back(entry.first.first);
-    for (osg::StateAttribute::Type type : effectTypes)
-        takeAttribute(stateSet, type);
+            effects.push_back(TakenAttribute{entry.second.first, entry.second.second, &stateSet});
+    for (const TakenAttribute& effect : effects)
+    {
+        _attributes.push_back(effect);
+        stateSet.removeAttribute(effect.attribute.get());
+    }
 }
 
 void SaveModelVisitor::takeAttribute(osg::StateSet& stateSet, osg::StateAttribute::Type type)

@@ -153,7 +153,19 @@ bool loadReaderForExtension(const std::string& extension)
 std::string LibraryFindFileCallback::findLibraryFile(const std::string& name, const osgDB::Options*,
                                                      osgDB::CaseSensitivity)
 {
-    return findAllowedLibrary(name);
+    const std::string found = findAllowedLibrary(name);
+    if (!found.empty() || name.empty())
+        return found;
+    if (osgDB::isAbsolutePath(name))
+        return name;
+    std::string folder = "/";
+    for (const std::string& candidate : osgDB::Registry::instance()->getLibraryFilePathList())
+        if (osgDB::isAbsolutePath(candidate))
+        {
+            folder = candidate;
+            break;
+        }
+    return quv::joinPath(folder, osgDB::getSimpleFileName(name));
 }
 
 } // namespace LoaderUtils

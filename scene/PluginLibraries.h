@@ -47,6 +47,11 @@ bool loadReaderForExtension(const std::string& extension);
 class LibraryFindFileCallback : public osgDB::FindFileCallback
 {
 public:
+    // The allowed library's full path; for a library that is not there, a
+    // full path where it is not either (the name as given when absolute, else
+    // its simple name in the first library folder). Never empty: on an empty
+    // answer OpenSceneGraph opens the bare name relative to the working
+    // directory, which it does for the node kits and serializers a model names.
     std::string findLibraryFile(const std::string& name, const osgDB::Options* options,
                                 osgDB::CaseSensitivity caseSensitivity) override;
 

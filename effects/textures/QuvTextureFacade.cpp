@@ -3,6 +3,7 @@
 #include "core/QuvEngineState.h"
 #include "core/QuvFamilyRemove.h"
 #include "effects/textures/QuvTexture.h"
+#include "scene/QuvAsyncLoadManager.h"
 
 QuvTexture* Quv::Tex_Get(int id, int kind)
 {
@@ -13,7 +14,15 @@ QuvTexture* Quv::Tex_Get(int id, int kind)
 }
 
 // Stand-in: textures are not built yet; the texture only leaves its table.
-bool Quv::Tex_Remove(int id, int) { return quvRemoveFromTable(*this, QuvEngineState::get().context().textures, id); }
+bool Quv::Tex_Remove(int id, int)
+{
+    QuvIDTable<quv::Object>& textures = QuvEngineState::get().context().textures;
+    // The pending load announces status 0 while the texture still has its id.
+    QuvAsyncLoadManager* loads = QuvAsyncLoadManager::find();
+    if (quv::Object* texture = loads ? textures.get(id) : nullptr)
+        loads->cancelLoad(texture);
+    return quvRemoveFromTable(*this, textures, id);
+}
 
 // Stand-in: shaders are not built yet; the shader only leaves its table.
 bool Quv::Shader_Remove(int id) { return quvRemoveFromTable(*this, QuvEngineState::get().context().shaders, id); }

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the asynchronous loading tests: a recorder of "ASYNC_EVENT"
 // deliveries and the latch of the test reader plug-in, which holds reads of
-// models named "latch..." until released.
+// files whose line begins with "latch" until released.
 
 #include "core/EventHandler.h"
 #include "core/EventIds.h"
@@ -63,6 +63,13 @@ inline void releaseReaderLatch()
 {
     if (auto release = readerFunction<void (*)()>("quvtest_reader_release"))
         release();
+}
+
+// Makes later latched reads wait again (the reader starts armed when it loads).
+inline void armReaderLatch()
+{
+    if (auto arm = readerFunction<void (*)()>("quvtest_reader_arm"))
+        arm();
 }
 
 // Polls until a read waits on the latch, at most three seconds.

@@ -60,8 +60,12 @@ public:
         if (name.empty())
             name = plugin;
         const std::string target = folder + "/" + name;
-        std::filesystem::copy_file(std::string(QUVTEST_PLUGIN_DIR) + "/" + plugin, target,
+        // A copy loaded earlier is mapped into the process: it is replaced by a
+        // new file, never overwritten in place.
+        const std::string part = target + ".part";
+        std::filesystem::copy_file(std::string(QUVTEST_PLUGIN_DIR) + "/" + plugin, part,
                                    std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::rename(part, target);
         return target;
     }
 

@@ -5,6 +5,7 @@
 #include "anim/AnimationAdapters.h"
 #include "effects/core/ComposerEnableAttribute.h"
 #include "effects/core/EffectComposerAttribute.h"
+#include "render/quvosg/FrameStamp.h"
 #include "render/quvosg/NamedUserData.h"
 #include "render/quvosg/WorldEnvironmentTexMat.h"
 #include "scene/LoaderUtils.h"
@@ -16,10 +17,13 @@
 #include <osg/ImageStream>
 #include <osg/MatrixTransform>
 #include <osg/ProxyNode>
+#include <osg/TexEnv>
 #include <osg/TexMat>
 #include <osg/Texture2D>
 #include <osg/TextureCubeMap>
+#include <osg/ValueObject>
 #include <osgAnimation/BasicAnimationManager>
+#include <osgUtil/UpdateVisitor>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,33 @@ TEST(PostLoadWalk, AnimationCallbacksRunOnTheEnginesTimeOnce)
     EXPECT_EQ(managerBefore, managed->getUpdateCallback());
 }
 
+TEST(PostLoadWalk, ColladaIdsBecomeNamesUnlessKeptAndAlwaysGo)
+{
+    struct Case
+    {
+        int flags;
+        const char* name;
+    };
+    for (const Case& c : {Case{0, "door"}, Case{0x2000, "node-7"}})
+    {
+        SCOPED_TRACE(c.flags);
+        osg::ref_ptr<osg::Group> root = new osg::Group;
+        osg::ref_ptr<osg::Group> node = new osg::Group;
+        node->setName("node-7");
+        node->setUserValue("dae_node_id", std::string("door"));
+        node->setUserValue("other", 3);
+        root->addChild(node.get());
+
+        walk(root.get(), c.flags);
+        EXPECT_EQ(c.name, node->getName());
+        std::string left;
+        EXPECT_FALSE(node->getUserValue("dae_node_id", left));
+        int other = 0;
+        EXPECT_TRUE(node->getUserValue("other", other));
+        EXPECT_EQ(3, other);
+    }
+}
+
 TEST(PostLoadWalk, TextureMatrixAnimationsGetTheirCallback)
 {
     osg::ref_ptr<osg::TexMat> texMat = new osg::TexMat;
@@ -85,6 +116,72 @@ TEST(PostLoadWalk, TextureMatrixAnimationsGetTheirCallback)
     EXPECT_NE(nullptr, dynamic_cast<quv::ElapsedAnimationPathCallback*>(animation->getCallback()));
     walk(geode.get(), 0);
     EXPECT_EQ(animation, texMat->getUpdateCallback());
+}
+
+// An update visitor whose frame stamp carries the given frame and elapsed time.
+class UpdateFrames
+{
+public:
+    UpdateFrames() : _stamp(new quvosg::FrameStamp), _visitor(new osgUtil::UpdateVisitor)
+    {
+        _visitor->setFrameStamp(_stamp.get());
+    }
+    osg::NodeVisitor* next(double elapsed)
+    {
+        _stamp->setFrameNumber(_stamp->getFrameNumber() + 1);
+        _stamp->setSimulationDelta(elapsed);
+        return _visitor.get();
+    }
+
+private:
+    osg::ref_ptr<quvosg::FrameStamp> _stamp;
+    osg::ref_ptr<osgUtil::UpdateVisitor> _visitor;
+};
+
+TEST(TexMatAnimation, TheMatrixFollowsThePathOnTheEnginesTime)
+{
+    osg::ref_ptr<osg::AnimationPath> path = new osg::AnimationPath;
+    const osg::Quat turn(osg::PI_2, osg::Vec3d(0, 0, 1));
+    path->insert(0.0, osg::AnimationPath::ControlPoint(osg::Vec3d(0, 0, 0)));
+    path->insert(2.0, osg::AnimationPath::ControlPoint(osg::Vec3d(4, 0, 0), turn, osg::Vec3d(2, 2, 2)));
+    path->setLoopMode(osg::AnimationPath::NO_LOOPING);
+    osg::ref_ptr<osg::AnimationPathCallback> original = new osg::AnimationPathCallback(path.get());
+    osg::ref_ptr<quv::ElapsedAnimationPathCallback> elapsed = new quv::ElapsedAnimationPathCallback(*original);
+    osg::ref_ptr<quv::TexMatAnimationPathCallback> callback = new quv::TexMatAnimationPathCallback(elapsed.get());
+    osg::ref_ptr<osg::TexMat> texMat = new osg::TexMat;
+    UpdateFrames frames;
+
+    (*callback)(texMat.get(), frames.next(2.0));
+    EXPECT_DOUBLE_EQ(2.0, elapsed->getAnimationTime());
+    const osg::Matrixd expected = osg::Matrixd::scale(2, 2, 2) * osg::Matrixd::rotate(turn) *
+                                  osg::Matrixd::translate(4, 0, 0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(expected.ptr()[i], texMat->getMatrix().ptr()[i], 1e-9) << i;
+
+    // Paused: the time stands and the matrix is left as it is.
+    elapsed->setPause(true);
+    texMat->setMatrix(osg::Matrixd::identity());
+    (*callback)(texMat.get(), frames.next(1.0));
+    EXPECT_DOUBLE_EQ(2.0, elapsed->getAnimationTime());
+    EXPECT_TRUE(texMat->getMatrix().isIdentity());
+    elapsed->setPause(false);
+
+    // Other traversals, other attributes and an empty callback change nothing.
+    osg::ref_ptr<osg::NodeVisitor> plain = new osg::NodeVisitor;
+    (*callback)(texMat.get(), plain.get());
+    osg::ref_ptr<osg::TexEnv> env = new osg::TexEnv;
+    (*callback)(env.get(), frames.next(1.0));
+    EXPECT_TRUE(texMat->getMatrix().isIdentity());
+    osg::ref_ptr<quv::TexMatAnimationPathCallback> empty = new quv::TexMatAnimationPathCallback;
+    (*empty)(texMat.get(), frames.next(1.0));
+    EXPECT_TRUE(texMat->getMatrix().isIdentity());
+
+    EXPECT_STREQ("quv", callback->libraryName());
+    EXPECT_STREQ("TexMatAnimationPathCallback", callback->className());
+    osg::ref_ptr<osg::Object> copy = callback->clone(osg::CopyOp::SHALLOW_COPY);
+    auto* copied = dynamic_cast<quv::TexMatAnimationPathCallback*>(copy.get());
+    ASSERT_NE(nullptr, copied);
+    EXPECT_EQ(elapsed.get(), copied->getCallback());
 }
 
 TEST(PostLoadWalk, MaxCubeMapsReflectInWorldSpaceExceptOnTheBackground)

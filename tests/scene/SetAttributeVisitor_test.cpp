@@ -254,7 +254,9 @@ TEST(SetTextureAttributeVisitorTest, UnitsInRange)
             const osg::StateAttribute* now = TextureGraph::texEnv(g.sub.get(), u);
             EXPECT_EQ(env.valid() && now == env.get(), c.subNew[u]) << "unit " << u;
             if (!c.subNew[u] && (c.unit < 0 || unsigned(c.unit) == u))
+            {
                 EXPECT_EQ(now, nullptr) << "unit " << u;
+            }
         }
         EXPECT_EQ(TextureGraph::texEnv(g.child.get(), 3) != nullptr, c.childKeeps);
         EXPECT_NE(TextureGraph::texEnv(g.root.get(), 1), nullptr);

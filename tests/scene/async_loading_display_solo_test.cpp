@@ -125,6 +125,7 @@ TEST_F(AsyncLoading, RemovingTheNodeWhileItsReadIsHeldCancelsIt)
     quvtest::InstallationEnvironment::copyPlugin(
         "osgdb_quvtest.so", installation->folder(installation->installation(), "bin/osgPlugins-" + std::string(osgGetVersion())));
     std::ofstream("held.quvtest") << "latch\n";
+    quvtest::armReaderLatch();
     const int id = engine().AddChild(0, -1, "held.quvtest", 0x20);
     ASSERT_NE(-1, id);
     ASSERT_TRUE(quvtest::waitForLatchedRead());
@@ -140,6 +141,33 @@ TEST_F(AsyncLoading, RemovingTheNodeWhileItsReadIsHeldCancelsIt)
         quv::platform::sleepSeconds(0.002);
     }
     EXPECT_EQ(1u, _trace.size());
+}
+
+TEST_F(AsyncLoading, RemovingATextureWhileItsImageIsHeldCancelsIt)
+{
+    quvtest::InstallationEnvironment::copyPlugin(
+        "osgdb_quvtest.so", installation->folder(installation->installation(), "bin/osgPlugins-" + std::string(osgGetVersion())));
+    std::ofstream("held_image.quvtest") << "latch\n";
+    quvtest::armReaderLatch();
+    osg::ref_ptr<QuvTexture> texture = new QuvTexture;
+    texture->SetTexture(new osg::Texture2D);
+    const int id = context().textures.addObject(texture.get());
+    QuvAsyncLoadManager::get().loadTexture(texture.get(), "held_image.quvtest", nullptr, 0, 0, 0x20);
+    ASSERT_TRUE(quvtest::waitForLatchedRead());
+
+    EXPECT_TRUE(engine().Tex_Remove(id, 0));
+    EXPECT_EQ((std::vector<Delivery>{{"global", id, 15, 0}}), _trace);
+    EXPECT_EQ(0, texture->GetAsyncStatus());
+
+    quvtest::releaseReaderLatch();
+    ASSERT_TRUE(quvtest::waitFor([] { return quvtest::readerLatchWaiting() == 0; }));
+    for (int i = 0; i < 20; ++i)
+    {
+        quvtest::frame(engine());
+        quv::platform::sleepSeconds(0.002);
+    }
+    EXPECT_EQ(1u, _trace.size());
+    EXPECT_EQ(nullptr, dynamic_cast<osg::Texture2D*>(texture->GetTexture())->getImage());
 }
 
 TEST_F(AsyncLoading, ALoadedModelsLightIsMadeOnTheMainThread)

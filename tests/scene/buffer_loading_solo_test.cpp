@@ -3,6 +3,7 @@
 
 #include "core/QuvEngineState.h"
 #include "scene/LoaderUtils.h"
+#include "scene/PluginLibraries.h"
 #include "scene/QuvNode.h"
 #include "tests/scene/LoaderTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -103,6 +105,8 @@ TEST_F(BufferLoading, ACorruptBufferThroughATemporaryFileLeavesNothingEither)
 TEST_F(BufferLoading, WithoutTemporaryFilesAStreamlessReaderGivesTheTwoLineError)
 {
     engine().Option_Set("quv.model.allowSaveBufferToFile", "0", false);
+    // Loading the reader logs its library; that line belongs to the first read, not to this error.
+    ASSERT_TRUE(LoaderUtils::loadReaderForExtension("stl"));
     quvtest::NotifyCapture log;
     EXPECT_EQ(-1, addBuffer("tri.stl", quvtest::readBytes(quvtest::dataFile("tri.stl")), 0));
     const std::vector<std::string> lines = log.lines();
@@ -174,6 +178,8 @@ TEST_F(BufferLoading, TemporaryNamesCarryTheExtensionAndAreNotShared)
     EXPECT_EQ(".Stl", first.substr(first.size() - 4));
     EXPECT_EQ(_tmp.path(), osgDB::getFilePath(first));
     EXPECT_EQ(2u, leftBehind().size());
+    using std::filesystem::perms;
+    EXPECT_EQ(perms::owner_read | perms::owner_write, std::filesystem::status(first).permissions() & perms::all);
     std::remove(first.c_str());
     std::remove(second.c_str());
 }

@@ -17,11 +17,14 @@
 #include <osg/ValueObject>
 #include <osgDB/Options>
 #include <osgDB/ReadFile>
+#include <osgDB/WriteFile>
 #include <osgDB/Registry>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <list>
 
 namespace {
 
@@ -235,6 +238,40 @@ TEST(ModelLoading, FlagFourteenBitLeavesNoLight)
     EXPECT_EQ((std::vector<std::string>{"light lamp"}), handlers.handler->calls());
     const int light = engine().Node_GetChild(lit, "lamp", 0);
     EXPECT_EQ(15, engine().Node_GetType(light));
+}
+
+bool captured(const std::string& name)
+{
+    std::list<std::string> names;
+    engine().Resource_GetCaptured(names);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST(ModelLoading, ReadsAreCapturedByTheirFoundPathWhileCaptureIsOn)
+{
+    quvtest::TempDir folder;
+    quvtest::ChangeDir into(folder.path());
+    quvtest::writeModel(*quvtest::zUpBox(), "seen.osgt");
+    osg::ref_ptr<osg::Image> image = new osg::Image;
+    image->allocateImage(2, 2, 1, GL_RGB, GL_UNSIGNED_BYTE);
+    image->setDataVariance(osg::Object::UNSPECIFIED);
+    ASSERT_TRUE(osgDB::writeImageFile(*image, "seen.rgb"));
+    quvtest::writeModel(*quvtest::zUpBox(), "unseen.osgt");
+
+    engine().Resource_SetCapture(true);
+    EXPECT_NE(-1, engine().AddChild(0, -1, "seen.osgt", 0));
+    osg::ref_ptr<osg::Image> read = LoaderUtils::readImageFile("seen.rgb", nullptr).getImage();
+    EXPECT_EQ(-1, engine().AddChild(0, -1, "nothing.osgt", 0));
+    engine().Resource_SetCapture(false);
+    EXPECT_NE(-1, engine().AddChild(0, -1, "unseen.osgt", 0));
+
+    ASSERT_TRUE(read.valid());
+    EXPECT_EQ(osg::Object::STATIC, read->getDataVariance());
+    const std::string here = folder.path() + "/";
+    EXPECT_TRUE(captured(here + "seen.osgt"));
+    EXPECT_TRUE(captured(here + "seen.rgb"));
+    EXPECT_FALSE(captured("nothing.osgt"));
+    EXPECT_FALSE(captured(here + "unseen.osgt"));
 }
 
 // Records the bracket's state at every begin, end and read.

@@ -1,19 +1,24 @@
 // Saving models through the facade, the scene-settings block, and
 // backgrounds of 3ds Max exports.
 
+#include "anim/AnimationAdapters.h"
 #include "core/QuvEngineState.h"
 #include "effects/builtin/FogAttribute.h"
+#include "effects/core/ComposerEnableAttribute.h"
+#include "effects/core/EffectComposerAttribute.h"
 #include "render/quvosg/NamedUserData.h"
 #include "render/quvosg/NodeMask.h"
 #include "scene/FindNamedNodeVisitor.h"
 #include "scene/MoveWithEyePointTransform.h"
 #include "scene/QuvNode.h"
 #include "scene/QuvSceneSettingsApplyCallback.h"
+#include "scene/TexMatAnimationPathCallback.h"
 #include "tests/scene/LoaderTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/TempDir.h"
 
 #include <osg/Fog>
+#include <osg/TexMat>
 #include <osg/UserDataContainer>
 #include <osg/ValueObject>
 #include <osgDB/ReadFile>
@@ -113,6 +118,38 @@ TEST(ModelSaving, SavedModelsAreMarkedCleanAndNotRotatedTwice)
         EXPECT_NEAR(3.0f, again[1], 1e-5);
         EXPECT_NEAR(2.0f, again[2], 1e-5);
     }
+}
+
+TEST(ModelSaving, RunTimeAdditionsStayOutOfTheFileAndComeBack)
+{
+    quvtest::TempDir folder;
+    const std::string source = folder.file("plain.osgt");
+    quvtest::writeModel(*quvtest::zUpBox(), source);
+    const int id = engine().AddChild(0, -1, source.c_str(), 1);
+    ASSERT_NE(-1, id);
+    osg::StateSet* stateSet = nodeOf(id).getModel()->getOrCreateStateSet();
+    osg::ref_ptr<osg::AnimationPath> path = new osg::AnimationPath;
+    path->insert(0.0, osg::AnimationPath::ControlPoint(osg::Vec3d()));
+    osg::ref_ptr<osg::AnimationPathCallback> plain = new osg::AnimationPathCallback(path.get());
+    osg::ref_ptr<quv::TexMatAnimationPathCallback> animation =
+        new quv::TexMatAnimationPathCallback(new quv::ElapsedAnimationPathCallback(*plain));
+    osg::ref_ptr<osg::TexMat> texMat = new osg::TexMat;
+    texMat->setUpdateCallback(animation.get());
+    stateSet->setTextureAttribute(0, texMat.get());
+    stateSet->setAttribute(new quvfx::EffectComposerAttribute);
+    stateSet->setAttribute(quvfx::ComposerEnableAttribute::instance(false));
+
+    const std::string saved = folder.file("dressed.osgt");
+    ASSERT_TRUE(engine().Node_Save(id, saved.c_str()));
+    const std::string text = quvtest::readBytes(saved);
+    EXPECT_NE(std::string::npos, text.find("__QUVANE_EXPORT__"));
+    for (const char* engineClass : {"TexMatAnimationPathCallback", "EffectComposerAttribute", "ComposerEnableAttribute"})
+        EXPECT_EQ(std::string::npos, text.find(engineClass)) << engineClass;
+    EXPECT_EQ(animation.get(), texMat->getUpdateCallback());
+    EXPECT_NE(nullptr, stateSet->getAttribute(
+                           static_cast<osg::StateAttribute::Type>(quvfx::EffectComposerAttribute::TYPE)));
+    EXPECT_NE(nullptr, stateSet->getAttribute(
+                           static_cast<osg::StateAttribute::Type>(quvfx::ComposerEnableAttribute::TYPE)));
 }
 
 TEST(ModelSaving, AnExtensionWithoutAWriterGivesFalse)

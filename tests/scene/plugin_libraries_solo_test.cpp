@@ -3,14 +3,17 @@
 // working directory or data folders; and where models come from.
 
 #include "core/QuvEngineState.h"
+#include "scene/LoaderUtils.h"
 #include "scene/PluginLibraries.h"
 #include "scene/QuvNode.h"
+#include "scene/QuvaneLoaderCallback.h"
 #include "tests/scene/InstallationEnvironment.h"
 #include "tests/scene/LoaderTestSupport.h"
 #include "tests/support/NotifyCapture.h"
 
 #include <osg/Version>
 #include <osgDB/DynamicLibrary>
+#include <osgDB/Options>
 #include <osgDB/Registry>
 
 #include <gtest/gtest.h>
@@ -23,7 +26,8 @@ using quvtest::InstallationEnvironment;
 
 // Resource folders "a" and "b", named in that order.
 auto* const installation = InstallationEnvironment::install([](const InstallationEnvironment& e) {
-    return "quv.resource.path = " + e.folder(e.data(), "a") + ";" + e.folder(e.data(), "b") + "\n";
+    return "quv.resource.path = " + e.folder(e.data(), "a") + ";" + e.folder(e.data(), "b") + "\n" +
+           "quv.resource.loaderOption = quvtestOption\n";
 });
 
 Quv& engine() { return InstallationEnvironment::engine(); }
@@ -102,6 +106,32 @@ TEST(PluginLibraries, AReaderNeverLoadsFromTheWorkingDirectoryOrDataFolders)
         EXPECT_FALSE(InstallationEnvironment::mappedIntoProcess(copy)) << copy;
 }
 
+TEST(PluginLibraries, ClassLibrariesAModelNamesNeverLoadFromTheWorkingDirectory)
+{
+    // Reading an unknown class makes the reader look for its node kit and
+    // serializers by relative library names.
+    const std::vector<std::string> copies = {
+        InstallationEnvironment::copyPlugin("libquvtest.so", env().working(), "libquvtestkit.so"),
+        InstallationEnvironment::copyPlugin("libquvtest.so", env().folder(env().working(), kPluginFolder),
+                                            "osgdb_serializers_quvtestkit.so"),
+        InstallationEnvironment::copyPlugin("libquvtest.so", env().folder(env().working(), kPluginFolder),
+                                            "osgdb_quvtestkit.so")};
+    quvtest::TempDir models;
+    const std::string written = models.file("kit.osgt");
+    quvtest::writeModel(*quvtest::zUpBox(), written);
+    std::string text = quvtest::readBytes(written);
+    const std::string::size_type geode = text.find("osg::Geode");
+    ASSERT_NE(std::string::npos, geode);
+    text.replace(geode, 10, "quvtestkit::Geode");
+    const std::string model = models.write("kit_class.osgt", text);
+
+    engine().AddChild(0, -1, model.c_str(), 1);
+    for (const std::string& copy : copies)
+        EXPECT_FALSE(InstallationEnvironment::mappedIntoProcess(copy)) << copy;
+    // A library that is not there is still not found.
+    EXPECT_EQ("", engine().Resource_GetPath("libquvtestkit_missing.so"));
+}
+
 TEST(PluginLibraries, AnEnginePluginLoadsFromTheInstallationWithItsPathLogged)
 {
     const std::string bin = env().folder(env().installation(), "bin");
@@ -131,6 +161,26 @@ TEST(PluginLibraries, AReaderLoadsFromTheInstallationsPluginFolder)
     EXPECT_EQ("installed", QuvEngineState::get().context().nodes.get(id)->getModel()->getName());
     EXPECT_TRUE(log.hasLine("** INFO: Loaded plug-in library: '" + copy + "'")) << log.text();
     EXPECT_TRUE(InstallationEnvironment::mappedIntoProcess(copy));
+}
+
+TEST(LoaderStartUp, TheRegistryIsPreparedOnce)
+{
+    osgDB::Registry* registry = osgDB::Registry::instance();
+    osgDB::Options* options = LoaderUtils::getRegistryOptions();
+    EXPECT_EQ(registry->getOptions(), options);
+    EXPECT_EQ("quvtestOption", options->getOptionString());
+    EXPECT_EQ(osgDB::Options::CACHE_ALL, options->getObjectCacheHint());
+    EXPECT_EQ(osgDB::Options::DO_NOT_BUILD_KDTREES, options->getBuildKdTreesHint());
+    EXPECT_EQ(osgDB::Options::DO_NOT_BUILD_KDTREES, registry->getBuildKdTreesHint());
+    EXPECT_NE(nullptr, dynamic_cast<QuvaneLoaderCallback*>(registry->getReadFileCallback()));
+    EXPECT_EQ(registry->createLibraryNameForExtension("wrl"), registry->createLibraryNameForFile("x.wrl"));
+    EXPECT_NE(std::string::npos, registry->createLibraryNameForExtension("wrl").find("osgdb_wrl"));
+
+    // A clone is a copy: changing it leaves the registry's options alone.
+    osg::ref_ptr<osgDB::Options> clone = LoaderUtils::cloneRegistryOptions();
+    EXPECT_NE(options, clone.get());
+    clone->setOptionString("other");
+    EXPECT_EQ("quvtestOption", options->getOptionString());
 }
 
 TEST(ModelSearch, ResourcePathsAreSplitAtSemicolonsAndSearchedInOrder)
