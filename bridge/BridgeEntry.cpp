@@ -305,6 +305,7 @@ void FrameStep()
     }
     else
         engine.Draw();
+    SignalFrame();
     if (engine.Profiler_GetEnabled())
         SampleScriptMemory();
 }
@@ -314,7 +315,8 @@ void ShutdownPython()
     if (!bridge().interpreterRunning)
         return;
     Quv* engine = QuvPython::engine();
-    KillDirectors(engine ? engine->Option_GetFloat("quv.director.exit_timeout", 2.0f) : 2.0f);
+    const bool directorsEnded =
+        KillDirectors(engine ? engine->Option_GetFloat("quv.director.exit_timeout", 2.0f) : 2.0f);
     ClearEventClasses();
     PyEventCallback::clearFuncHandlers();
     ReleaseCameraHandler();
@@ -323,7 +325,14 @@ void ShutdownPython()
     StopDebugger();
     QuvYieldManager::get().setYieldImplementation(nullptr);
     FlushOutput();
-    FinalizePython();
+    // A director that would not end may be inside the engine, and the
+    // interpreter would end its thread under it during finalisation: this
+    // thread keeps the interpreter lock instead, so none runs script code
+    // again, and the interpreter is left as it is.
+    if (directorsEnded)
+        FinalizePython();
+    else
+        AbandonPython();
 }
 
 } // namespace QuvPython

@@ -53,6 +53,7 @@ void BuildCommandTable()
     RegisterNodeCommands();
     RegisterSideRegisterCommands();
     RegisterOtherCommands();
+    RegisterEventBridgeCommands();
     buildClusterFlags();
 }
 

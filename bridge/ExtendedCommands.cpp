@@ -2,14 +2,30 @@
 
 #include "bridge/ExtendedCommands.h"
 
+#include "bridge/ExtendedCommandHandlers.h"
+#include "bridge/events/EventExtendedCommands.h"
+#include "bridge/events/PyCameraHandler.h"
+
 #include <array>
 
 namespace QuvPython {
 
 namespace {
 
-// Stand-in: the extended commands are not built yet, so every number answers None.
-std::array<ExtendedHandler, ExtendedCommandCount + 1> g_extended{};
+std::array<ExtendedHandler, ExtendedCommandCount + 1> g_extended{
+    nullptr,
+    &ExCmd_Callback,
+    &ExCmd_Director,
+    &ExCmd_TriggerEvent,
+    &ExCmd_SetCameraHandler,
+    &ExCmd_SetClusterMask,
+    &ExCmd_PostEvent,
+    &ExCmd_PostFunctionCall,
+    &ExCmd_CompareVersions,
+    &ExCmd_AddObjectEventHandler,
+    &ExCmd_RemoveObjectEventHandler,
+    &ExCmd_SendObjectEvent,
+};
 
 } // namespace
 

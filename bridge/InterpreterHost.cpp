@@ -5,6 +5,7 @@
 #include <marshal.h>
 
 #include "bridge/BridgeState.h"
+#include "bridge/Directors.h"
 #include "bridge/PyRef.h"
 #include "bridge/PyYieldImplementation.h"
 #include "bridge/QuvCoreModule.h"
@@ -331,6 +332,7 @@ bool InitPython(unsigned flags)
     if (!startInterpreter(flags))
         return false;
     bridge().interpreterRunning = true;
+    ResetDirectors();
     QuvYieldManager::get().setYieldImplementation(new PyYieldImplementation);
     // The module exists from the start, as it did when it was made in place.
     PyRef quvcore(PyImport_ImportModule("_quvcore"));
@@ -360,6 +362,14 @@ bool InitPython(unsigned flags)
         quv->Event_Register(31, g_dummyHandler.get(), 0);
     }
     return true;
+}
+
+void AbandonPython()
+{
+    if (Quv* quv = engine(); quv && g_dummyHandler)
+        quv->Event_Unregister(g_dummyHandler.get());
+    g_dummyHandler = nullptr;
+    bridge().interpreterRunning = false;
 }
 
 void FinalizePython()

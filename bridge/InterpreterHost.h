@@ -27,6 +27,10 @@ enum RunResult
 bool InitPython(unsigned flags);
 // Finalises the interpreter (the yield implementation must be gone already).
 void FinalizePython();
+// Closes the interpreter to the engine without finalising it, while the
+// calling thread keeps the interpreter lock for good (directors that would
+// not end are left stopped).
+void AbandonPython();
 
 // Runs a script file in the dictionary (null: __main__'s): compiled files
 // (.pyc/.pyo, any case) after their 16-byte header, source compiled with the

@@ -186,6 +186,15 @@ PyModuleDef g_module = {PyModuleDef_HEAD_INIT, "_quvcore", nullptr, -1, g_plainM
 
 } // namespace
 
+bool ReadScriptInt(PyObject* object, int& value)
+{
+    std::int32_t read = 0;
+    if (!readInt32(object, read))
+        return false;
+    value = read;
+    return true;
+}
+
 PyObject* InitQuvCoreModule()
 {
     Quv* quv = engine();

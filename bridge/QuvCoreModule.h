@@ -16,4 +16,9 @@ PyObject* InitQuvCoreModule();
 PyObject* IpcSend(PyObject* self, PyObject* arguments);
 PyObject* IpcSendEx(PyObject* self, PyObject* arguments);
 
+// Reads an int as _ipcSend reads command and param1 (int, bool, __index__
+// objects, finite floats truncated; the 32-bit range); false, with no error
+// set, for anything else.
+bool ReadScriptInt(PyObject* object, int& value);
+
 } // namespace QuvPython

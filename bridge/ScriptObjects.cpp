@@ -2,6 +2,7 @@
 
 #include "bridge/ScriptObjects.h"
 
+#include "bridge/Directors.h"
 #include "bridge/InterpreterHost.h"
 #include "bridge/PyRef.h"
 #include "core/Event.h"
@@ -100,6 +101,7 @@ void ReleaseScriptObjects()
                           &c.extensionSensorFactory, &c.packetDecoder, &c.eventClass, &c.cameraHandlerClass,
                           &c.intersectClass, &c.emptyTuple})
         object->reset();
+    ReleaseDirectorObjects();
 }
 
 PyObject* NodeObject(int id) { return factoryObject(cache().nodeFactory, id, "QuvNode", nullptr); }

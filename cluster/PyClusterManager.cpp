@@ -36,3 +36,5 @@ void PyClusterManager::handleMasterMessage(const QuvCommandRecord&) {}
 void PyClusterManager::setForwardedEvent(const QuvCommandRecord&) {}
 
 void PyClusterManager::checkCommandCount(const QuvCommandRecord&) {}
+
+void PyClusterManager::setClientEventCallback(int, int, std::uint64_t, PyObject*) {}

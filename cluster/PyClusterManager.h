@@ -75,6 +75,9 @@ public:
     void handleMasterMessage(const QuvCommandRecord& record);
     void setForwardedEvent(const QuvCommandRecord& record);
     void checkCommandCount(const QuvCommandRecord& record);
+    // A master's script callback for a forwarded event of the clients of the
+    // mask (null stops the forwarding); nothing elsewhere.
+    void setClientEventCallback(int eventId, int priority, std::uint64_t mask, PyObject* callable);
 
 private:
     int _role = ROLE_NONE;

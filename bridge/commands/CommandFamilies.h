@@ -12,9 +12,13 @@ void RegisterEngineCommands();
 // Node commands: 0, 2-8, 11, 12, 14, 96, 101, 131, 145, 154, 166, 167, 194,
 // 224, 239, 268, 275, 291, 309, 339, 367, 384, 386, 398 (NodeCommands.cpp).
 void RegisterNodeCommands();
-// The plain stores of the side registers: 102-105, 130, 221 (SideRegisters.cpp).
+// The plain stores of the side registers: 102-105, 130, 165, 168, 221 (SideRegisters.cpp).
 void RegisterSideRegisterCommands();
 // The bridge's own switches: 330 (OtherCommands.cpp).
 void RegisterOtherCommands();
+
+// The event bridge's commands: 1, 62, 77, 80, 92, 160, 210, 225, 267, 299,
+// 314, 326, 358, 376 (EventBridgeCommands.cpp).
+void RegisterEventBridgeCommands();
 
 } // namespace QuvPython

@@ -14,38 +14,21 @@ namespace {
 thread_local std::array<float, 16> t_pendingMatrix{};
 thread_local std::array<float, 3> t_extraVector{};
 thread_local std::string t_pendingText;
+thread_local std::string t_imageGenName;
+thread_local std::string t_customChildName;
+thread_local int t_customChildParam = 0;
 thread_local std::deque<std::unique_ptr<QueuedRecord>> t_extraArgQueue;
 
-void storeRow(const QuvCommandRecord& record, int row)
+// One handler per row: the command table holds plain function pointers, so the
+// row cannot travel in the record.
+template <int Row>
+PyObject* Cmd_SetMatrixRow(const QuvCommandRecord& record)
 {
-    float* target = t_pendingMatrix.data() + row * 4;
+    float* target = t_pendingMatrix.data() + Row * 4;
     target[0] = record.x;
     target[1] = record.y;
     target[2] = record.z;
     target[3] = record.q;
-}
-
-PyObject* Cmd_SetMatrixRow0(const QuvCommandRecord& record)
-{
-    storeRow(record, 0);
-    Py_RETURN_NONE;
-}
-
-PyObject* Cmd_SetMatrixRow1(const QuvCommandRecord& record)
-{
-    storeRow(record, 1);
-    Py_RETURN_NONE;
-}
-
-PyObject* Cmd_SetMatrixRow2(const QuvCommandRecord& record)
-{
-    storeRow(record, 2);
-    Py_RETURN_NONE;
-}
-
-PyObject* Cmd_SetMatrixRow3(const QuvCommandRecord& record)
-{
-    storeRow(record, 3);
     Py_RETURN_NONE;
 }
 
@@ -62,6 +45,26 @@ PyObject* Cmd_SetTextParameter(const QuvCommandRecord& record)
     Py_RETURN_NONE;
 }
 
+std::string messageText(const QuvCommandRecord& record)
+{
+    if (!record.message || record.messageSize <= 0)
+        return std::string();
+    return std::string(record.message, static_cast<std::size_t>(record.messageSize));
+}
+
+PyObject* Cmd_SetImageGenName(const QuvCommandRecord& record)
+{
+    t_imageGenName = messageText(record);
+    Py_RETURN_NONE;
+}
+
+PyObject* Cmd_SetCustomChildName(const QuvCommandRecord& record)
+{
+    t_customChildName = messageText(record);
+    t_customChildParam = record.param1;
+    Py_RETURN_NONE;
+}
+
 } // namespace
 
 std::array<float, 16>& PendingMatrix() { return t_pendingMatrix; }
@@ -69,6 +72,12 @@ std::array<float, 16>& PendingMatrix() { return t_pendingMatrix; }
 std::array<float, 3>& ExtraVector() { return t_extraVector; }
 
 std::string& PendingText() { return t_pendingText; }
+
+std::string& ImageGenName() { return t_imageGenName; }
+
+std::string& CustomChildName() { return t_customChildName; }
+
+int& CustomChildParam() { return t_customChildParam; }
 
 void PushExtraArgs(const QuvCommandRecord& record)
 {
@@ -102,11 +111,13 @@ PyObject* Cmd_PushExtraArgs(const QuvCommandRecord& record)
 
 void RegisterSideRegisterCommands()
 {
-    SetCommandHandler(102, &Cmd_SetMatrixRow0);
-    SetCommandHandler(103, &Cmd_SetMatrixRow1);
-    SetCommandHandler(104, &Cmd_SetMatrixRow2);
-    SetCommandHandler(105, &Cmd_SetMatrixRow3);
+    SetCommandHandler(102, &Cmd_SetMatrixRow<0>);
+    SetCommandHandler(103, &Cmd_SetMatrixRow<1>);
+    SetCommandHandler(104, &Cmd_SetMatrixRow<2>);
+    SetCommandHandler(105, &Cmd_SetMatrixRow<3>);
     SetCommandHandler(130, &Cmd_SetExtraVector);
+    SetCommandHandler(165, &Cmd_SetImageGenName);
+    SetCommandHandler(168, &Cmd_SetCustomChildName);
     SetCommandHandler(221, &Cmd_SetTextParameter);
 }
 

@@ -27,6 +27,12 @@ std::array<float, 16>& PendingMatrix();
 std::array<float, 3>& ExtraVector();
 // The second text stored by command 221 (empty at start).
 std::string& PendingText();
+// The image generator's name stored by command 165, whole (empty at start).
+std::string& ImageGenName();
+// The custom node's name and parameter stored by command 168, the name whole
+// (empty and 0 at start).
+std::string& CustomChildName();
+int& CustomChildParam();
 
 // Appends a copy of the record to the calling thread's extra-argument queue.
 void PushExtraArgs(const QuvCommandRecord& record);

@@ -1,16 +1,21 @@
+#include "bridge/PythonApi.h"
+
 #include "bridge/events/PyEventCallback.h"
 
-// Stand-in: script handlers and script event objects are not built yet, so a delivery only reaches its target.
-void PyEventCallback::dispatch(const quv::Event& event, quv::EventHandler* target, int)
+#include "bridge/events/PyFuncEventHandler.h"
+#include "bridge/events/ScriptEventDispatch.h"
+
+void PyEventCallback::dispatch(const quv::Event& event, quv::EventHandler* target, int kind)
 {
-    if (target)
-        target->handleEvent(event);
+    QuvPython::DispatchScriptEvent(event, target, kind);
 }
 
-// Stand-in: objects hold no script handlers yet.
-void PyEventCallback::clearFuncHandlers() {}
+int PyEventCallback::currentEventId() { return QuvPython::CurrentEventId(); }
+
+void PyEventCallback::setCurrentEventMarks(int flags) { QuvPython::SetCurrentEventMarks(flags); }
+
+void PyEventCallback::clearFuncHandlers() { QuvPython::ClearFuncHandlers(); }
 
 namespace QuvPython {
-// Stand-in: script handlers are not built yet, so there is nothing to count.
-void ZeroHandlerCounters() {}
+void ZeroHandlerCounters() { ZeroScriptHandlerCounts(); }
 } // namespace QuvPython

@@ -1,8 +1,13 @@
+#include "bridge/PythonApi.h"
+
 #include "bridge/events/ScriptEventClasses.h"
 
+#include "bridge/events/PyEventClass.h"
+
 namespace QuvPython {
-// Stand-in: script event classes are not built yet.
-void InitEventClasses() {}
-// Stand-in: script event classes are not built yet.
-void ClearEventClasses() {}
+
+void InitEventClasses() { ResetEventClassTable(); }
+
+void ClearEventClasses() { ClearEventClassTable(); }
+
 } // namespace QuvPython

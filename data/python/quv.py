@@ -50,7 +50,10 @@ class QuvExtension(_Registered): pass
 class QuvEffect(_Registered): pass
 class QuvEffectComposer(_Registered): pass
 class QuvSoundMixer(_Registered): pass
-class EventClass(_Registered): pass
+class EventClass(_Registered):
+    def _onSetActive(self, state):
+        self.active = state
+
 class QuvPhysicsJoint(_Registered): pass
 
 
