@@ -31,6 +31,23 @@ QuvOptions& options() { return *QuvGlobalState::get().options; }
 // The flag of a switch after value 0 (off), -1 (toggle) or another value (on).
 bool switched(bool old, int value) { return value == -1 ? !old : value != 0; }
 
+// Mode 1 keeps whole pixels and leaves the fractions as they were (and the
+// reverse), so switching the mode back restores the earlier placement.
+void storePlacement(int (&pixels)[2], float (&fraction)[2], int& storedMode, float a, float b, int mode)
+{
+    if (mode == 1)
+    {
+        pixels[0] = roundHalfAway(a);
+        pixels[1] = roundHalfAway(b);
+    }
+    else
+    {
+        fraction[0] = a;
+        fraction[1] = b;
+    }
+    storedMode = mode;
+}
+
 } // namespace
 
 QuvWindow::QuvWindow(QuvView* view, QuvViewer* viewer) : _p(new QuvWindowPrivate(this))
@@ -146,17 +163,7 @@ void QuvWindow::Reset()
 void QuvWindow::SetPosition(float x, float y, int mode)
 {
     QuvWindowPrivate& p = *_p;
-    if (mode == 1)
-    {
-        p.positionPixels[0] = roundHalfAway(x);
-        p.positionPixels[1] = roundHalfAway(y);
-    }
-    else
-    {
-        p.positionFraction[0] = x;
-        p.positionFraction[1] = y;
-    }
-    p.positionMode = mode;
+    storePlacement(p.positionPixels, p.positionFraction, p.positionMode, x, y, mode);
     UpdateSizeInternal();
 }
 
@@ -170,17 +177,7 @@ void QuvWindow::GetPosition(float* out2, int mode) const
 void QuvWindow::SetSize(float width, float height, int mode)
 {
     QuvWindowPrivate& p = *_p;
-    if (mode == 1)
-    {
-        p.sizePixels[0] = roundHalfAway(width);
-        p.sizePixels[1] = roundHalfAway(height);
-    }
-    else
-    {
-        p.sizeFraction[0] = width;
-        p.sizeFraction[1] = height;
-    }
-    p.sizeMode = mode;
+    storePlacement(p.sizePixels, p.sizeFraction, p.sizeMode, width, height, mode);
     UpdateSizeInternal();
 }
 

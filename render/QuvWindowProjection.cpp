@@ -35,6 +35,21 @@ bool readNearFar(const osg::Matrixd& m, double& nearClip, double& farClip)
     return m.getFrustum(l, r, b, t, nearClip, farClip) || m.getOrtho(l, r, b, t, nearClip, farClip);
 }
 
+// A layer's cropper after a crop to the rectangle: none for the whole window,
+// so that its projection is used as it stands.
+void setCropper(osg::ref_ptr<MatrixUtils::ProjectionCropper>& cropper, double xmin, double xmax, double ymin,
+                double ymax)
+{
+    if (xmin == 0.0 && xmax == 1.0 && ymin == 0.0 && ymax == 1.0)
+        cropper = nullptr;
+    else
+    {
+        if (!cropper.valid())
+            cropper = new MatrixUtils::ProjectionCropper;
+        cropper->setCrop(xmin, xmax, ymin, ymax);
+    }
+}
+
 } // namespace
 
 // ---- Field of view and aspect ----------------------------------------------------
@@ -261,29 +276,14 @@ void QuvWindow::SetCropRect(float x0, float y0, float x1, float y1, int layer)
     QuvWindowPrivate& p = *_p;
     const double xmin = std::min(x0, x1), xmax = std::max(x0, x1);
     const double ymin = std::min(y0, y1), ymax = std::max(y0, y1);
-    const bool whole = xmin == 0.0 && xmax == 1.0 && ymin == 0.0 && ymax == 1.0;
     if (layer == -4)
     {
-        if (whole)
-            p.overlayCropper = nullptr;
-        else
-        {
-            if (!p.overlayCropper.valid())
-                p.overlayCropper = new MatrixUtils::ProjectionCropper;
-            p.overlayCropper->setCrop(xmin, xmax, ymin, ymax);
-        }
+        setCropper(p.overlayCropper, xmin, xmax, ymin, ymax);
         UpdateSizeInternal();
     }
     else if (layer == -1)
     {
-        if (whole)
-            p.sceneCropper = nullptr;
-        else
-        {
-            if (!p.sceneCropper.valid())
-                p.sceneCropper = new MatrixUtils::ProjectionCropper;
-            p.sceneCropper->setCrop(xmin, xmax, ymin, ymax);
-        }
+        setCropper(p.sceneCropper, xmin, xmax, ymin, ymax);
         p.frustumCallback->cropper = p.sceneCropper;
     }
 }

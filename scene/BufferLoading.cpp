@@ -51,6 +51,25 @@ osgDB::ReaderWriter* readerForBuffer(const std::string& name, const char* buffer
     return reader;
 }
 
+// What both buffer readers start from: the buffer's name, the options to read
+// with (the registry's when none are given), the name's extension and its
+// reader; a null reader with the failure in `result` when the buffer cannot be
+// read.
+struct BufferSource
+{
+    BufferSource(const char* name, const char* buffer, osgDB::Options* given)
+        : fileName(name ? name : ""), options(given ? given : LoaderUtils::getRegistryOptions()),
+          reader(readerForBuffer(fileName, buffer, extension, result))
+    {
+    }
+
+    std::string fileName;
+    osg::ref_ptr<osgDB::Options> options;
+    std::string extension;
+    ReadResult result;
+    osgDB::ReaderWriter* reader;
+};
+
 bool cannotReadStreams(const ReadResult& result)
 {
     return result.status() == ReadResult::NOT_IMPLEMENTED || result.status() == ReadResult::FILE_NOT_HANDLED;
@@ -81,27 +100,24 @@ namespace LoaderUtils {
 ReadResult readModelFromBuffer(const char* name, const char* buffer, unsigned int length, int flags,
                                osgDB::Options* options, LoadHandlerCalls* calls)
 {
-    const std::string fileName = name ? name : "";
-    osg::ref_ptr<osgDB::Options> readOptions = options ? options : getRegistryOptions();
-    std::string extension;
-    ReadResult result;
-    osgDB::ReaderWriter* reader = readerForBuffer(fileName, buffer, extension, result);
-    if (!reader)
-        return result;
+    const BufferSource source(name, buffer, options);
+    if (!source.reader)
+        return source.result;
+    const std::string& fileName = source.fileName;
 
     // The Collada reader hands the stream's bytes to its XML parser as a C
     // string without ending it: it reads a copy that carries the end.
     std::vector<char> terminated;
-    if (extension == "dae")
+    if (source.extension == "dae")
     {
         terminated.assign(buffer, buffer + length);
         terminated.push_back('\0');
     }
     MemoryInputStream in(terminated.empty() ? buffer : terminated.data(),
                          terminated.empty() ? length : terminated.size());
-    result = reader->readNode(in, readOptions.get());
+    ReadResult result = source.reader->readNode(in, source.options.get());
     if (!result.validNode() && cannotReadStreams(result) && (flags & 0x100))
-        result = readThroughTempFile(fileName, extension, buffer, length, readOptions.get());
+        result = readThroughTempFile(fileName, source.extension, buffer, length, source.options.get());
     if (!result.validNode())
     {
         osg::notify(osg::FATAL) << "** ERROR: Failed to load model buffer: '" << fileName << "'" << std::endl;
@@ -120,18 +136,15 @@ ReadResult readModelFromBuffer(const char* name, const char* buffer, unsigned in
 
 ReadResult readImageFromBuffer(const char* name, const char* buffer, unsigned int length, osgDB::Options* options)
 {
-    const std::string fileName = name ? name : "";
-    osg::ref_ptr<osgDB::Options> readOptions = options ? options : getRegistryOptions();
-    std::string extension;
-    ReadResult result;
-    osgDB::ReaderWriter* reader = readerForBuffer(fileName, buffer, extension, result);
-    if (!reader)
-        return result;
+    const BufferSource source(name, buffer, options);
+    if (!source.reader)
+        return source.result;
     MemoryInputStream in(buffer, length);
-    result = reader->readImage(in, readOptions.get());
+    ReadResult result = source.reader->readImage(in, source.options.get());
     if (!result.validImage())
     {
-        osg::notify(osg::FATAL) << "** ERROR: Failed to load texture buffer: '" << fileName << "'" << std::endl;
+        osg::notify(osg::FATAL) << "** ERROR: Failed to load texture buffer: '" << source.fileName << "'"
+                                << std::endl;
         return result;
     }
     prepareImage(result.getImage());

@@ -47,6 +47,42 @@ void finishSynchronousLoad(Quv& engine, QuvChild& node, int flags)
         node.GenerateEffects(nullptr, flags, "", 4);
 }
 
+// The child a load adds, holding the model `read` returns (called with the
+// load-handler calls to record, unlocked) post-processed on this thread; with
+// flag 0x20 an empty placeholder the asynchronous loader fills from the file,
+// or from the buffer when one is given. Null when the read fails.
+template <typename Read>
+osg::ref_ptr<QuvChild> loadChild(Quv& engine, const std::string& name, const char* buffer, unsigned int length,
+                                 int flags, Read read)
+{
+    const bool async = (flags & 0x20) != 0;
+    osg::ref_ptr<osg::Node> model;
+    LoaderUtils::LoadHandlerCalls calls;
+    if (async)
+        model = new osg::Node;
+    else
+    {
+        {
+            // Only the read of the fresh, private graph runs unlocked: the
+            // steps after it change the engine's tables and graph.
+            QuvYieldScope yield;
+            model = read(calls);
+        }
+        if (!model)
+            return nullptr;
+        calls.replay();
+    }
+
+    osg::ref_ptr<QuvChild> node = new QuvChild;
+    node->setModel(model.get());
+    node->SetFilename(name.c_str());
+    if (async)
+        QuvAsyncLoadManager::get().loadNode(node.get(), name.c_str(), buffer, length, flags);
+    else
+        finishSynchronousLoad(engine, *node, flags);
+    return node;
+}
+
 // A copy (mode 8) or clone (mode 16) of the cached node of the file at the
 // target; -1 when there is no usable entry or the copy fails.
 int addCachedModel(Quv& engine, int index, int parent, const std::string& file, int cacheMode)
@@ -85,38 +121,18 @@ int Quv::AddChild(int index, int parent, const char* file, int flags)
     flags = withColladaOptions(*this, flags);
     Log_Print(-1, "Loading File: %s\n", name.c_str());
 
-    osg::ref_ptr<osg::Node> model;
-    LoaderUtils::LoadHandlerCalls calls;
-    if (flags & 0x20)
-        model = new osg::Node;
-    else
+    osg::ref_ptr<QuvChild> node =
+        loadChild(*this, name, nullptr, 0, flags, [&](LoaderUtils::LoadHandlerCalls& calls) {
+            return osg::ref_ptr<osg::Node>(LoaderUtils::readModelFile(name.c_str(), flags, nullptr, &calls).getNode());
+        });
+    if (!node)
     {
-        {
-            // Only the read of the fresh, private graph runs unlocked: the
-            // steps after it change the engine's tables and graph.
-            QuvYieldScope yield;
-            model = LoaderUtils::readModelFile(name.c_str(), flags, nullptr, &calls).getNode();
-        }
-        if (!model)
-        {
-            osg::notify(osg::FATAL) << "** ERROR: Failed to load model: '" << name << "'" << std::endl;
-            clearSplashStatus();
-            return -1;
-        }
-        calls.replay();
+        osg::notify(osg::FATAL) << "** ERROR: Failed to load model: '" << name << "'" << std::endl;
+        clearSplashStatus();
+        return -1;
     }
-
-    osg::ref_ptr<QuvChild> node = new QuvChild;
-    node->setModel(model.get());
-    node->SetFilename(name.c_str());
-    if (flags & 0x20)
-        QuvAsyncLoadManager::get().loadNode(node.get(), name.c_str(), nullptr, 0, flags);
-    else
-    {
-        finishSynchronousLoad(*this, *node, flags);
-        if (cached)
-            context().modelCache[name] = node;
-    }
+    if (cached && !(flags & 0x20))
+        context().modelCache[name] = node;
     const int id = AddNode(node.get(), index, parent);
     clearSplashStatus();
     return id;
@@ -132,28 +148,12 @@ int Quv::AddChildFromBuffer(int index, int parent, const char* name, const char*
     if (Option_GetInt("quv.model.allowSaveBufferToFile", 1) != 0)
         flags |= 0x100;
 
-    osg::ref_ptr<osg::Node> model;
-    LoaderUtils::LoadHandlerCalls calls;
-    if (flags & 0x20)
-        model = new osg::Node;
-    else
-    {
-        {
-            QuvYieldScope yield;
-            model = LoaderUtils::readModelFromBuffer(fileName.c_str(), buffer, length, flags, nullptr, &calls)
-                        .getNode();
-        }
-        if (!model)
-            return -1;
-        calls.replay();
-    }
-
-    osg::ref_ptr<QuvChild> node = new QuvChild;
-    node->setModel(model.get());
-    node->SetFilename(fileName.c_str());
-    if (flags & 0x20)
-        QuvAsyncLoadManager::get().loadNode(node.get(), fileName.c_str(), buffer, length, flags);
-    else
-        finishSynchronousLoad(*this, *node, flags);
+    osg::ref_ptr<QuvChild> node =
+        loadChild(*this, fileName, buffer, length, flags, [&](LoaderUtils::LoadHandlerCalls& calls) {
+            return osg::ref_ptr<osg::Node>(
+                LoaderUtils::readModelFromBuffer(fileName.c_str(), buffer, length, flags, nullptr, &calls).getNode());
+        });
+    if (!node)
+        return -1;
     return AddNode(node.get(), index, parent);
 }

@@ -25,17 +25,9 @@ QuvContext& context() { return QuvEngineState::get().context(); }
 using linktest::expectQuat;
 using linktest::yaw;
 
-class LinkFrames : public ::testing::Test
+class LinkFrames : public quvtest::RunningWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!quvtest::PrivateXvfb::running())
-            GTEST_SKIP() << "no X server";
-        ASSERT_TRUE(engine().Init(0));
-        ASSERT_TRUE(engine().BeginRenderLoop());
-    }
-
     void frame() { quvtest::frame(engine()); }
 };
 

@@ -28,20 +28,16 @@ using linktest::expectQuat;
 using linktest::expectVec3;
 using linktest::yaw;
 
-// The input of every row: Euler angles (30, 20, 10), unit scale, translation (1, 2, 3).
-osg::Matrixd input()
-{
-    osg::Matrixd m = osg::Matrixd::rotate(MatrixUtils::quatFromEuler(30.0, 20.0, 10.0));
-    m.setTrans(1.0, 2.0, 3.0);
-    return m;
-}
-
+// A matrix of the Euler angles in degrees, unit scale and translation (1, 2, 3).
 osg::Matrixd withEuler(double yawDegrees, double pitch, double roll)
 {
     osg::Matrixd m = osg::Matrixd::rotate(MatrixUtils::quatFromEuler(yawDegrees, pitch, roll));
     m.setTrans(1.0, 2.0, 3.0);
     return m;
 }
+
+// The input of every row: Euler angles (30, 20, 10).
+osg::Matrixd input() { return withEuler(30.0, 20.0, 10.0); }
 
 osg::Matrixd withTranslation(double x, double y, double z)
 {
@@ -340,6 +336,14 @@ protected:
         return q;
     }
 
+    // Adds a post-multiplied rotation operator at priority 2 turning by q.
+    void addRotationAfter(const osg::Quat& q)
+    {
+        const int extra = engine().Link_AddOperator(link, 1, 0, 2);
+        engine().Link_SetOperator(link, extra, static_cast<float>(q.x()), static_cast<float>(q.y()),
+                                  static_cast<float>(q.z()), static_cast<float>(q.w()));
+    }
+
     static osg::Quat rotationOf(const osg::Matrixd& m) { return MatrixUtils::getQuat(m); }
 
     const osg::Quat atReset = MatrixUtils::quatFromEuler(30.0, 20.0, 10.0);
@@ -410,10 +414,8 @@ TEST_F(LinkReset, FlagsFortySevenEmptyTheOperatorsAndZeroThePosition)
 
 TEST_F(LinkReset, DefaultPriorityCancelsBeforeTheOrientationOperators)
 {
-    const int extra = engine().Link_AddOperator(link, 1, 0, 2);
     const osg::Quat yaw10 = yaw(10.0);
-    engine().Link_SetOperator(link, extra, static_cast<float>(yaw10.x()), static_cast<float>(yaw10.y()),
-                              static_cast<float>(yaw10.z()), static_cast<float>(yaw10.w()));
+    addRotationAfter(yaw10);
     turnSource(atReset);
     engine().Link_Reset(link, 0x08);
     expectQuat(written().data(), yaw10);
@@ -422,10 +424,8 @@ TEST_F(LinkReset, DefaultPriorityCancelsBeforeTheOrientationOperators)
 TEST_F(LinkReset, ResetPriorityZeroIncludesTheOperatorsUpToZero)
 {
     engine().Option_Set("quv.link.resetOriPriority", "0", false);
-    const int extra = engine().Link_AddOperator(link, 1, 0, 2);
     const osg::Quat yaw10 = yaw(10.0);
-    engine().Link_SetOperator(link, extra, static_cast<float>(yaw10.x()), static_cast<float>(yaw10.y()),
-                              static_cast<float>(yaw10.z()), static_cast<float>(yaw10.w()));
+    addRotationAfter(yaw10);
     turnSource(atReset);
     engine().Link_Reset(link, 0x08);
     expectQuat(written().data(), osg::Quat());

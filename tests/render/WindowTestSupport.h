@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the tests that run the engine's window on an X server: frames,
-// waiting for the window thread, reading the server's pixels, and an event
-// recorder.
+// waiting for the window thread, reading the server's pixels, a fixture that
+// starts the window, and an event recorder.
 
 #include "core/Clock.h"
 #include "core/EventHandler.h"
@@ -10,6 +10,8 @@
 #include "platform/Thread.h"
 #include "platform/x11/X11Display.h"
 #include "render/QuvViewer.h"
+#include "tests/render/PrivateXvfb.h"
+#include "tests/support/EngineEnvironment.h"
 
 // After the test framework: Xlib's macros (None, Bool, Status) would clash with its names.
 #include <gtest/gtest.h>
@@ -96,6 +98,24 @@ inline unsigned long findWindowByClass(Display* display, const char* className)
         XFree(children);
     return found;
 }
+
+// A test on the engine's running window: skipped without the program's X
+// server, otherwise the engine is started and its render loop begun. A derived
+// SetUp calls this one first and goes on only while started() holds.
+class RunningWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!PrivateXvfb::running())
+            GTEST_SKIP() << "no X server";
+        ASSERT_TRUE(EngineEnvironment::engine()->Init(0));
+        ASSERT_TRUE(EngineEnvironment::engine()->BeginRenderLoop());
+    }
+
+    // Whether the base set-up neither skipped the test nor failed.
+    bool started() const { return !IsSkipped() && !HasFatalFailure(); }
+};
 
 // Records what it hears: event ids, keys, buttons, positions, values.
 class EventLog : public quv::EventHandler

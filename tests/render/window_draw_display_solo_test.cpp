@@ -40,15 +40,14 @@ osg::Geode* quadAhead(float h, const osg::Vec4& colour, float distance = 5.0f)
     return quvtest::flatQuad(-h, kEye - h, h, kEye + h, -distance, colour);
 }
 
-class WindowDraw : public ::testing::Test
+class WindowDraw : public quvtest::RunningWindowTest
 {
 protected:
     void SetUp() override
     {
-        if (!quvtest::PrivateXvfb::running())
-            GTEST_SKIP() << "no X server";
-        ASSERT_TRUE(engine().Init(0));
-        ASSERT_TRUE(engine().BeginRenderLoop());
+        quvtest::RunningWindowTest::SetUp();
+        if (!started())
+            return;
         int width = 0, height = 0;
         quvtest::surface().getWindowSize(width, height);
         ASSERT_EQ(320, width);

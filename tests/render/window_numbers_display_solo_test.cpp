@@ -27,15 +27,14 @@ const auto* const environment =
 
 Quv& engine() { return *quvtest::EngineEnvironment::engine(); }
 
-class WindowNumbers : public ::testing::Test
+class WindowNumbers : public quvtest::RunningWindowTest
 {
 protected:
     void SetUp() override
     {
-        if (!quvtest::PrivateXvfb::running())
-            GTEST_SKIP() << "no X server";
-        ASSERT_TRUE(engine().Init(0));
-        ASSERT_TRUE(engine().BeginRenderLoop());
+        quvtest::RunningWindowTest::SetUp();
+        if (!started())
+            return;
         window = engine().AddWindow(0);
         ASSERT_GE(window, 1);
         w = engine().Window_Get(window);

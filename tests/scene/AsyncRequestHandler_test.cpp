@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,6 +30,24 @@ struct Journal
     {
         std::unique_lock<std::mutex> lock(mutex);
         ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(3), condition));
+    }
+
+    // Lets the held requests go on.
+    void openGate()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+    // Checks what ran and that every request was released, all on this thread.
+    void expectRanAndReleasedHere(const std::vector<std::string>& expectedRan, std::size_t released)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(expectedRan, ran);
+        EXPECT_EQ(released, releaseThreads.size());
+        for (std::thread::id id : releaseThreads)
+            EXPECT_EQ(std::this_thread::get_id(), id);
     }
 };
 
@@ -80,10 +99,7 @@ TEST(AsyncRequestHandler, RunsInQueueOrderOnOneThreadAndReleasesOnTheOwners)
     EXPECT_EQ(journal.runThreads[0], journal.runThreads[2]);
     handler.releaseFinished();
     handler.stop();
-    std::lock_guard<std::mutex> lock(journal.mutex);
-    EXPECT_EQ(3u, journal.releaseThreads.size());
-    for (std::thread::id id : journal.releaseThreads)
-        EXPECT_EQ(std::this_thread::get_id(), id);
+    journal.expectRanAndReleasedHere({"a", "b", "c"}, 3u);
 }
 
 TEST(AsyncRequestHandler, RemovedRequestsDoNotRunAndARunningOneIsCancelled)
@@ -105,18 +121,10 @@ TEST(AsyncRequestHandler, RemovedRequestsDoNotRunAndARunningOneIsCancelled)
     // The owner lets go first; the worker hands its reference back.
     held = nullptr;
     queued = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(journal.mutex);
-        journal.open = true;
-        journal.changed.notify_all();
-    }
+    journal.openGate();
     journal.waitUntil([&] { return journal.ran.size() == 1; });
     handler.stop();
-    std::lock_guard<std::mutex> lock(journal.mutex);
-    EXPECT_EQ((std::vector<std::string>{"held cancelled"}), journal.ran);
-    EXPECT_EQ(2u, journal.releaseThreads.size());
-    for (std::thread::id id : journal.releaseThreads)
-        EXPECT_EQ(std::this_thread::get_id(), id);
+    journal.expectRanAndReleasedHere({"held cancelled"}, 2u);
 }
 
 TEST(AsyncRequestHandler, StoppingDropsTheQueueAndWaitsForTheRunningRequest)
@@ -130,17 +138,11 @@ TEST(AsyncRequestHandler, StoppingDropsTheQueueAndWaitsForTheRunningRequest)
     journal.waitUntil([&] { return journal.running == 1; });
     std::thread opener([&journal] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::lock_guard<std::mutex> lock(journal.mutex);
-        journal.open = true;
-        journal.changed.notify_all();
+        journal.openGate();
     });
     handler.stop();
     opener.join();
-    std::lock_guard<std::mutex> lock(journal.mutex);
-    EXPECT_EQ((std::vector<std::string>{"held cancelled"}), journal.ran);
-    EXPECT_EQ(2u, journal.releaseThreads.size());
-    for (std::thread::id id : journal.releaseThreads)
-        EXPECT_EQ(std::this_thread::get_id(), id);
+    journal.expectRanAndReleasedHere({"held cancelled"}, 2u);
 }
 
 } // namespace

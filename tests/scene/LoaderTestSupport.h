@@ -4,6 +4,7 @@
 
 #include "core/Quv.h"
 #include "scene/LoaderUtils.h"
+#include "tests/scene/plugins/BoxGeode.h"
 
 #include <osg/Geode>
 #include <osg/Geometry>
@@ -37,22 +38,6 @@ inline std::string readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A geode named so holding one triangle list spanning the box from lo to hi.
-inline osg::Geode* boxGeode(const std::string& name, const osg::Vec3& lo, const osg::Vec3& hi)
-{
-    auto* vertices = new osg::Vec3Array;
-    vertices->push_back(lo);
-    vertices->push_back(osg::Vec3(hi.x(), lo.y(), lo.z()));
-    vertices->push_back(hi);
-    auto* geometry = new osg::Geometry;
-    geometry->setVertexArray(vertices);
-    geometry->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, 3));
-    auto* geode = new osg::Geode;
-    geode->setName(name);
-    geode->addDrawable(geometry);
-    return geode;
 }
 
 // A model "box" 1 wide (x), 2 deep (y) and 3 high (z, the file's up).

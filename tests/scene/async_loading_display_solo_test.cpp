@@ -66,6 +66,27 @@ protected:
         return false;
     }
 
+    // Puts the test reader, whose reads a latch can hold, among the installation's plug-ins.
+    static void installTestReader()
+    {
+        quvtest::InstallationEnvironment::copyPlugin(
+            "osgdb_quvtest.so",
+            installation->folder(installation->installation(), "bin/osgPlugins-" + std::string(osgGetVersion())));
+    }
+
+    // Lets the held read finish, then runs frames enough for the loader to
+    // deliver whatever it still would.
+    void releaseHeldRead()
+    {
+        quvtest::releaseReaderLatch();
+        ASSERT_TRUE(quvtest::waitFor([] { return quvtest::readerLatchWaiting() == 0; }));
+        for (int i = 0; i < 20; ++i)
+        {
+            quvtest::frame(engine());
+            quv::platform::sleepSeconds(0.002);
+        }
+    }
+
     // Frames until the node's status is no longer 1.
     bool loaded(int id)
     {
@@ -122,8 +143,7 @@ TEST_F(AsyncLoading, BuffersLoadAsynchronouslyToo)
 
 TEST_F(AsyncLoading, RemovingTheNodeWhileItsReadIsHeldCancelsIt)
 {
-    quvtest::InstallationEnvironment::copyPlugin(
-        "osgdb_quvtest.so", installation->folder(installation->installation(), "bin/osgPlugins-" + std::string(osgGetVersion())));
+    installTestReader();
     std::ofstream("held.quvtest") << "latch\n";
     quvtest::armReaderLatch();
     const int id = engine().AddChild(0, -1, "held.quvtest", 0x20);
@@ -133,20 +153,13 @@ TEST_F(AsyncLoading, RemovingTheNodeWhileItsReadIsHeldCancelsIt)
     EXPECT_TRUE(engine().Node_Remove(id, false));
     EXPECT_EQ((std::vector<Delivery>{{"global", id, 1, 0}}), _trace);
 
-    quvtest::releaseReaderLatch();
-    ASSERT_TRUE(quvtest::waitFor([] { return quvtest::readerLatchWaiting() == 0; }));
-    for (int i = 0; i < 20; ++i)
-    {
-        quvtest::frame(engine());
-        quv::platform::sleepSeconds(0.002);
-    }
+    ASSERT_NO_FATAL_FAILURE(releaseHeldRead());
     EXPECT_EQ(1u, _trace.size());
 }
 
 TEST_F(AsyncLoading, RemovingATextureWhileItsImageIsHeldCancelsIt)
 {
-    quvtest::InstallationEnvironment::copyPlugin(
-        "osgdb_quvtest.so", installation->folder(installation->installation(), "bin/osgPlugins-" + std::string(osgGetVersion())));
+    installTestReader();
     std::ofstream("held_image.quvtest") << "latch\n";
     quvtest::armReaderLatch();
     osg::ref_ptr<QuvTexture> texture = new QuvTexture;
@@ -159,13 +172,7 @@ TEST_F(AsyncLoading, RemovingATextureWhileItsImageIsHeldCancelsIt)
     EXPECT_EQ((std::vector<Delivery>{{"global", id, 15, 0}}), _trace);
     EXPECT_EQ(0, texture->GetAsyncStatus());
 
-    quvtest::releaseReaderLatch();
-    ASSERT_TRUE(quvtest::waitFor([] { return quvtest::readerLatchWaiting() == 0; }));
-    for (int i = 0; i < 20; ++i)
-    {
-        quvtest::frame(engine());
-        quv::platform::sleepSeconds(0.002);
-    }
+    ASSERT_NO_FATAL_FAILURE(releaseHeldRead());
     EXPECT_EQ(1u, _trace.size());
     EXPECT_EQ(nullptr, dynamic_cast<osg::Texture2D*>(texture->GetTexture())->getImage());
 }

@@ -5,8 +5,8 @@
 // is in progress; quvtest_reader_waiting tells how many reads wait, and
 // quvtest_reader_arm makes later latched reads wait again.
 
-#include <osg/Geode>
-#include <osg/Geometry>
+#include "BoxGeode.h"
+
 #include <osg/Image>
 #include <osgDB/FileNameUtils>
 #include <osgDB/FileUtils>
@@ -34,21 +34,6 @@ void waitForRelease()
     --g_waiting;
 }
 
-osg::Node* namedTriangle(const std::string& name)
-{
-    auto* vertices = new osg::Vec3Array;
-    vertices->push_back(osg::Vec3(0, 0, 0));
-    vertices->push_back(osg::Vec3(1, 0, 0));
-    vertices->push_back(osg::Vec3(1, 2, 3));
-    auto* geometry = new osg::Geometry;
-    geometry->setVertexArray(vertices);
-    geometry->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, 3));
-    auto* geode = new osg::Geode;
-    geode->setName(name);
-    geode->addDrawable(geometry);
-    return geode;
-}
-
 class ReaderWriterQuvTest : public osgDB::ReaderWriter
 {
 public:
@@ -62,7 +47,7 @@ public:
         std::string name;
         if (!readLine(file, options, name))
             return ReadResult::FILE_NOT_FOUND;
-        return namedTriangle(name);
+        return quvtest::boxGeode(name, osg::Vec3(0, 0, 0), osg::Vec3(1, 2, 3));
     }
 
     ReadResult readImage(const std::string& file, const osgDB::Options* options) const override
