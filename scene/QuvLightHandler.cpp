@@ -7,12 +7,13 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 namespace {
 
 std::atomic<QuvLightHandler*> s_handler{nullptr};
 
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<std::mutex>;
 
 } // namespace
 
@@ -46,11 +47,17 @@ QuvLightHandler::~QuvLightHandler()
 
 void QuvLightHandler::setActiveGroup(int group)
 {
-    Lock lock(_lock);
-    for (QuvLight* light : _groups[_activeGroup])
+    std::list<QuvLight*> switchedOff;
+    std::list<QuvLight*> switchedOn;
+    {
+        Lock lock(_lock);
+        switchedOff = _groups[_activeGroup];
+        _activeGroup = group;
+        switchedOn = _groups[group];
+    }
+    for (QuvLight* light : switchedOff)
         light->setGroupActive(false);
-    _activeGroup = group;
-    for (QuvLight* light : _groups[group])
+    for (QuvLight* light : switchedOn)
         light->setGroupActive(true);
 }
 
@@ -62,9 +69,13 @@ int QuvLightHandler::getActiveGroup() const
 
 void QuvLightHandler::addToGroup(QuvLight* light, int group)
 {
-    Lock lock(_lock);
-    _groups[group].push_back(light);
-    if (group == _activeGroup)
+    bool active = false;
+    {
+        Lock lock(_lock);
+        _groups[group].push_back(light);
+        active = group == _activeGroup;
+    }
+    if (active)
         light->setGroupActive(true);
 }
 
@@ -97,18 +108,30 @@ int QuvLightHandler::allocateLightNumber(int group)
     return static_cast<int>((members.size() + 1) & 7);
 }
 
+QuvLight* QuvLightHandler::findLight(osg::LightSource* lightSource) const
+{
+    std::vector<QuvLight*> members;
+    {
+        Lock lock(_lock);
+        auto waiting = _waiting.find(lightSource);
+        if (waiting != _waiting.end())
+            return waiting->second.get();
+        for (const auto& group : _groups)
+            members.insert(members.end(), group.second.begin(), group.second.end());
+    }
+    for (QuvLight* light : members)
+        if (light->getLightSource() == lightSource)
+            return light;
+    return nullptr;
+}
+
 QuvLight* QuvLightHandler::findOrCreateLight(osg::LightSource* lightSource)
 {
-    Lock lock(_lock);
-    auto waiting = _waiting.find(lightSource);
-    if (waiting != _waiting.end())
-        return waiting->second.get();
-    for (const auto& group : _groups)
-        for (QuvLight* light : group.second)
-            if (light->getLightSource() == lightSource)
-                return light;
-    osg::ref_ptr<QuvLight> light = new QuvLight(_activeGroup, lightSource);
+    if (QuvLight* known = findLight(lightSource))
+        return known;
+    osg::ref_ptr<QuvLight> light = new QuvLight(getActiveGroup(), lightSource);
     lightSource->addObserver(this);
+    Lock lock(_lock);
     _waiting[lightSource] = light;
     return light.get();
 }
@@ -124,19 +147,11 @@ osg::ref_ptr<QuvLight> QuvLightHandler::getLight(osg::LightSource* lightSource)
 {
     if (!lightSource)
         return nullptr;
-    osg::ref_ptr<QuvLight> light;
-    {
-        Lock lock(_lock);
-        // A light of an inactive group has detached its osg::Light from the
-        // source, which must not hide the light from a script.
-        bool known = _waiting.count(lightSource) != 0;
-        for (const auto& group : _groups)
-            for (QuvLight* member : group.second)
-                known = known || member->getLightSource() == lightSource;
-        if (!known && !lightSource->getLight())
-            return nullptr;
-        light = findOrCreateLight(lightSource);
-    }
+    // A light of an inactive group has detached its osg::Light from the
+    // source, which must not hide the light from a script.
+    if (!findLight(lightSource) && !lightSource->getLight())
+        return nullptr;
+    osg::ref_ptr<QuvLight> light = findOrCreateLight(lightSource);
     releaseLight(light.get());
     return light;
 }
@@ -146,18 +161,21 @@ void QuvLightHandler::releaseLight(QuvLight* light)
     if (!light)
         return;
     osg::ref_ptr<QuvLight> released;
+    osg::LightSource* source = nullptr;
     {
         Lock lock(_lock);
         for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry)
             if (entry->second == light)
             {
-                entry->first->removeObserver(this);
+                source = entry->first;
                 released.swap(entry->second);
                 _waiting.erase(entry);
                 break;
             }
-        light->adoptLightSource();
     }
+    if (source)
+        source->removeObserver(this);
+    light->adoptLightSource();
 }
 
 QuvLightHandler::WaitingLights::iterator QuvLightHandler::findWaiting(const void* object)
@@ -187,9 +205,9 @@ void QuvLightHandler::clear()
     WaitingLights released;
     {
         Lock lock(_lock);
-        for (const auto& entry : _waiting)
-            entry.first->removeObserver(this);
         released.swap(_waiting);
         _groups.clear();
     }
+    for (const auto& entry : released)
+        entry.first->removeObserver(this);
 }

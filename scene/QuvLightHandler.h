@@ -10,11 +10,13 @@
 // sub-node name; a source deleted first takes its waiting light with it.
 //
 // One handler per process, made on first use and destroyed at exit; engine
-// shutdown only clears it. One recursive lock guards the groups, the waiting
-// lights and the active group: making a light takes it again on the same
-// thread, and switching groups calls into the lights while holding it.
-// Releasing a light never happens under the lock (its destructor leaves its
-// group through the lock).
+// shutdown only clears it. One lock guards the groups, the waiting lights and
+// the active group. It is never held while calling into a light or a light
+// source: a source's deletion reaches objectDeleted (and a dropped light's
+// destructor) with the source's observer lock held, so the two locks may only
+// be taken in that order. Releasing a light never happens under the lock (its
+// destructor leaves its group through the lock). Lights and their sources are
+// used on the main thread (loads hand their light sources over there).
 
 #include <osg/Observer>
 #include <osg/ref_ptr>
@@ -76,9 +78,11 @@ private:
 
     // The waiting entry of the source, found by its observed address.
     WaitingLights::iterator findWaiting(const void* object);
+    // The waiting light of the source, else the group member on it, else null.
+    QuvLight* findLight(osg::LightSource* lightSource) const;
 
     int _activeGroup = 0;
-    mutable std::recursive_mutex _lock;
+    mutable std::mutex _lock;
     std::map<int, std::list<QuvLight*>> _groups;
     WaitingLights _waiting;
 };

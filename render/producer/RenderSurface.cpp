@@ -55,7 +55,9 @@ bool RenderSurface::start()
     _started = true;
     if (_ownWindow)
     {
-        _thread.start();
+        if (_thread.start() != 0)
+            return false;
+        _threadJoinable = true;
         _startBarrier.block();
         if (!_realized.load())
             return false;
@@ -103,11 +105,14 @@ void RenderSurface::close()
 void RenderSurface::closeAndWait()
 {
     close();
-    if (!_ownWindow)
+    // Joining a thread that never started, or joining twice, hands the thread
+    // library an identifier it does not own.
+    if (!_threadJoinable)
         return;
     while (_thread.isRunning())
         quv::platform::yieldThread();
     _thread.join();
+    _threadJoinable = false;
 }
 
 void RenderSurface::pumpMessages()

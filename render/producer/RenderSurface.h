@@ -295,6 +295,7 @@ private:
     std::int64_t _lastMouseMoveParam = -1;
     quv::win::HWND _hostWindow = 0;
     bool _started = false;
+    bool _threadJoinable = false; // the window thread started and was not joined yet
     bool _screenSaverSuspended = false;
 
     quv::x11::WindowConnection _connection;

@@ -45,6 +45,7 @@ protected:
         ChildProcess child(program, options);
         child.unsetEnv("DISPLAY");
         child.setEnv("LSAN_OPTIONS", std::string("suppressions=") + QUV_LSAN_SUPPRESSIONS);
+        child.setEnv("TSAN_OPTIONS", std::string("suppressions=") + QUV_TSAN_SUPPRESSIONS);
         child.setWorkingDirectory(where);
         return ChildProcess::run(child, _output.path());
     }

@@ -91,6 +91,7 @@ TEST(WorldScript, DrawsTheBoxAndEndsFromAScriptThread)
     ChildProcess child(std::string(QUV_BUILD_DIR) + "/bin/quvrun",
                        {folder.file("world.py"), std::string(QUV_BUILD_DIR) + "/samples/box.osgt"});
     child.setEnv("LSAN_OPTIONS", std::string("suppressions=") + QUV_LSAN_SUPPRESSIONS);
+    child.setEnv("TSAN_OPTIONS", std::string("suppressions=") + QUV_TSAN_SUPPRESSIONS);
     ASSERT_TRUE(child.start(output.path()));
     Rgb centre, corner;
     bool seen = false;

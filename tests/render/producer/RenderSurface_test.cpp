@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -96,6 +97,18 @@ TEST_F(SurfaceSettings, TheHostsWindowIsTakenOnlyBeforeStart)
     EXPECT_EQ(0x1234u, surface->getHostWindow());
     surface->setWindow(0);
     EXPECT_EQ(0u, surface->getHostWindow());
+}
+
+// A surface whose window thread never started has no thread to wait for,
+// however often it is closed (the thread sanitizer ends the program on a join
+// of a thread identifier nobody started once any other thread has ended).
+TEST_F(SurfaceSettings, ClosingWithoutAWindowThreadJoinsNothing)
+{
+    std::thread([] {}).join();
+    surface->closeAndWait();
+    surface->closeAndWait();
+    EXPECT_FALSE(surface->isWindowThreadRunning());
+    surface = nullptr;
 }
 
 // The window procedure fed directly, as the window thread would: what reaches
