@@ -101,6 +101,7 @@ public:
         arguments.insert(arguments.begin(), _folder.file(script));
         _child = std::make_unique<ChildProcess>(std::string(QUV_BUILD_DIR) + "/bin/quvrun", arguments);
         _child->setEnv("LSAN_OPTIONS", std::string("suppressions=") + QUV_LSAN_SUPPRESSIONS);
+        _child->setEnv("TSAN_OPTIONS", std::string("suppressions=") + QUV_TSAN_SUPPRESSIONS);
         _display = XOpenDisplay(nullptr);
         XSetErrorHandler(&ignoreErrors);
     }
