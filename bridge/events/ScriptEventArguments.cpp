@@ -51,6 +51,21 @@ private:
     PyRef _object;
 };
 
+// The event's argument tuple, built only when a handler wants the event:
+// fill sets the object's attributes. Null when unwanted or when the object
+// cannot be made.
+template <typename Fill>
+PyObject* wantedObject(bool wanted, Fill fill)
+{
+    if (!wanted)
+        return nullptr;
+    EventObject object;
+    if (!object)
+        return nullptr;
+    fill(object);
+    return object.arguments();
+}
+
 PyObject* single(PyObject* value)
 {
     if (!value)
@@ -99,15 +114,11 @@ PyObject* buildMouseWheelEvent(const quv::Event& event, bool wanted)
 
 PyObject* buildPathEvent(const quv::Event& event, bool wanted)
 {
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("object", ScriptObject(event.getId(), 6));
-    object.set("name", textValue(event.getMessage()));
-    object.set("time", floatValue(event.getElapsed()));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("object", ScriptObject(event.getId(), 6));
+        object.set("name", textValue(event.getMessage()));
+        object.set("time", floatValue(event.getElapsed()));
+    });
 }
 
 PyObject* buildEmptyEvent(const quv::Event&, bool wanted) { return wanted ? Py_NewRef(EmptyTuple()) : nullptr; }
@@ -160,15 +171,11 @@ PyObject* buildCollisionEvent(const quv::Event& event, bool wanted)
 PyObject* buildUpdateEvent(const quv::Event& event, bool wanted)
 {
     timerElapsed = event.getElapsed();
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("elapsed", floatValue(event.getElapsed()));
-    object.set("frame", intValue(event.getId()));
-    object.set("time", floatValue(event.getTime()));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("elapsed", floatValue(event.getElapsed()));
+        object.set("frame", intValue(event.getId()));
+        object.set("time", floatValue(event.getTime()));
+    });
 }
 
 PyObject* buildNetworkEvent(const quv::Event& event, bool wanted)
@@ -180,54 +187,38 @@ PyObject* buildNetworkEvent(const quv::Event& event, bool wanted)
 
 PyObject* buildTextboxEvent(const quv::Event& event, bool wanted)
 {
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("object", NodeObject(event.getId()));
-    object.set("oldText", textValue(dataValue<const char*>(event, "oldText", nullptr)));
-    object.set("newText", textValue(dataValue<const char*>(event, "newText", nullptr)));
-    object.set("key", KeyObject(event.getKey()));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("object", NodeObject(event.getId()));
+        object.set("oldText", textValue(dataValue<const char*>(event, "oldText", nullptr)));
+        object.set("newText", textValue(dataValue<const char*>(event, "newText", nullptr)));
+        object.set("key", KeyObject(event.getKey()));
+    });
 }
 
 PyObject* buildListEvent(const quv::Event& event, bool wanted)
 {
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("object", NodeObject(event.getId()));
-    object.set("oldSel", intValue(dataValue<int>(event, "oldSel", 0)));
-    object.set("newSel", intValue(dataValue<int>(event, "newSel", 0)));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("object", NodeObject(event.getId()));
+        object.set("oldSel", intValue(dataValue<int>(event, "oldSel", 0)));
+        object.set("newSel", intValue(dataValue<int>(event, "newSel", 0)));
+    });
 }
 
 PyObject* buildWindowSizeEvent(const quv::Event& event, bool wanted)
 {
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("width", intValue(event.getDX()));
-    object.set("height", intValue(event.getDY()));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("width", intValue(event.getDX()));
+        object.set("height", intValue(event.getDY()));
+    });
 }
 
 PyObject* buildAnimationEvent(const quv::Event& event, bool wanted)
 {
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("object", NodeObject(dataValue<int>(event, "id", 0)));
-    object.set("animation", intValue(dataValue<int>(event, "animation", 0)));
-    object.set("userTriggered", BoolObject(dataValue<bool>(event, "userTriggered", false)));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("object", NodeObject(dataValue<int>(event, "id", 0)));
+        object.set("animation", intValue(dataValue<int>(event, "animation", 0)));
+        object.set("userTriggered", BoolObject(dataValue<bool>(event, "userTriggered", false)));
+    });
 }
 
 PyObject* buildPreSwapEvent(const quv::Event&, bool)
@@ -238,13 +229,9 @@ PyObject* buildPreSwapEvent(const quv::Event&, bool)
 
 PyObject* buildPostSwapEvent(const quv::Event& event, bool wanted)
 {
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("time", floatValue(event.getTime()));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("time", floatValue(event.getTime()));
+    });
 }
 
 PyObject* buildCollideEvent(const quv::Event& event, bool wanted, bool withContact)
@@ -271,76 +258,52 @@ PyObject* buildCollideEndEvent(const quv::Event& event, bool wanted) { return bu
 PyObject* buildMouseMoveEvent(const quv::Event& event, bool wanted)
 {
     recordInput(event);
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("x", floatValue(event.getX()));
-    object.set("y", floatValue(event.getY()));
-    object.set("dx", intValue(event.getDX()));
-    object.set("dy", intValue(event.getDY()));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("x", floatValue(event.getX()));
+        object.set("y", floatValue(event.getY()));
+        object.set("dx", intValue(event.getDX()));
+        object.set("dy", intValue(event.getDY()));
+    });
 }
 
 PyObject* buildJointBreakEvent(const quv::Event& event, bool wanted)
 {
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("joint", JointObject(dataValue<int>(event, "joint", 0)));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("joint", JointObject(dataValue<int>(event, "joint", 0)));
+    });
 }
 
 PyObject* buildMediaEvent(const quv::Event& event, bool wanted)
 {
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("object", AudioObject(event.getId()));
-    object.set("event", intValue(event.getMask()));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("object", AudioObject(event.getId()));
+        object.set("event", intValue(event.getMask()));
+    });
 }
 
 PyObject* buildSensorButtonEvent(const quv::Event& event, bool wanted)
 {
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("object", ExtensionSensorObject(event.getId()));
-    object.set("button", intValue(event.getButton()));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("object", ExtensionSensorObject(event.getId()));
+        object.set("button", intValue(event.getButton()));
+    });
 }
 
 PyObject* buildOptionEvent(const quv::Event& event, bool wanted)
 {
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("name", textValue(event.getMessage()));
-    const char* value = event.getData();
-    object.set("value", value ? textValue(value) : Py_NewRef(Py_None));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("name", textValue(event.getMessage()));
+        const char* value = event.getData();
+        object.set("value", value ? textValue(value) : Py_NewRef(Py_None));
+    });
 }
 
 PyObject* buildDoubleClickEvent(const quv::Event& event, bool wanted)
 {
     recordInput(event);
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("button", intValue(event.getButton()));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("button", intValue(event.getButton()));
+    });
 }
 
 // Runs on every removal: the script side forgets the id, a removed event
@@ -383,40 +346,28 @@ PyObject* characterObject(int key)
 PyObject* buildKeyCharEvent(const quv::Event& event, bool wanted)
 {
     recordInput(event);
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("time", floatValue(lastInputTime));
-    object.set("char", characterObject(event.getKey()));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("time", floatValue(lastInputTime));
+        object.set("char", characterObject(event.getKey()));
+    });
 }
 
 PyObject* buildWindowEvent(const quv::Event&, bool) { return nullptr; }
 
 PyObject* buildAsyncEvent(const quv::Event& event, bool wanted)
 {
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("object", ScriptObject(event.getId(), event.getMask()));
-    object.set("status", intValue(event.getKey()));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("object", ScriptObject(event.getId(), event.getMask()));
+        object.set("status", intValue(event.getKey()));
+    });
 }
 
 PyObject* buildHoverEvent(const quv::Event& event, bool wanted)
 {
-    if (!wanted)
-        return nullptr;
-    EventObject object;
-    if (!object)
-        return nullptr;
-    object.set("object", ScriptObject(event.getId(), 1));
-    object.set("hover", intValue(event.getMask()));
-    return object.arguments();
+    return wantedObject(wanted, [&](EventObject& object) {
+        object.set("object", ScriptObject(event.getId(), 1));
+        object.set("hover", intValue(event.getMask()));
+    });
 }
 
 const std::array<EventArgumentBuilder, QUV_BUILTIN_EVENT_COUNT> kBuilders = {
