@@ -9,8 +9,7 @@
 #include <gtest/gtest.h>
 
 // After gtest: Xlib's macros (None, Bool) would break its templates.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/bridge/XWindowSearch.h"
 
 #include <chrono>
 #include <cmath>
@@ -35,29 +34,7 @@ const std::string kBox = std::string(QUV_BUILD_DIR) + "/samples/box.osgt";
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
-// The first window below the parent whose name is the title; 0 when none.
-Window findWindow(Display* display, Window parent, const std::string& title)
-{
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) && name)
-    {
-        bool match = title == name;
-        XFree(name);
-        if (match)
-            return parent;
-    }
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, parent, &root, &up, &children, &count))
-    {
-        for (unsigned i = 0; !found && i < count; ++i)
-            found = findWindow(display, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
+using quvtest::findWindow;
 
 // The first column of the window's middle row whose colour is not the
 // clear colour (51, 77, 102); -1 when the row shows none or the window cannot be read.

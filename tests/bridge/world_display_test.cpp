@@ -8,8 +8,7 @@
 #include <gtest/gtest.h>
 
 // After gtest: Xlib's macros (None, Bool) would break its templates.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/bridge/XWindowSearch.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -29,29 +28,7 @@ struct Rgb
     bool near(int R, int G, int B) const { return std::abs(r - R) <= 3 && std::abs(g - G) <= 3 && std::abs(b - B) <= 3; }
 };
 
-// The first window below the parent whose name is the title; 0 when none.
-Window findWindow(Display* display, Window parent, const std::string& title)
-{
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) && name)
-    {
-        bool match = title == name;
-        XFree(name);
-        if (match)
-            return parent;
-    }
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, parent, &root, &up, &children, &count))
-    {
-        for (unsigned i = 0; !found && i < count; ++i)
-            found = findWindow(display, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
+using quvtest::findWindow;
 
 // The centre and the corner pixel of the window as the X server shows it.
 bool grab(Display* display, Window window, Rgb& centre, Rgb& corner)
