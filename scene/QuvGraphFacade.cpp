@@ -252,38 +252,40 @@ int Quv::Node_InsertGroupBelow(int id, const char* name)
     return registerSplicedGroup(*this, *owner, *group);
 }
 
-int Quv::Node_Copy(int index, int parent, int id)
+namespace {
+
+// Places a duplicate of node id (made by duplicate) under index and parent,
+// keeping its file name; -1 when the target, the node or the duplicate is missing.
+template <typename Duplicate>
+int addDuplicate(Quv& quv, int index, int parent, int id, Duplicate duplicate, const char* failure)
 {
-    if (!resolveNodeTarget(index, parent))
+    if (!quv.resolveNodeTarget(index, parent))
         return -1;
     QuvNode* node = quvFindNode(id);
     if (!node)
         return -1;
-    osg::ref_ptr<QuvNode> copy = node->Copy();
+    osg::ref_ptr<QuvNode> copy = duplicate(*node);
     if (!copy)
     {
-        osg::notify(osg::FATAL) << "** ERROR: Failed to copy node" << std::endl;
+        osg::notify(osg::FATAL) << failure << std::endl;
         return -1;
     }
     copy->SetFilename(node->GetFilename());
-    return AddNode(copy.get(), index, parent);
+    return quv.AddNode(copy.get(), index, parent);
+}
+
+} // namespace
+
+int Quv::Node_Copy(int index, int parent, int id)
+{
+    return addDuplicate(*this, index, parent, id, [](QuvNode& node) { return node.Copy(); },
+                        "** ERROR: Failed to copy node");
 }
 
 int Quv::Node_Clone(int index, int parent, int id)
 {
-    if (!resolveNodeTarget(index, parent))
-        return -1;
-    QuvNode* node = quvFindNode(id);
-    if (!node)
-        return -1;
-    osg::ref_ptr<QuvNode> clone = node->Clone();
-    if (!clone)
-    {
-        osg::notify(osg::FATAL) << "** ERROR: Failed to clone node" << std::endl;
-        return -1;
-    }
-    clone->SetFilename(node->GetFilename());
-    return AddNode(clone.get(), index, parent);
+    return addDuplicate(*this, index, parent, id, [](QuvNode& node) { return node.Clone(); },
+                        "** ERROR: Failed to clone node");
 }
 
 namespace {

@@ -124,7 +124,7 @@ void WindowConnection::close()
     _wakeFd = -1;
 }
 
-win::HWND WindowConnection::createWindow(const WindowSpec& spec)
+win::HWND WindowConnection::createWindow(const WindowRequest& request)
 {
     if (!_display)
         return 0;
@@ -132,7 +132,7 @@ win::HWND WindowConnection::createWindow(const WindowSpec& spec)
     const ::Window root = RootWindow(_display, screen);
     Visual* visual = nullptr;
     int depth = 0;
-    if (!findVisual(_display, screen, spec.visualId, visual, depth))
+    if (!findVisual(_display, screen, request.visualId, visual, depth))
     {
         _lastError = SystemError{BadMatch, 0};
         return 0;
@@ -142,10 +142,10 @@ win::HWND WindowConnection::createWindow(const WindowSpec& spec)
     attributes.colormap = XCreateColormap(_display, root, visual, AllocNone);
     attributes.border_pixel = 0;
     attributes.background_pixmap = None;
-    attributes.override_redirect = spec.overrideRedirect ? True : False;
+    attributes.override_redirect = request.overrideRedirect ? True : False;
     ::Window window = XCreateWindow(
-        _display, spec.parent ? static_cast<::Window>(spec.parent) : root, spec.rect.x, spec.rect.y,
-        static_cast<unsigned>(std::max(1, spec.rect.width)), static_cast<unsigned>(std::max(1, spec.rect.height)), 0,
+        _display, request.parent ? static_cast<::Window>(request.parent) : root, request.rect.x, request.rect.y,
+        static_cast<unsigned>(std::max(1, request.rect.width)), static_cast<unsigned>(std::max(1, request.rect.height)), 0,
         depth, InputOutput, visual, CWColormap | CWBorderPixel | CWBackPixmap | CWOverrideRedirect, &attributes);
     if (trap.caught() || !window)
     {
@@ -156,8 +156,8 @@ win::HWND WindowConnection::createWindow(const WindowSpec& spec)
         return 0;
     }
     setWindowClass(_display, window, kWindowClass, kWindowClass);
-    setWindowTitle(_display, window, spec.title);
-    if (!spec.parent)
+    setWindowTitle(_display, window, request.title);
+    if (!request.parent)
         setDeleteProtocol(_display, window);
     XSelectInput(_display, window, _translator->addWindow(window));
     XFlush(_display);

@@ -61,7 +61,7 @@ public:
     using Procedure = win::LRESULT (*)(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 
     // What a window is made with.
-    struct WindowSpec
+    struct WindowRequest
     {
         unsigned long visualId = 0; // 0: the screen's default visual
         win::HWND parent = 0;       // 0: a top-level window on the default screen
@@ -95,7 +95,7 @@ public:
     // An unmapped window of the visual (with a colour map of its own), with the
     // events the translation needs selected, WM_CLASS "QuvaneWindowClass", the
     // title and the WM_DELETE_WINDOW protocol. 0 when the server refuses.
-    win::HWND createWindow(const WindowSpec& spec);
+    win::HWND createWindow(const WindowRequest& request);
     // Destroys the window and sends it WM_DESTROY at once; nothing for a
     // window not made here or already destroyed.
     void destroyWindow(win::HWND window);

@@ -209,29 +209,29 @@ bool RenderSurface::choosePixelFormat()
 
 bool RenderSurface::createWindow()
 {
-    x11::WindowConnection::WindowSpec spec;
-    spec.visualId = _descriptor.visualId;
-    spec.title = _windowName;
+    x11::WindowConnection::WindowRequest request;
+    request.visualId = _descriptor.visualId;
+    request.title = _windowName;
     x11::Display* display = _connection.display();
     if (_ownWindow)
     {
         const bool fullscreen = _fullscreen.load();
-        spec.rect = fullscreen ? fullscreenTarget() : windowedTarget();
-        spec.overrideRedirect = fullscreen && !x11::windowManagerRuns(display);
+        request.rect = fullscreen ? fullscreenTarget() : windowedTarget();
+        request.overrideRedirect = fullscreen && !x11::windowManagerRuns(display);
     }
     else
     {
         x11::Rect host;
         if (!x11::windowGeometry(display, _hostWindow, true, host))
             host = x11::Rect{0, 0, 1, 1};
-        spec.parent = _hostWindow;
-        spec.rect = x11::Rect{0, 0, host.width, host.height};
+        request.parent = _hostWindow;
+        request.rect = x11::Rect{0, 0, host.width, host.height};
         _fullscreen = false;
         std::lock_guard<std::mutex> lock(_rectLock);
         _requestedWindowRect.width = host.width;
         _requestedWindowRect.height = host.height;
     }
-    HWND window = _connection.createWindow(spec);
+    HWND window = _connection.createWindow(request);
     if (!window)
     {
         printError("Window Creation Error.", _connection.lastError());
@@ -243,8 +243,8 @@ bool RenderSurface::createWindow()
         _connection.followParentSize(window, _hostWindow);
         return true;
     }
-    x11::setPositionHints(display, window, spec.rect.x, spec.rect.y, spec.rect.width, spec.rect.height);
-    x11::setBorderHints(display, window, _fullscreen.load() ? 0 : _borderMode, spec.rect.width, spec.rect.height);
+    x11::setPositionHints(display, window, request.rect.x, request.rect.y, request.rect.width, request.rect.height);
+    x11::setBorderHints(display, window, _fullscreen.load() ? 0 : _borderMode, request.rect.width, request.rect.height);
     if (_fullscreen.load() && x11::windowManagerRuns(display))
         x11::setNetWMState(display, window, "_NET_WM_STATE_FULLSCREEN", true);
     return true;
@@ -355,6 +355,19 @@ void RenderSurface::setWindowName(const std::string& name)
         x11::setWindowTitle(x11::display(), _window.load(), name);
 }
 
+namespace {
+
+// Hands a stored rectangle out through the getters' four outputs.
+void unpackRect(const x11::Rect& rect, int& x, int& y, int& width, int& height)
+{
+    x = rect.x;
+    y = rect.y;
+    width = rect.width;
+    height = rect.height;
+}
+
+} // namespace
+
 void RenderSurface::getWindowSize(int& width, int& height) const
 {
     std::lock_guard<std::mutex> lock(_rectLock);
@@ -365,10 +378,7 @@ void RenderSurface::getWindowSize(int& width, int& height) const
 void RenderSurface::getWindowRectangle(int& x, int& y, int& width, int& height) const
 {
     std::lock_guard<std::mutex> lock(_rectLock);
-    x = _windowRect.x;
-    y = _windowRect.y;
-    width = _windowRect.width;
-    height = _windowRect.height;
+    unpackRect(_windowRect, x, y, width, height);
 }
 
 void RenderSurface::setWindowRectangle(int x, int y, int width, int height)
@@ -380,10 +390,7 @@ void RenderSurface::setWindowRectangle(int x, int y, int width, int height)
 void RenderSurface::getRequestedWindowRectangle(int& x, int& y, int& width, int& height) const
 {
     std::lock_guard<std::mutex> lock(_rectLock);
-    x = _requestedWindowRect.x;
-    y = _requestedWindowRect.y;
-    width = _requestedWindowRect.width;
-    height = _requestedWindowRect.height;
+    unpackRect(_requestedWindowRect, x, y, width, height);
 }
 
 void RenderSurface::setFullscreenRectangle(int x, int y, int width, int height)
@@ -402,10 +409,7 @@ void RenderSurface::setFullscreenRectangle(int x, int y, int width, int height)
 void RenderSurface::getFullscreenRectangle(int& x, int& y, int& width, int& height) const
 {
     std::lock_guard<std::mutex> lock(_rectLock);
-    x = _fullscreenRect.x;
-    y = _fullscreenRect.y;
-    width = _fullscreenRect.width;
-    height = _fullscreenRect.height;
+    unpackRect(_fullscreenRect, x, y, width, height);
 }
 
 void RenderSurface::setBorder(int mode)
