@@ -2,13 +2,10 @@
 // host, one process per run, without a display: exit codes, argument
 // errors, the message forms, and the bridge's start-up texts.
 
-#include "tests/bridge/ChildProcess.h"
+#include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sys/stat.h>
 
 #include <string>
 #include <utility>
@@ -18,10 +15,12 @@ namespace {
 
 using quvtest::ChildProcess;
 using quvtest::ChildResult;
+using quvtest::ScriptRun;
+using quvtest::exitedWith;
 
-const std::string kQuvrun = std::string(QUV_BUILD_DIR) + "/bin/quvrun";
+const std::string kQuvrun = ScriptRun::buildFile("bin/quvrun");
 const std::string kHost = QUV_BRIDGE_HOST;
-const std::string kBox = std::string(QUV_BUILD_DIR) + "/samples/box.osgt";
+const std::string kBox = ScriptRun::buildFile("samples/box.osgt");
 
 std::string banner(const std::string& scriptFileName)
 {
@@ -29,30 +28,24 @@ std::string banner(const std::string& scriptFileName)
     return stars + "\n** Loading " + scriptFileName + "\n" + stars + "\n";
 }
 
-class BridgeRun : public ::testing::Test
+struct ExtraFile
 {
-protected:
-    // Writes the script, after a line importing _quvcore, into the folder and
-    // runs program [options] script [arguments].
-    ChildResult run(const std::string& script, const std::string& program = kQuvrun,
-                    std::vector<std::string> options = {}, std::vector<std::string> arguments = {},
-                    const std::string& folder = "")
-    {
-        const std::string where = folder.empty() ? _folder.path() : folder;
-        std::ofstream(where + "/script.py", std::ios::binary) << "import _quvcore\n" << script;
-        options.push_back("script.py");
-        options.insert(options.end(), arguments.begin(), arguments.end());
-        ChildProcess child(program, options);
-        child.unsetEnv("DISPLAY");
-        child.setEnv("LSAN_OPTIONS", std::string("suppressions=") + QUV_LSAN_SUPPRESSIONS);
-        child.setEnv("TSAN_OPTIONS", std::string("suppressions=") + QUV_TSAN_SUPPRESSIONS);
-        child.setWorkingDirectory(where);
-        return ChildProcess::run(child, _output.path());
-    }
-
-    quvtest::TempDir _folder;
-    quvtest::TempDir _output;
+    std::string name;
+    std::string bytes;
 };
+
+// Runs program [options] script.py [arguments] without a display, with the
+// script after a line importing _quvcore, beside the extra files.
+ChildResult runScript(const std::string& script, const std::string& program = kQuvrun,
+                      std::vector<std::string> options = {}, std::vector<std::string> arguments = {},
+                      const std::vector<ExtraFile>& files = {})
+{
+    ScriptRun run("script.py", "import _quvcore\n" + script);
+    run.program(program).options(std::move(options)).arguments(std::move(arguments)).withoutDisplay();
+    for (const ExtraFile& file : files)
+        run.file(file.name, file.bytes);
+    return run.run();
+}
 
 struct ExitCase
 {
@@ -63,7 +56,7 @@ struct ExitCase
     bool loopRuns;           // "** Load Time:" is printed and the render loop is tried
 };
 
-TEST_F(BridgeRun, ExitCodes)
+TEST(BridgeRun, ExitCodes)
 {
     const ExitCase cases[] = {
         {"exit 3 before go", "import sys\nsys.exit(3)\n_quvcore._ipcSend(146, 0, 0, '', 0, 0, 0, 0)\n", 3, "", false},
@@ -77,9 +70,8 @@ TEST_F(BridgeRun, ExitCodes)
     for (const ExitCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ChildResult result = run(c.script);
-        EXPECT_FALSE(result.timedOut);
-        EXPECT_EQ(c.exitCode, result.exitCode) << result.err;
+        ChildResult result = runScript(c.script);
+        EXPECT_TRUE(exitedWith(c.exitCode, result));
         EXPECT_EQ(0u, result.out.find(banner("script.py"))) << result.out;
         EXPECT_NE(std::string::npos, result.err.find(c.stderrHolds)) << result.err;
         // A SystemExit ends the run before any frame: no load time, no window.
@@ -87,26 +79,27 @@ TEST_F(BridgeRun, ExitCodes)
     }
 }
 
-TEST_F(BridgeRun, AScriptInAFolderWithQuotesSpacesAndABackslashSeesItsOwnPath)
+TEST(BridgeRun, AScriptInAFolderWithQuotesSpacesAndABackslashSeesItsOwnPath)
 {
-    const std::string folder = _folder.path() + "/q\"uo't e\xC3\xBC\\";
-    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
-    ChildResult result = run("print('file', __file__)\nprint('name', _script_name == __file__)\n"
-                             "import os\nprint('cwd', os.getcwd())\n",
-                             kQuvrun, {}, {}, folder);
-    EXPECT_EQ(0, result.exitCode) << result.err;
+    const std::string subfolder = "q\"uo't e\xC3\xBC\\";
+    ScriptRun run(subfolder + "/script.py", "import _quvcore\nprint('file', __file__)\n"
+                                            "print('name', _script_name == __file__)\n"
+                                            "import os\nprint('cwd', os.getcwd())\n");
+    ChildResult result = run.withoutDisplay().run();
+    EXPECT_TRUE(exitedWith(0, result));
+    const std::string folder = run.path(subfolder);
     EXPECT_NE(std::string::npos, result.out.find("file " + folder + "/script.py\n")) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("name True\n")) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("cwd " + folder + "\n")) << result.out;
 }
 
-TEST_F(BridgeRun, TheScriptSeesItsArgumentsAndTheModulesBoundForIt)
+TEST(BridgeRun, TheScriptSeesItsArgumentsAndTheModulesBoundForIt)
 {
-    ChildResult result = run("print('argv', sys.argv)\n"
-                             "print('bound', quv.__name__, quvmat.__name__, quvact.__name__, sys.__name__)\n"
-                             "print('path', sys.path[0] == '', sys.path[1].endswith('/python'))\n",
-                             kQuvrun, {}, {"a", "b \xC3\xBC"});
-    EXPECT_EQ(0, result.exitCode) << result.err;
+    ChildResult result = runScript("print('argv', sys.argv)\n"
+                                   "print('bound', quv.__name__, quvmat.__name__, quvact.__name__, sys.__name__)\n"
+                                   "print('path', sys.path[0] == '', sys.path[1].endswith('/python'))\n",
+                                   kQuvrun, {}, {"a", "b \xC3\xBC"});
+    EXPECT_TRUE(exitedWith(0, result));
     EXPECT_NE(std::string::npos, result.out.find("argv ['script.py', 'a', 'b \xC3\xBC']\n")) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("bound quv quvmat quvact sys\n")) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("path True True\n")) << result.out;
@@ -151,10 +144,10 @@ check('ex 12', lambda: _quvcore._ipcSendEx(12, ()))
 check('go without display', lambda: S(146, 0, 0, '', 0, 0, 0, 0))
 )";
 
-TEST_F(BridgeRun, ArgumentErrorsRaiseTheirExactTexts)
+TEST(BridgeRun, ArgumentErrorsRaiseTheirExactTexts)
 {
-    ChildResult result = run(kArgumentScript);
-    EXPECT_EQ(0, result.exitCode) << result.err;
+    ChildResult result = runScript(kArgumentScript);
+    EXPECT_TRUE(exitedWith(0, result));
     const char* const expected[] = {
         "7 arguments -> TypeError: Function only accepts 8 arguments",
         "9 arguments -> TypeError: Function only accepts 8 arguments",
@@ -185,97 +178,98 @@ TEST_F(BridgeRun, ArgumentErrorsRaiseTheirExactTexts)
         EXPECT_NE(std::string::npos, result.out.find(std::string(line) + "\n")) << line << "\n" << result.out;
 }
 
-TEST_F(BridgeRun, MessagesReachTheEngineAsTheirBytes)
+TEST(BridgeRun, MessagesReachTheEngineAsTheirBytes)
 {
-    ChildResult result = run("S = _quvcore._ipcSend\n"
-                             "print('previous', S(98, 0, 4294967295, '', 0, 0, 0, 0))\n"
-                             "for message in ['str \\u00fc\\udcfe\\n', b'bytes \\xff\\n', bytearray(b'bytearray\\n'),\n"
-                             "                memoryview(b'memoryview\\n'), '']:\n"
-                             "    S(87, 0, 0, message, 0, 0, 0, 0)\n");
-    EXPECT_EQ(0, result.exitCode) << result.err;
+    ChildResult result =
+        runScript("S = _quvcore._ipcSend\n"
+                  "print('previous', S(98, 0, 4294967295, '', 0, 0, 0, 0))\n"
+                  "for message in ['str \\u00fc\\udcfe\\n', b'bytes \\xff\\n', bytearray(b'bytearray\\n'),\n"
+                  "                memoryview(b'memoryview\\n'), '']:\n"
+                  "    S(87, 0, 0, message, 0, 0, 0, 0)\n");
+    EXPECT_TRUE(exitedWith(0, result));
     EXPECT_NE(std::string::npos, result.out.find("previous 3\n")) << result.out;
     // 4294967295 reaches the handler as -1.
     EXPECT_NE(std::string::npos, result.err.find("** ERROR: Invalid log level: -1\n")) << result.err;
     EXPECT_NE(std::string::npos, result.err.find("str \xC3\xBC\xFE\nbytes \xFF\nbytearray\nmemoryview\n")) << result.err;
 }
 
-TEST_F(BridgeRun, AModelLoadsFromBytesAfterItsNameWasPushed)
+TEST(BridgeRun, AModelLoadsFromBytesAfterItsNameWasPushed)
 {
-    ChildResult result = run("S = _quvcore._ipcSend\n"
-                             "data = open(sys.argv[1], 'rb').read()\n"
-                             "S(325, 0, 0, 'box.osgt', 0, 0, 0, 0)\n"
-                             "S(393, 0, 0, 'copy.osgt', 0, 0, 0, 0)\n"
-                             "first = S(384, 0, -1, data, 1, 0, 0, 0)\n"
-                             "second = S(384, 0, -1, bytearray(data), 1, 0, 0, 0)\n"
-                             "print('loaded', first >= 0, second >= 0, first != second)\n"
-                             "print('empty queue', S(384, 0, -1, data, 1, 0, 0, 0))\n",
-                             kQuvrun, {}, {kBox});
-    EXPECT_EQ(0, result.exitCode) << result.err;
+    ChildResult result = runScript("S = _quvcore._ipcSend\n"
+                                   "data = open(sys.argv[1], 'rb').read()\n"
+                                   "S(325, 0, 0, 'box.osgt', 0, 0, 0, 0)\n"
+                                   "S(393, 0, 0, 'copy.osgt', 0, 0, 0, 0)\n"
+                                   "first = S(384, 0, -1, data, 1, 0, 0, 0)\n"
+                                   "second = S(384, 0, -1, bytearray(data), 1, 0, 0, 0)\n"
+                                   "print('loaded', first >= 0, second >= 0, first != second)\n"
+                                   "print('empty queue', S(384, 0, -1, data, 1, 0, 0, 0))\n",
+                                   kQuvrun, {}, {kBox});
+    EXPECT_TRUE(exitedWith(0, result));
     EXPECT_NE(std::string::npos, result.out.find("loaded True True True\n")) << result.out << result.err;
     EXPECT_NE(std::string::npos, result.out.find("empty queue None\n")) << result.out;
 }
 
-TEST_F(BridgeRun, ASystemExitWhereTheBridgePrintsErrorsEndsTheRunWithItsCode)
+TEST(BridgeRun, ASystemExitWhereTheBridgePrintsErrorsEndsTheRunWithItsCode)
 {
     // The bridge builds intersection objects itself; a SystemExit raised there
     // must not end the process inside the engine.
-    ChildResult result = run("def leave(self, *args):\n"
-                             "    raise SystemExit(7)\n"
-                             "quv.Intersect.__init__ = leave\n"
-                             "print('hit', _quvcore._ipcSend(131, 0, 0, '', 0, 0, 1, 1))\n"
-                             "print('still running')\n");
-    EXPECT_EQ(7, result.exitCode) << result.err;
+    ChildResult result = runScript("def leave(self, *args):\n"
+                                   "    raise SystemExit(7)\n"
+                                   "quv.Intersect.__init__ = leave\n"
+                                   "print('hit', _quvcore._ipcSend(131, 0, 0, '', 0, 0, 1, 1))\n"
+                                   "print('still running')\n");
+    EXPECT_TRUE(exitedWith(7, result));
     EXPECT_NE(std::string::npos, result.out.find("hit None\nstill running\n")) << result.out;
 }
 
-TEST_F(BridgeRun, TheHostRefusesOtherVersionsAndAMissingScript)
+TEST(BridgeRun, TheHostRefusesOtherVersionsAndAMissingScript)
 {
     for (const char* version : {"5.4.0", "5.40", "5.3", ""})
     {
         SCOPED_TRACE(version);
-        ChildResult result = run("print('ran')\n", kHost, {"--version", version});
-        EXPECT_EQ(1, result.exitCode);
+        ChildResult result = runScript("print('ran')\n", kHost, {"--version", version});
+        EXPECT_TRUE(exitedWith(1, result));
         EXPECT_EQ("** ERROR: DLL mismatch\n", result.err);
         EXPECT_EQ("", result.out);
     }
+    quvtest::TempDir output;
     ChildProcess child(kHost, {});
-    ChildResult result = ChildProcess::run(child, _output.path());
-    EXPECT_EQ(1, result.exitCode);
+    ChildResult result = ChildProcess::run(child, output.path());
+    EXPECT_TRUE(exitedWith(1, result));
     EXPECT_EQ("** ERROR: Invalid argument, usage: winquv.exe <filename>\n", result.err);
 }
 
-TEST_F(BridgeRun, LoadOnlyReturnsBeforeTheScriptWithPythonUsableUntilCleanup)
+TEST(BridgeRun, LoadOnlyReturnsBeforeTheScriptWithPythonUsableUntilCleanup)
 {
-    ChildResult result = run("print('the script ran')\n", kHost,
-                             {"--flags", "0x80", "--after", "print('after', quv.QuvNode._GetObject(3).id)",
-                              "--quit-thread"});
-    EXPECT_EQ(0, result.exitCode) << result.err;
+    ChildResult result = runScript("print('the script ran')\n", kHost,
+                                   {"--flags", "0x80", "--after", "print('after', quv.QuvNode._GetObject(3).id)",
+                                    "--quit-thread"});
+    EXPECT_TRUE(exitedWith(0, result));
     EXPECT_EQ(std::string::npos, result.out.find("the script ran")) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("after 3\n")) << result.out;
 }
 
-TEST_F(BridgeRun, APublishedRunKeepsOnlyTheInstallationsAndTheInterpretersPaths)
+TEST(BridgeRun, APublishedRunKeepsOnlyTheInstallationsAndTheInterpretersPaths)
 {
-    ChildResult result = run("import os\n"
-                             "absolute = [p for p in sys.path if os.path.isabs(p)]\n"
-                             "print('kept', all(p.startswith(sys.base_prefix + '/lib') or '/python' in p\n"
-                             "                  for p in absolute), len(absolute) > 0)\n"
-                             "print('bytecode', sys.dont_write_bytecode)\n",
-                             kHost, {"--flags", "0x4"});
-    EXPECT_EQ(0, result.exitCode) << result.err;
+    ChildResult result = runScript("import os\n"
+                                   "absolute = [p for p in sys.path if os.path.isabs(p)]\n"
+                                   "print('kept', all(p.startswith(sys.base_prefix + '/lib') or '/python' in p\n"
+                                   "                  for p in absolute), len(absolute) > 0)\n"
+                                   "print('bytecode', sys.dont_write_bytecode)\n",
+                                   kHost, {"--flags", "0x4"});
+    EXPECT_TRUE(exitedWith(0, result));
     EXPECT_NE(std::string::npos, result.out.find("kept True True\n")) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("bytecode True\n")) << result.out;
 }
 
-TEST_F(BridgeRun, ACaptureRunRecordsTheFilesTheScriptReads)
+TEST(BridgeRun, ACaptureRunRecordsTheFilesTheScriptReads)
 {
-    _folder.write("data.txt", "x");
-    ChildResult result = run("open('data.txt').close()\n"
-                             "open('written.txt', 'w').close()\n"
-                             "open('data.txt', mode='a').close()\n"
-                             "print('captured', [p.split('/')[-1] for p in quv.res.files])\n",
-                             kHost, {"--flags", "0x2"});
-    EXPECT_EQ(0, result.exitCode) << result.err;
+    ChildResult result = runScript("open('data.txt').close()\n"
+                                   "open('written.txt', 'w').close()\n"
+                                   "open('data.txt', mode='a').close()\n"
+                                   "print('captured', [p.split('/')[-1] for p in quv.res.files])\n",
+                                   kHost, {"--flags", "0x2"}, {}, {{"data.txt", "x"}});
+    EXPECT_TRUE(exitedWith(0, result));
     EXPECT_NE(std::string::npos, result.out.find("captured ['data.txt']\n")) << result.out;
 }
 

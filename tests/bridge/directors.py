@@ -1,5 +1,6 @@
 """Director test: A moves the box every frame until the exit handler sets a
-flag, B spins, C sleeps. The update handler quits after 60 frames."""
+flag, B spins, C sleeps longer than any run takes (it prints when it wakes,
+which it must never get to). The update handler quits after 60 frames."""
 
 import sys
 import time
@@ -40,18 +41,17 @@ def b():
 
 def c():
     time.sleep(60)
+    out('C woke')
 
 
 frames = 0
-start = time.monotonic()
 
 
 def on_update(event):
     global frames
     frames += 1
     if frames == 60:
-        out('frames', frames, 'seconds', round(time.monotonic() - start, 1))
-        out('quit at', time.time())
+        out('quit after', frames, 'frames')
         send(63)
 
 

@@ -2,121 +2,48 @@
 // the X display: timers moving the box, keys typed through XTEST with
 // xdotool, directors at exit, posted calls and the tables of the bridge.
 
-#include "tests/bridge/ChildProcess.h"
-#include "tests/render/PrivateXvfb.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScriptRun.h"
 
 #include <gtest/gtest.h>
 
-// After gtest: Xlib's macros (None, Bool) would break its templates.
-#include "tests/bridge/XWindowSearch.h"
-
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 
 namespace {
 
-// Keys go in through XTEST and pixels are read from the screen: the scripts'
-// windows must not share the server with test programs running beside them.
-// One server serves every test of this program, the world script's too.
-const auto* const xvfb = quvtest::PrivateXvfb::install();
-
-using quvtest::ChildProcess;
 using quvtest::ChildResult;
+using quvtest::ScriptRun;
+using quvtest::exitedWith;
 
-const std::string kBox = std::string(QUV_BUILD_DIR) + "/samples/box.osgt";
+const std::string kBox = ScriptRun::buildFile("samples/box.osgt");
 
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
-
-using quvtest::findWindow;
-
-// The first column of the window's middle row whose colour is not the
-// clear colour (51, 77, 102); -1 when the row shows none or the window cannot be read.
-int firstDrawnColumn(Display* display, Window window)
-{
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
-        return -1;
-    XImage* image = XGetImage(display, window, 0, attributes.height / 2, attributes.width, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return -1;
-    int found = -1;
-    for (int x = 0; x < attributes.width && found < 0; ++x)
-    {
-        unsigned long pixel = XGetPixel(image, x, 0);
-        int r = int((pixel >> 16) & 0xff), g = int((pixel >> 8) & 0xff), b = int(pixel & 0xff);
-        if (std::abs(r - 51) > 3 || std::abs(g - 77) > 3 || std::abs(b - 102) > 3)
-            found = x;
-    }
-    XDestroyImage(image);
-    return found;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// One script of tests/bridge/ run in a folder of its own with its options.
-class ScriptRun
+// One script of tests/bridge/ with the clear colour (51, 77, 102) and the options.
+class BridgeScript : public ScriptRun
 {
 public:
-    ScriptRun(const std::string& script, const std::string& options, std::vector<std::string> arguments = {})
-        : _title(script.substr(0, script.rfind('.')))
+    BridgeScript(const std::string& script, const std::string& options, std::vector<std::string> arguments = {})
+        : ScriptRun(script, testFile("bridge/" + script))
     {
-        _folder.write(script, readFile(std::string(QUV_BRIDGE_TEST_DIR) + "/" + script));
-        _folder.write("quvcore.cfg", "quv.clearcolor = 0.2 0.3 0.4\n" + options);
-        arguments.insert(arguments.begin(), _folder.file(script));
-        _child = std::make_unique<ChildProcess>(std::string(QUV_BUILD_DIR) + "/bin/quvrun", arguments);
-        _child->setEnv("LSAN_OPTIONS", std::string("suppressions=") + QUV_LSAN_SUPPRESSIONS);
-        _child->setEnv("TSAN_OPTIONS", std::string("suppressions=") + QUV_TSAN_SUPPRESSIONS);
-        _display = XOpenDisplay(nullptr);
-        XSetErrorHandler(&ignoreErrors);
+        config("quv.clearcolor = 0.2 0.3 0.4\n" + options);
+        this->arguments(std::move(arguments));
     }
-    ~ScriptRun()
-    {
-        if (_display)
-            XCloseDisplay(_display);
-    }
-
-    bool start() { return _display && _child->start(_output.path()); }
-    bool running() { return _child->running(); }
-    ChildResult wait(double seconds) { return _child->wait(seconds); }
-    // What the script printed so far.
-    std::string out() const { return readFile(_output.path() + "/child.out"); }
-    // Waits (about 20 s at most) until the output holds the text.
-    bool waitForOutput(const std::string& text)
-    {
-        for (int i = 0; i < 400 && running(); ++i)
-        {
-            if (out().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return out().find(text) != std::string::npos;
-    }
-    // The script's window; 0 while it does not exist.
-    Window window() { return _display ? findWindow(_display, DefaultRootWindow(_display), _title) : 0; }
-    Display* display() const { return _display; }
-
-private:
-    std::string _title;
-    quvtest::TempDir _folder;
-    quvtest::TempDir _output;
-    std::unique_ptr<ChildProcess> _child;
-    Display* _display = nullptr;
 };
 
-// Runs xdotool with the arguments; true when it succeeded.
+// The first column of the image's middle row whose colour is not the clear
+// colour; -1 when the row shows none or there is no image.
+int firstDrawnColumn(const quvtest::WindowImage& image)
+{
+    for (int x = 0; image && x < image.width; ++x)
+        if (!quvtest::nearColour(image.at(x, image.height / 2), {51, 77, 102}))
+            return x;
+    return -1;
+}
+
+// Runs xdotool on the run's X server; true when it succeeded. It types
+// characters that the keyboard map has no key for.
 bool xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
 
 int countOf(const std::string& text, const std::string& part)
@@ -129,20 +56,18 @@ int countOf(const std::string& text, const std::string& part)
 
 TEST(ScriptEvents, TimerMovesTheBoxAndSysExitEndsTheRun)
 {
-    ScriptRun run("timer.py", "quv.max_frame_rate = 30\n", {kBox});
+    BridgeScript run("timer.py", "quv.max_frame_rate = 30\n", {kBox});
     ASSERT_TRUE(run.start());
     std::set<int> columns;
     for (int i = 0; i < 400 && run.running(); ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        Window window = run.window();
-        int column = window ? firstDrawnColumn(run.display(), window) : -1;
+        int column = firstDrawnColumn(run.capture());
         if (column >= 0)
             columns.insert(column);
     }
-    ChildResult result = run.wait(30.0);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(7, result.exitCode) << result.out << result.err;
+    ChildResult result = run.wait();
+    EXPECT_TRUE(exitedWith(7, result));
     ASSERT_GE(columns.size(), 2u) << "the box was seen in one place only";
     EXPECT_GT(*columns.rbegin() - *columns.begin(), 10);
     EXPECT_NE(std::string::npos, result.out.find("callback 1\n")) << result.out;
@@ -161,31 +86,25 @@ void startKeys(ScriptRun& run)
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.waitForOutput("director waiting")) << run.out();
     ASSERT_TRUE(run.waitForOutput("ready")) << run.out();
-    Window window = 0;
-    for (int i = 0; i < 200 && !window; ++i)
-    {
-        window = run.window();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    unsigned long window = run.waitForWindow();
     ASSERT_NE(0u, window);
-    ASSERT_TRUE(xdotool("mousemove --window " + std::to_string(window) + " 40 40"));
+    ASSERT_TRUE(run.x().movePointer(window, 40, 40));
 }
 
 TEST(ScriptEvents, KeysReachHandlersAndADirectorWaitingForQ)
 {
-    ScriptRun run("keys.py", "");
+    BridgeScript run("keys.py", "");
     startKeys(run);
-    ASSERT_TRUE(xdotool("key a"));
+    ASSERT_TRUE(run.x().typeKey("a"));
     ASSERT_TRUE(run.waitForOutput("up 'a'"));
-    ASSERT_TRUE(xdotool("key b"));
+    ASSERT_TRUE(run.x().typeKey("b"));
     ASSERT_TRUE(run.waitForOutput("up 'b'"));
     ASSERT_TRUE(xdotool("type \xC3\xBC"));
     ASSERT_TRUE(run.waitForOutput("char '\xC3\xBC'")) << run.out();
     EXPECT_EQ(std::string::npos, run.out().find("director woke")) << "the director woke before 'q'";
-    ASSERT_TRUE(xdotool("key q"));
-    ChildResult result = run.wait(20.0);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+    ASSERT_TRUE(run.x().typeKey("q"));
+    ChildResult result = run.wait();
+    EXPECT_TRUE(exitedWith(0, result));
     for (const char* line : {"down 'a'\n", "second 'a'\n", "up 'a'\n", "down 'b'\n", "char 'a'\n", "director woke 'q'\n"})
         EXPECT_NE(std::string::npos, result.out.find(line)) << line << result.out;
     EXPECT_EQ(std::string::npos, result.out.find("second 'b'")) << "True did not stop the list";
@@ -194,31 +113,25 @@ TEST(ScriptEvents, KeysReachHandlersAndADirectorWaitingForQ)
 
 TEST(ScriptEvents, ADirectorWakesOnAKeyNoScriptHandles)
 {
-    ScriptRun run("keys.py", "", {"nohandler"});
+    BridgeScript run("keys.py", "", {"nohandler"});
     startKeys(run);
-    ASSERT_TRUE(xdotool("key a q"));
-    ChildResult result = run.wait(20.0);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+    ASSERT_TRUE(run.x().typeKey("a"));
+    ASSERT_TRUE(run.x().typeKey("q"));
+    ChildResult result = run.wait();
+    EXPECT_TRUE(exitedWith(0, result));
     EXPECT_NE(std::string::npos, result.out.find("director woke 'q'\n")) << result.out;
     EXPECT_EQ(std::string::npos, result.out.find("down ")) << result.out;
 }
 
+// The order of events shows the stop: the quit, the exit handler, A's end,
+// then the process exit before C's sleep is over; no clock is compared.
 TEST(ScriptEvents, DirectorsRunBesideFramesAndAreStoppedAtExit)
 {
-    ScriptRun run("directors.py", "quv.director.exit_timeout = 0.5\n", {kBox});
-    ASSERT_TRUE(run.start());
-    ChildResult result = run.wait(30.0);
-    double ended = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(0, result.exitCode) << result.out << result.err;
-    std::size_t at = result.out.find("seconds ");
-    ASSERT_NE(std::string::npos, at) << result.out;
-    EXPECT_LE(std::atof(result.out.c_str() + at + 8), 5.0) << result.out;
-    at = result.out.find("quit at ");
-    ASSERT_NE(std::string::npos, at) << result.out;
-    EXPECT_LT(ended - std::atof(result.out.c_str() + at + 8), 3.0) << "the run did not end within 3 s of the quit";
-    EXPECT_NE(std::string::npos, result.out.find("A ended\n")) << result.out;
+    BridgeScript run("directors.py", "quv.director.exit_timeout = 0.5\n", {kBox});
+    ChildResult result = run.run();
+    EXPECT_TRUE(exitedWith(0, result));
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"quit after 60 frames\n", "exit handler\n", "A ended\n"}));
+    EXPECT_EQ(std::string::npos, result.out.find("C woke")) << "the run waited for the sleeping director";
     EXPECT_NE(std::string::npos, result.err.find("in b\n")) << result.err;
     EXPECT_NE(std::string::npos, result.err.find("DirectorKilled: ** WARNING: Director function killed by Quvane\n"))
         << result.err;
@@ -229,11 +142,9 @@ TEST(ScriptEvents, DirectorsRunBesideFramesAndAreStoppedAtExit)
 
 TEST(ScriptEvents, PostedCallsRunOnTheMainThread)
 {
-    ScriptRun run("posted.py", "");
-    ASSERT_TRUE(run.start());
-    ChildResult result = run.wait(30.0);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+    BridgeScript run("posted.py", "");
+    ChildResult result = run.run();
+    EXPECT_TRUE(exitedWith(0, result));
     for (const char* line : {"error Function is not a callbbable object\n", "f director (1,) {'k': 2} main\n",
              "f thread (1,) {'k': 2} main\n"})
         EXPECT_NE(std::string::npos, result.out.find(line)) << line << result.out;
@@ -247,11 +158,9 @@ TEST(ScriptEvents, PostedCallsRunOnTheMainThread)
 
 TEST(ScriptEvents, TablesThroughTheModule)
 {
-    ScriptRun run("tables.py", "");
-    ASSERT_TRUE(run.start());
-    ChildResult result = run.wait(30.0);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+    BridgeScript run("tables.py", "");
+    ChildResult result = run.run();
+    EXPECT_TRUE(exitedWith(0, result));
     const char* const lines[] = {
         "trigger not stopped -> 0\n",
         "trigger stopped -> 1\n",

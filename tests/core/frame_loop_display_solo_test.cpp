@@ -14,7 +14,7 @@
 #include "events/plugins/QuvHook.h"
 #include "platform/Thread.h"
 #include "render/QuvViewer.h"
-#include "tests/render/PrivateXvfb.h"
+#include "tests/support/PrivateXvfb.h"
 #include "tests/support/NotifyCapture.h"
 
 #include <gtest/gtest.h>

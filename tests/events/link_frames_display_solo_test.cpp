@@ -8,7 +8,7 @@
 #include "tests/events/LinkCluster.h"
 #include "tests/events/LinkTestLinkables.h"
 #include "tests/events/LinkTestSupport.h"
-#include "tests/render/PrivateXvfb.h"
+#include "tests/support/PrivateXvfb.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
 

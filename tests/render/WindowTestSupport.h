@@ -10,7 +10,7 @@
 #include "platform/Thread.h"
 #include "platform/x11/X11Display.h"
 #include "render/QuvViewer.h"
-#include "tests/render/PrivateXvfb.h"
+#include "tests/support/PrivateXvfb.h"
 #include "tests/support/EngineEnvironment.h"
 
 // After the test framework: Xlib's macros (None, Bool, Status) would clash with its names.

@@ -3,7 +3,7 @@
 // for the requested rectangle.
 
 #include "core/Quv.h"
-#include "tests/render/PrivateXvfb.h"
+#include "tests/support/PrivateXvfb.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
 

@@ -6,7 +6,7 @@
 #include "core/EventIds.h"
 #include "core/Quv.h"
 #include "events/QuvEventManager.h"
-#include "tests/render/PrivateXvfb.h"
+#include "tests/support/PrivateXvfb.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/NotifyCapture.h"

@@ -6,7 +6,7 @@
 #include "core/Quv.h"
 #include "events/QuvEventManager.h"
 #include "render/QuvViewer.h"
-#include "tests/render/PrivateXvfb.h"
+#include "tests/support/PrivateXvfb.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
 

@@ -6,7 +6,7 @@
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
 #include "render/QuvWindow.h"
-#include "tests/render/PrivateXvfb.h"
+#include "tests/support/PrivateXvfb.h"
 #include "tests/render/WindowPixels.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/support/EngineEnvironment.h"

@@ -9,7 +9,7 @@
 #include "events/QuvEventManager.h"
 #include "scene/QuvAsyncLoadManager.h"
 #include "scene/QuvNode.h"
-#include "tests/render/PrivateXvfb.h"
+#include "tests/support/PrivateXvfb.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/scene/AsyncTestSupport.h"
 #include "tests/scene/InstallationEnvironment.h"

@@ -6,6 +6,9 @@
 
 namespace quvtest {
 
+// The bytes of a file; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 class TempDir
 {
 public:

@@ -8,6 +8,9 @@
 //     const auto* const xvfb = quvtest::PrivateXvfb::install();
 //     const auto* const env = quvtest::EngineEnvironment::install();
 //
+// Programs that only run other programs on the server (script runs) start it
+// on first use instead, with `PrivateXvfb::start()`.
+//
 // Xvfb picks a free display number itself (-displayfd). Without Xvfb, DISPLAY
 // is left as it was and `running()` is false; tests then skip.
 //
@@ -42,7 +45,18 @@ public:
     // Whether the private server runs (DISPLAY then names it).
     static bool running() { return s_pid > 0; }
 
-    void SetUp() override
+    // Starts the server once per program; whether it runs.
+    static bool start()
+    {
+        if (!running())
+            launch();
+        return running();
+    }
+
+    void SetUp() override { start(); }
+
+private:
+    static void launch()
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -74,8 +88,6 @@ public:
         setenv("DISPLAY", (":" + number).c_str(), 1);
     }
 
-
-private:
     // The display number Xvfb writes once it accepts connections; empty
     // when it does not within ten seconds.
     static std::string readLine(int fd)

@@ -1,0 +1,193 @@
+#include "tests/support/ScriptRun.h"
+
+#include "tests/support/PrivateXvfb.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace quvtest {
+
+namespace {
+
+template <typename Condition>
+bool pollUntil(double seconds, Condition condition)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;)
+    {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+} // namespace
+
+::testing::AssertionResult exitedWith(int code, const ChildResult& result)
+{
+    if (!result.timedOut && result.signal == 0 && result.exitCode == code)
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    if (result.timedOut)
+        failure << "the hang guard killed the run";
+    else if (result.signal != 0)
+        failure << "the run died of signal " << result.signal << " (" << strsignal(result.signal) << ")";
+    else
+        failure << "the run exited with " << result.exitCode;
+    return failure << ", expected exit code " << code << "\n--- standard output:\n"
+                   << result.out << "\n--- standard error:\n"
+                   << result.err;
+}
+
+::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& parts)
+{
+    std::size_t from = 0;
+    for (const std::string& part : parts)
+    {
+        const std::size_t at = text.find(part, from);
+        if (at == std::string::npos)
+            return ::testing::AssertionFailure() << "\"" << part << "\" does not follow what came before in:\n" << text;
+        from = at + part.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+ScriptRun::ScriptRun(const std::string& fileName, const std::string& script)
+    : _fileName(fileName), _program(buildFile("bin/quvrun"))
+{
+    const std::string base = fileName.substr(fileName.rfind('/') + 1);
+    _title = base.substr(0, base.rfind('.'));
+    _folder.write(fileName, script);
+}
+
+ScriptRun::~ScriptRun() = default;
+
+std::string ScriptRun::testFile(const std::string& path)
+{
+    return readFile(std::string(QUV_TEST_SOURCE_DIR) + "/" + path);
+}
+
+std::string ScriptRun::buildFile(const std::string& path) { return std::string(QUV_BUILD_DIR) + "/" + path; }
+
+ScriptRun& ScriptRun::config(const std::string& text) { return file("quvcore.cfg", text); }
+
+ScriptRun& ScriptRun::file(const std::string& name, const std::string& bytes)
+{
+    _folder.write(name, bytes);
+    return *this;
+}
+
+ScriptRun& ScriptRun::program(const std::string& path)
+{
+    _program = path;
+    return *this;
+}
+
+ScriptRun& ScriptRun::options(std::vector<std::string> before)
+{
+    _options = std::move(before);
+    return *this;
+}
+
+ScriptRun& ScriptRun::arguments(std::vector<std::string> after)
+{
+    _arguments = std::move(after);
+    return *this;
+}
+
+ScriptRun& ScriptRun::env(const std::string& name, const std::string& value)
+{
+    _setEnvironment.emplace_back(name, value);
+    return *this;
+}
+
+ScriptRun& ScriptRun::unsetEnv(const std::string& name)
+{
+    _unsetEnvironment.push_back(name);
+    return *this;
+}
+
+ScriptRun& ScriptRun::withoutDisplay()
+{
+    _display = false;
+    return *this;
+}
+
+const std::string& ScriptRun::folder() const { return _folder.path(); }
+
+std::string ScriptRun::path(const std::string& name) const { return _folder.file(name); }
+
+bool ScriptRun::start()
+{
+    // The server must exist before the child copies the environment: it
+    // names the server in DISPLAY.
+    if (_display && !PrivateXvfb::start())
+        return false;
+    // The script is named as a user names it, from the folder it lies in.
+    std::vector<std::string> arguments = _options;
+    arguments.push_back(_fileName);
+    arguments.insert(arguments.end(), _arguments.begin(), _arguments.end());
+    _child = std::make_unique<ChildProcess>(_program, arguments);
+    _child->setWorkingDirectory(_folder.path());
+    _child->setEnv("LSAN_OPTIONS", std::string("suppressions=") + QUV_LSAN_SUPPRESSIONS);
+    _child->setEnv("TSAN_OPTIONS", std::string("suppressions=") + QUV_TSAN_SUPPRESSIONS);
+    if (!_display)
+        _child->unsetEnv("DISPLAY");
+    for (const auto& entry : _setEnvironment)
+        _child->setEnv(entry.first, entry.second);
+    for (const std::string& name : _unsetEnvironment)
+        _child->unsetEnv(name);
+    return _child->start(_output.path());
+}
+
+bool ScriptRun::running() { return _child && _child->running(); }
+
+ChildResult ScriptRun::wait(double seconds) { return _child ? _child->wait(seconds) : ChildResult(); }
+
+ChildResult ScriptRun::run(double seconds)
+{
+    if (!start())
+        return ChildResult();
+    return wait(seconds);
+}
+
+std::string ScriptRun::out() const { return _child ? _child->out() : std::string(); }
+
+std::string ScriptRun::err() const { return _child ? _child->err() : std::string(); }
+
+bool ScriptRun::waitForOutput(const std::string& text, double seconds)
+{
+    bool stillRunning = true;
+    pollUntil(seconds, [&] {
+        stillRunning = running();
+        return !stillRunning || out().find(text) != std::string::npos;
+    });
+    return out().find(text) != std::string::npos;
+}
+
+XClient& ScriptRun::x()
+{
+    if (!_x)
+        _x = std::make_unique<XClient>();
+    return *_x;
+}
+
+unsigned long ScriptRun::window() { return x().findWindow(_title); }
+
+unsigned long ScriptRun::waitForWindow(double seconds)
+{
+    unsigned long found = 0;
+    pollUntil(seconds, [&] { return (found = window()) != 0 || !running(); });
+    return found;
+}
+
+WindowImage ScriptRun::capture()
+{
+    unsigned long shown = window();
+    return shown ? x().capture(shown) : WindowImage();
+}
+
+} // namespace quvtest

@@ -1,0 +1,129 @@
+#include "tests/support/XClient.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdlib>
+
+namespace quvtest {
+
+namespace {
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+Window searchBelow(Display* display, Window parent, const std::string& title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, parent, &name) && name)
+    {
+        bool match = title == name;
+        XFree(name);
+        if (match)
+            return parent;
+    }
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count))
+    {
+        for (unsigned i = 0; !found && i < count; ++i)
+            found = searchBelow(display, children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+// One colour channel of a pixel, scaled to 0..255 whatever the mask.
+int channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1))
+        ++shift;
+    const unsigned long maximum = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / maximum);
+}
+
+} // namespace
+
+bool nearColour(const RGB& actual, const RGB& expected, int tolerance)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(actual[i] - expected[i]) > tolerance)
+            return false;
+    return true;
+}
+
+XClient::XClient() : _display(XOpenDisplay(nullptr))
+{
+    if (_display)
+        XSetErrorHandler(&ignoreErrors);
+}
+
+XClient::~XClient()
+{
+    if (_display)
+        XCloseDisplay(_display);
+}
+
+unsigned long XClient::findWindow(const std::string& title)
+{
+    return _display ? searchBelow(_display, DefaultRootWindow(_display), title) : 0;
+}
+
+WindowImage XClient::capture(unsigned long window)
+{
+    WindowImage result;
+    XWindowAttributes attributes;
+    if (!_display || !window || !XGetWindowAttributes(_display, window, &attributes) ||
+        attributes.map_state != IsViewable)
+        return result;
+    XImage* image = XGetImage(_display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return result;
+    result.width = attributes.width;
+    result.height = attributes.height;
+    result.pixels.reserve(static_cast<std::size_t>(result.width * result.height));
+    for (int y = 0; y < result.height; ++y)
+        for (int x = 0; x < result.width; ++x)
+        {
+            unsigned long pixel = XGetPixel(image, x, y);
+            result.pixels.push_back(
+                RGB{channel(pixel, image->red_mask), channel(pixel, image->green_mask), channel(pixel, image->blue_mask)});
+        }
+    XDestroyImage(image);
+    return result;
+}
+
+bool XClient::movePointer(unsigned long window, int x, int y)
+{
+    if (!_display || !window)
+        return false;
+    Window child = 0;
+    int rootX = 0, rootY = 0;
+    if (!XTranslateCoordinates(_display, window, DefaultRootWindow(_display), x, y, &rootX, &rootY, &child))
+        return false;
+    XTestFakeMotionEvent(_display, DefaultScreen(_display), rootX, rootY, CurrentTime);
+    XSync(_display, False);
+    return true;
+}
+
+bool XClient::typeKey(const std::string& keysymName)
+{
+    if (!_display)
+        return false;
+    KeySym symbol = XStringToKeysym(keysymName.c_str());
+    KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(_display, symbol);
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(_display, code, False, CurrentTime);
+    XSync(_display, False);
+    return true;
+}
+
+} // namespace quvtest

@@ -1,0 +1,59 @@
+#pragma once
+// A test's own connection to the X server that a program under test draws
+// on: finds that program's window by its title, reads the window's pixels as
+// the server shows them (XGetImage), and moves the pointer and types keys
+// through XTEST. X errors (a window going away between two requests) are
+// ignored. The header stays free of Xlib, whose macros (None, Bool, Status)
+// break other headers; windows are X ids.
+
+#include <array>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace quvtest {
+
+using RGB = std::array<int, 3>;
+
+// A window's pixels; empty when the window could not be read.
+struct WindowImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<RGB> pixels; // row by row from the top left
+
+    explicit operator bool() const { return width > 0 && height > 0; }
+    const RGB& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// Whether each channel is within the tolerance of the expected one.
+bool nearColour(const RGB& actual, const RGB& expected, int tolerance = 3);
+
+class XClient
+{
+public:
+    // Connects to $DISPLAY; `open()` is false when that fails.
+    XClient();
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    bool open() const { return _display != nullptr; }
+
+    // The first window whose name is the title, searched from the root; 0 when none.
+    unsigned long findWindow(const std::string& title);
+    // The window's pixels while it is viewable; empty otherwise.
+    WindowImage capture(unsigned long window);
+    // Moves the pointer to (x, y) of the window's client area; false when the
+    // window cannot be found on the screen.
+    bool movePointer(unsigned long window, int x, int y);
+    // Presses and releases the key of the keysym name ("a", "q", "Escape");
+    // false when the keyboard has no such key.
+    bool typeKey(const std::string& keysymName);
+
+private:
+    _XDisplay* _display = nullptr;
+};
+
+} // namespace quvtest
