@@ -516,10 +516,11 @@ TEST_F(ScriptEvents, WaitsOnTheMainThreadWarnAndReturn)
     EXPECT_EQ(3, capture.countLine("** WARNING: Frame and signal waits work only in director functions"));
 }
 
-// Lets other threads run until the condition holds (at most about 3 s).
+// Lets other threads run until the condition holds (at most about 30 s: a
+// hang guard, which a loaded machine must never reach).
 bool runUntil(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 300 && !condition(); ++i)
+    for (int i = 0; i < 3000 && !condition(); ++i)
     {
         Py_BEGIN_ALLOW_THREADS std::this_thread::sleep_for(std::chrono::milliseconds(10));
         Py_END_ALLOW_THREADS

@@ -19,11 +19,14 @@ TEST(ClockTest, CountsSecondsFromTheFirstCall)
 
 TEST(ClockTest, AdvancesWithRealTime)
 {
+    const auto outerBefore = std::chrono::steady_clock::now();
     const double before = quv::getTime();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const double elapsed = quv::getTime() - before;
+    const double outer = std::chrono::duration<double>(std::chrono::steady_clock::now() - outerBefore).count();
     EXPECT_GE(elapsed, 0.049);
-    EXPECT_LT(elapsed, 5.0);
+    // Measured inside a span of the system's own clock: never longer than it.
+    EXPECT_LE(elapsed, outer + 1e-6);
 }
 
 TEST(ClockTest, NeverGoesBackwardsOnAnyThread)

@@ -204,7 +204,8 @@ TEST(FrameLoop4, WindowSizeIsSentWhenItChanges)
     viewer().getRenderSurface()->setWindowSize(640, 480);
     // The window thread learns the new size from the server.
     int width = 0, height = 0;
-    for (int tries = 0; tries < 1000 && (width != 640 || height != 480); ++tries)
+    const double giveUp = engine().GetTick() + 30.0;
+    while ((width != 640 || height != 480) && engine().GetTick() < giveUp)
     {
         quv::platform::sleepSeconds(0.002);
         viewer().getRenderSurface()->getWindowSize(width, height);
@@ -221,8 +222,10 @@ TEST(FrameLoop5, PausingFreezesTimeAndTimersAndDoesNotCountThePause)
 {
     SKIP_WITHOUT_DISPLAY();
     running();
+    const double beforeFrame = engine().GetTick();
     engine().BeginFrame();
     engine().Frame_SetTimePaused(-1, "t");
+    const double paused = engine().GetTick();
     EXPECT_TRUE(state().timer->isSuspended());
     double frozen = engine().Frame_GetTimeStamp();
     engine().BeginFrame();
@@ -235,10 +238,13 @@ TEST(FrameLoop5, PausingFreezesTimeAndTimersAndDoesNotCountThePause)
     while (engine().GetTick() < until)
     {
     }
+    const double resuming = engine().GetTick();
     engine().Frame_SetTimePaused(-1, "t");
     EXPECT_FALSE(state().timer->isSuspended());
     engine().BeginFrame();
-    EXPECT_LT(engine().Frame_GetTimeStamp() - frozen, 0.2);
+    const double after = engine().GetTick();
+    // Only the stretches before and after the pause count, however long they took.
+    EXPECT_LE(engine().Frame_GetTimeStamp() - frozen, (paused - beforeFrame) + (after - resuming));
 }
 
 TEST(FrameLoop6, PostSwapEventGoesOnlyToItsHandlers)

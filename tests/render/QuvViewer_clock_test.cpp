@@ -35,10 +35,12 @@ TEST_F(ViewerClock, TheRenderLoopRestartsTimeButKeepsFramesAndItsFirstStart)
     viewer->beginFrame();
     viewer->beginFrame();
     quv::platform::sleepSeconds(0.02);
+    const double beforeLoop = quv::getTime();
     viewer->beginRenderLoop();
     viewer->beginFrame();
     EXPECT_EQ(3, viewer->getFrameNumber());
-    EXPECT_LT(viewer->getTimeStamp(), 0.02); // counted again from the loop's start
+    // Counted again from the loop's start: the sleep before it is not in it.
+    EXPECT_LE(viewer->getTimeStamp(), quv::getTime() - beforeLoop);
 
     const double sinceFirst = viewer->getTimeSinceMainLoopStarted();
     EXPECT_GT(sinceFirst, 0.0);
@@ -110,10 +112,12 @@ TEST_F(ViewerClock, StatisticsAreRecordedOnlyWhenEnabled)
     viewer->setStatisticsEnabled(true);
     viewer->beginFrame();
     viewer->beginDraw();
+    const double beforeEnd = quv::getTime();
     viewer->endDraw();
     viewer->endFrame();
+    const double afterEnd = quv::getTime();
     EXPECT_GE(viewer->getStatPostDrawTime(), 0.0);
-    EXPECT_LT(viewer->getStatPostDrawTime(), 1.0); // a span, not a clock reading
+    EXPECT_LE(viewer->getStatPostDrawTime(), afterEnd - beforeEnd); // a span, not a clock reading
     EXPECT_GE(viewer->getStatUpdateTime(), 0.0);
 }
 

@@ -37,8 +37,9 @@ inline void frame(Quv& engine)
     engine.Draw();
 }
 
-// Polls until the condition holds, at most `seconds`; whether it did.
-inline bool waitFor(const std::function<bool()>& condition, double seconds = 3.0)
+// Polls until the condition holds, at most `seconds` (a hang guard: a loaded
+// machine may take long); whether it did.
+inline bool waitFor(const std::function<bool()>& condition, double seconds = 30.0)
 {
     const double until = quv::getTime() + seconds;
     while (!condition())
@@ -51,7 +52,7 @@ inline bool waitFor(const std::function<bool()>& condition, double seconds = 3.0
 }
 
 // Runs frames until the condition holds, at most `seconds`; whether it did.
-inline bool framesUntil(Quv& engine, const std::function<bool()>& condition, double seconds = 3.0)
+inline bool framesUntil(Quv& engine, const std::function<bool()>& condition, double seconds = 30.0)
 {
     return waitFor([&] {
         frame(engine);

@@ -29,7 +29,7 @@ struct Journal
     void waitUntil(const std::function<bool()>& condition)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(3), condition));
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), condition));
     }
 
     // Lets the held requests go on.

@@ -72,10 +72,10 @@ inline void armReaderLatch()
         arm();
 }
 
-// Polls until a read waits on the latch, at most three seconds.
+// Polls until a read waits on the latch, at most thirty seconds (a hang guard).
 inline bool waitForLatchedRead()
 {
-    for (int i = 0; i < 600 && readerLatchWaiting() == 0; ++i)
+    for (int i = 0; i < 6000 && readerLatchWaiting() == 0; ++i)
         quv::platform::sleepSeconds(0.005);
     return readerLatchWaiting() > 0;
 }

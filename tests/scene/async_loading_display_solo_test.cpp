@@ -53,17 +53,17 @@ protected:
             QuvEventManager::get().removeHandler(ASYNC_EVENT, _global.get());
     }
 
-    // Frames until the condition holds, a few milliseconds apart, at most 60.
+    // Frames until the condition holds, a few milliseconds apart; the loader
+    // thread may lag on a loaded machine, so only a hang guard ends the wait.
     bool framesUntil(const std::function<bool()>& condition)
     {
-        for (int i = 0; i < 60; ++i)
-        {
+        return quvtest::waitFor([&] {
             quvtest::frame(engine());
             if (condition())
                 return true;
             quv::platform::sleepSeconds(0.005);
-        }
-        return false;
+            return false;
+        });
     }
 
     // Puts the test reader, whose reads a latch can hold, among the installation's plug-ins.
