@@ -26,11 +26,11 @@
 
 namespace quvtest {
 
-// A file of tests/scene/data.
+// A file of tests/scene/data, by its absolute path: the tests change their
+// working folder, and a compiler cache may hand the compiler relative paths.
 inline std::string dataFile(const std::string& name)
 {
-    const std::string source = __FILE__;
-    return source.substr(0, source.find_last_of('/')) + "/data/" + name;
+    return std::string(QUV_TEST_SOURCE_DIR) + "/scene/data/" + name;
 }
 
 // The bytes of a file; empty when it cannot be read.

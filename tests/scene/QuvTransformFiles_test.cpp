@@ -33,12 +33,9 @@ osg::ref_ptr<QuvTransform> makeTransform()
     return t;
 }
 
-// Fixture files live beside this source file.
-std::string dataFile(const char* name)
-{
-    const std::string source = __FILE__;
-    return source.substr(0, source.find_last_of('/')) + "/data/" + name;
-}
+// Fixture files live in tests/scene/data (an absolute path: a compiler cache
+// may hand the compiler relative source paths).
+std::string dataFile(const char* name) { return std::string(QUV_TEST_SOURCE_DIR) + "/scene/data/" + name; }
 
 TEST(QuvTransformFilesTest, RoundTrip)
 {
