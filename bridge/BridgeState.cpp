@@ -7,9 +7,11 @@ namespace QuvPython {
 namespace {
 
 // QuitLoop may come from another thread while Cleanup destroys the engine:
-// the pointer is read and cleared only under this lock.
+// making, destroying and quitting the engine take this lock. Every script
+// command reads the pointer, so reading takes none; it turns null before the
+// engine is destroyed.
 std::mutex g_engineMutex;
-Quv* g_engine = nullptr;
+std::atomic<Quv*> g_engine{nullptr};
 
 } // namespace
 
@@ -19,27 +21,22 @@ BridgeState& bridge()
     return state;
 }
 
-Quv* engine()
-{
-    std::lock_guard<std::mutex> lock(g_engineMutex);
-    return g_engine;
-}
+Quv* engine() { return g_engine.load(std::memory_order_acquire); }
 
 Quv* createEngine()
 {
     Quv* made = Quv::instance(false);
     std::lock_guard<std::mutex> lock(g_engineMutex);
-    g_engine = made;
+    g_engine.store(made, std::memory_order_release);
     return made;
 }
 
 void destroyEngine()
 {
     std::lock_guard<std::mutex> lock(g_engineMutex);
-    if (!g_engine)
+    if (!g_engine.exchange(nullptr, std::memory_order_acq_rel))
         return;
     Quv::instance(true);
-    g_engine = nullptr;
 }
 
 Quv& quv() { return *engine(); }
@@ -47,8 +44,8 @@ Quv& quv() { return *engine(); }
 void quitEngine()
 {
     std::lock_guard<std::mutex> lock(g_engineMutex);
-    if (g_engine)
-        g_engine->Quit();
+    if (Quv* running = g_engine.load(std::memory_order_acquire))
+        running->Quit();
 }
 
 } // namespace QuvPython

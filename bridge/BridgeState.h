@@ -43,7 +43,8 @@ struct BridgeState
 // The one state of the process.
 BridgeState& bridge();
 
-// The engine of this run, or null before Main made it and after Cleanup.
+// The engine of this run, or null before Main made it and once Cleanup starts
+// destroying it; any thread, without a lock.
 Quv* engine();
 // Takes the engine for this run (Quv::instance(false)); null when none can be had.
 Quv* createEngine();
