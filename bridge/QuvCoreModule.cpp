@@ -23,6 +23,16 @@ namespace {
 // the 32-bit long of the original platform read it), in [low, high].
 bool readInteger(PyObject* object, long long low, long long high, long long& out)
 {
+    // A plain int, what scripts nearly always pass, needs no index object.
+    if (PyLong_CheckExact(object))
+    {
+        int overflow = 0;
+        const long long value = PyLong_AsLongLongAndOverflow(object, &overflow);
+        if (overflow || value < low || value > high)
+            return false;
+        out = value;
+        return true;
+    }
     if (PyFloat_Check(object))
     {
         double value = std::trunc(PyFloat_AS_DOUBLE(object));
@@ -73,7 +83,7 @@ bool readParam2(PyObject* object, std::int32_t& out)
 // range become infinities rather than an undefined conversion.
 bool readFloat(PyObject* object, float& out)
 {
-    double value = PyFloat_AsDouble(object);
+    double value = PyFloat_CheckExact(object) ? PyFloat_AS_DOUBLE(object) : PyFloat_AsDouble(object);
     if (value == -1.0 && PyErr_Occurred())
     {
         PyErr_Clear();
@@ -112,6 +122,14 @@ public:
 private:
     bool readText(PyObject* object)
     {
+        if (PyUnicode_IS_COMPACT_ASCII(object))
+        {
+            // ASCII is its own UTF-8, and the string keeps a zero byte after
+            // it: used in place.
+            _data = static_cast<const char*>(PyUnicode_DATA(object));
+            _size = PyUnicode_GET_LENGTH(object);
+            return true;
+        }
         _encoded.reset(PyUnicode_AsEncodedString(object, "utf-8", "surrogateescape"));
         if (!_encoded)
         {
@@ -155,30 +173,47 @@ PyObject* typeError(const char* text)
     return nullptr;
 }
 
-PyObject* ProfiledIpcSend(PyObject* self, PyObject* arguments)
+// Keyword arguments get the interpreter's own refusal of a function that
+// takes a tuple (the text of a refusing vector call would name the module).
+bool refusedKeywords(PyObject* keywordNames, const char* function)
+{
+    if (!keywordNames || PyTuple_GET_SIZE(keywordNames) == 0)
+        return false;
+    PyErr_Format(PyExc_TypeError, "%.200s() takes no keyword arguments", function);
+    return true;
+}
+
+PyObject* ProfiledIpcSend(PyObject* self, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames)
 {
     ProfileScriptPause();
-    PyObject* result = IpcSend(self, arguments);
+    PyObject* result = IpcSend(self, arguments, count, keywordNames);
     ProfileScriptResume();
     return result;
 }
 
-PyObject* ProfiledIpcSendEx(PyObject* self, PyObject* arguments)
+PyObject* ProfiledIpcSendEx(PyObject* self, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames)
 {
     ProfileScriptPause();
-    PyObject* result = IpcSendEx(self, arguments);
+    PyObject* result = IpcSendEx(self, arguments, count, keywordNames);
     ProfileScriptResume();
     return result;
+}
+
+// A vector-call function as the table's PyCFunction: the interpreter calls it
+// by the flags, with the arguments in place and no tuple.
+PyCFunction vectorCall(PyObject* (*function)(PyObject*, PyObject* const*, Py_ssize_t, PyObject*))
+{
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
 }
 
 PyMethodDef g_plainMethods[] = {
-    {"_ipcSend", &IpcSend, METH_VARARGS, nullptr},
-    {"_ipcSendEx", &IpcSendEx, METH_VARARGS, nullptr},
+    {"_ipcSend", vectorCall(&IpcSend), METH_FASTCALL | METH_KEYWORDS, nullptr},
+    {"_ipcSendEx", vectorCall(&IpcSendEx), METH_FASTCALL | METH_KEYWORDS, nullptr},
     {nullptr, nullptr, 0, nullptr}};
 
 PyMethodDef g_profiledMethods[] = {
-    {"_ipcSend", &ProfiledIpcSend, METH_VARARGS, nullptr},
-    {"_ipcSendEx", &ProfiledIpcSendEx, METH_VARARGS, nullptr},
+    {"_ipcSend", vectorCall(&ProfiledIpcSend), METH_FASTCALL | METH_KEYWORDS, nullptr},
+    {"_ipcSendEx", vectorCall(&ProfiledIpcSendEx), METH_FASTCALL | METH_KEYWORDS, nullptr},
     {nullptr, nullptr, 0, nullptr}};
 
 PyModuleDef g_module = {PyModuleDef_HEAD_INIT, "_quvcore", nullptr, -1, g_plainMethods,
@@ -202,11 +237,12 @@ PyObject* InitQuvCoreModule()
     return PyModule_Create(&g_module);
 }
 
-PyObject* IpcSend(PyObject*, PyObject* arguments)
+PyObject* IpcSend(PyObject*, PyObject* const* items, Py_ssize_t count, PyObject* keywordNames)
 {
-    if (PyTuple_GET_SIZE(arguments) != 8)
+    if (refusedKeywords(keywordNames, "_ipcSend"))
+        return nullptr;
+    if (count != 8)
         return typeError("Function only accepts 8 arguments");
-    PyObject* const* items = &PyTuple_GET_ITEM(arguments, 0);
     QuvCommandRecord record;
     if (!readInt32(items[0], record.command))
         return typeError("command must be an int");
@@ -228,14 +264,16 @@ PyObject* IpcSend(PyObject*, PyObject* arguments)
     return CurrentDispatcher()(record);
 }
 
-PyObject* IpcSendEx(PyObject*, PyObject* arguments)
+PyObject* IpcSendEx(PyObject*, PyObject* const* items, Py_ssize_t count, PyObject* keywordNames)
 {
-    if (PyTuple_GET_SIZE(arguments) != 2)
+    if (refusedKeywords(keywordNames, "_ipcSendEx"))
+        return nullptr;
+    if (count != 2)
         return typeError("Function only accepts 2 arguments");
     std::int32_t command = 0;
-    if (!readInt32(PyTuple_GET_ITEM(arguments, 0), command))
+    if (!readInt32(items[0], command))
         return typeError("command must be an int");
-    return RunExtendedCommand(command, PyTuple_GET_ITEM(arguments, 1));
+    return RunExtendedCommand(command, items[1]);
 }
 
 } // namespace QuvPython

@@ -12,9 +12,11 @@ namespace QuvPython {
 // when the engine profiler is on at that moment, else the plain one.
 PyObject* InitQuvCoreModule();
 
-// _ipcSend(command, param1, param2, message, x, y, z, q) and _ipcSendEx(command, arguments).
-PyObject* IpcSend(PyObject* self, PyObject* arguments);
-PyObject* IpcSendEx(PyObject* self, PyObject* arguments);
+// _ipcSend(command, param1, param2, message, x, y, z, q) and _ipcSendEx(command, arguments),
+// called with their positional arguments in place (a vector call: no tuple);
+// keyword names refused; null with the script error set.
+PyObject* IpcSend(PyObject* self, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames);
+PyObject* IpcSendEx(PyObject* self, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames);
 
 // Reads an int as _ipcSend reads command and param1 (int, bool, __index__
 // objects, finite floats truncated; the 32-bit range); false, with no error

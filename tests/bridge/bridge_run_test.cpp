@@ -193,6 +193,43 @@ TEST(BridgeRun, MessagesReachTheEngineAsTheirBytes)
     EXPECT_NE(std::string::npos, result.err.find("str \xC3\xBC\xFE\nbytes \xFF\nbytearray\nmemoryview\n")) << result.err;
 }
 
+TEST(BridgeRun, TextOfEveryKindReachesTheEngineAsItsUtf8)
+{
+    // Plain ASCII text is handed over in place, other text is encoded first:
+    // the handler must get the same bytes and length either way.
+    ChildResult result = runScript("S = _quvcore._ipcSend\n"
+                                   "class Text(str): pass\n"
+                                   "for message in ['ascii\\n', Text('subclass\\n'), Text('subclass \\u00fc\\n'),\n"
+                                   "                'x' * 100 + '\\n']:\n"
+                                   "    S(87, 0, 0, message, 0, 0, 0, 0)\n"
+                                   "text = open(sys.argv[1]).read()\n"
+                                   "for name, model in [('ascii', text), ('subclass', Text(text))]:\n"
+                                   "    S(325, 0, 0, 'box.osgt', 0, 0, 0, 0)\n"
+                                   "    print('loaded from', name, S(384, 0, -1, model, 1, 0, 0, 0) >= 0)\n",
+                                   kQuvrun, {}, {kBox});
+    EXPECT_TRUE(exitedWith(0, result));
+    EXPECT_NE(std::string::npos,
+              result.err.find("ascii\nsubclass\nsubclass \xC3\xBC\n" + std::string(100, 'x') + "\n"))
+        << result.err;
+    EXPECT_NE(std::string::npos, result.out.find("loaded from ascii True\nloaded from subclass True\n"))
+        << result.out << result.err;
+}
+
+TEST(BridgeRun, BothFunctionsRefuseKeywordArguments)
+{
+    ChildResult result = runScript("for call in [lambda: _quvcore._ipcSend(98, 1, 0, '', 0, 0, 0, q=0),\n"
+                                   "             lambda: _quvcore._ipcSendEx(12, arguments=())]:\n"
+                                   "    try:\n"
+                                   "        call()\n"
+                                   "    except TypeError as error:\n"
+                                   "        print(error)\n");
+    EXPECT_TRUE(exitedWith(0, result));
+    EXPECT_EQ(banner("script.py") + "_ipcSend() takes no keyword arguments\n"
+                                    "_ipcSendEx() takes no keyword arguments\n",
+              result.out.substr(0, result.out.find("** Load Time:")))
+        << result.out;
+}
+
 TEST(BridgeRun, AModelLoadsFromBytesAfterItsNameWasPushed)
 {
     ChildResult result = runScript("S = _quvcore._ipcSend\n"
