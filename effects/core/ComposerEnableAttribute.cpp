@@ -1,22 +1,26 @@
 #include "effects/core/ComposerEnableAttribute.h"
 
-#include <osg/ref_ptr>
+#include "effects/core/ShaderComposer.h"
+#include "effects/core/SwitchAttribute.h"
+
+#include <osg/State>
 
 namespace quvfx {
 
 ComposerEnableAttribute* ComposerEnableAttribute::instance(bool enabled)
 {
-    // Function statics: the loader's worker may ask first, at the same time as the main thread.
-    static osg::ref_ptr<ComposerEnableAttribute> on = new ComposerEnableAttribute(true);
-    static osg::ref_ptr<ComposerEnableAttribute> off = new ComposerEnableAttribute(false);
-    return enabled ? on.get() : off.get();
+    return sharedSwitch<ComposerEnableAttribute>(enabled);
 }
 
 int ComposerEnableAttribute::compare(const osg::StateAttribute& other) const
 {
-    COMPARE_StateAttribute_Types(ComposerEnableAttribute, other)
-    COMPARE_StateAttribute_Parameter(enabled)
-    return 0;
+    return compareSwitches(*this, other);
+}
+
+void ComposerEnableAttribute::apply(osg::State& state) const
+{
+    if (auto* composer = dynamic_cast<ShaderComposer*>(state.getShaderComposer()))
+        composer->enabled = enabled;
 }
 
 } // namespace quvfx
