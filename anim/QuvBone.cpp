@@ -1,30 +1,47 @@
 #include "anim/QuvBone.h"
 
-#include <algorithm>
+#include "anim/QuvAvatar.h"
+#include "core/QuvGlobalState.h"
 
-bool QuvBone::getPosition(float* out, int)
+namespace {
+
+int linkMode(int mode) { return mode == 0 ? 7 : mode; }
+
+// The bone's change goes to the cluster handler first; whether to apply it here.
+bool tellCluster(const QuvAvatar& avatar, int index, int channel, int mode, float x, float y, float z, float w)
 {
-    std::copy(_position, _position + 3, out);
+    return QuvGlobalState::get().forwardToCluster(
+        QuvClusterTransformRecord{4, avatar.GetID() * 256 + index, channel, mode, {x, y, z, w}});
+}
+
+} // namespace
+
+bool QuvBone::getPosition(float* out, int mode)
+{
+    if (!_avatar)
+        return false;
+    _avatar->getBoneTranslation(_index, out, linkMode(mode));
     return true;
 }
 
-void QuvBone::setPosition(float x, float y, float z, int)
+bool QuvBone::getOrientation(float* out, int mode)
 {
-    _position[0] = x;
-    _position[1] = y;
-    _position[2] = z;
-}
-
-bool QuvBone::getOrientation(float* out, int)
-{
-    std::copy(_orientation, _orientation + 4, out);
+    if (!_avatar)
+        return false;
+    _avatar->getBoneQuat(_index, out, linkMode(mode));
     return true;
 }
 
-void QuvBone::setOrientation(float x, float y, float z, float w, int)
+void QuvBone::setPosition(float x, float y, float z, int mode)
 {
-    _orientation[0] = x;
-    _orientation[1] = y;
-    _orientation[2] = z;
-    _orientation[3] = w;
+    mode = linkMode(mode);
+    if (_avatar && tellCluster(*_avatar, _index, 0, mode, x, y, z, 0.0f))
+        _avatar->setBoneTranslation(_index, x, y, z, mode);
+}
+
+void QuvBone::setOrientation(float x, float y, float z, float w, int mode)
+{
+    mode = linkMode(mode);
+    if (_avatar && tellCluster(*_avatar, _index, 1, mode, x, y, z, w))
+        _avatar->setBoneRotation(_index, x, y, z, w, mode);
 }

@@ -1118,16 +1118,130 @@ public:
     // Applies a user-state record; false when it stops early or the id is bad.
     bool User_LoadState(int user, const unsigned char* data, unsigned size);
 
-    // ---- Bones and faces (anim/) ----------------------------------------------
+    // ---- Avatars (anim/QuvAvatarFacade.cpp, anim/QuvAvatarLoading.cpp) ------
+    //
+    // The Avatar_ members act on a node of kind 2; any other id does nothing
+    // and returns 0, false, -1, the default given or an unchanged list.
+    // Animations are numbered from 1 (the library's index + 1): 0 names the
+    // cycles as a whole in the time and speed members and any action or
+    // cycle in the running queries, -1 the avatar as a whole in the speed
+    // members. Meshes and morphs are numbered from 0.
 
-    // The bone's translation / quaternion in the facade's frame.
+    // An avatar read from the character configuration file, placed at the
+    // target; its id, or -1 ("** ERROR: Failed to load avatar file: <file>",
+    // after "** ERROR: Could not find avatar file: <file>" when it is not
+    // found). Avatars of one file share its core model. Flags 0x20: placed
+    // at once, filled in by the asynchronous loader (status 1, then
+    // "ASYNC_EVENT"); 0x40: animations read on first use; 0x1e00 generated
+    // effects.
+    int AddAvatar(int index, int parent, const char* file, int flags);
+    void Avatar_SetLOD(int id, float level);
+    // A speed not above 0 (NaN too) becomes 0.
+    void Avatar_SetSpeed(int id, float speed, int animation);
+    float Avatar_GetSpeed(int id, int animation);
+    // Steps per second at most (0: every frame).
+    void Avatar_SetUpdateRate(int id, float rate);
+    // Reads an animation left for its first use; whether it is loaded.
+    bool Avatar_ForceAnimationLoad(int id, int animation);
+    // Plays the animation once (the last two values: start time and speed,
+    // defaults when not above 0).
+    void Avatar_ExecuteState(int id, int animation, float delayIn, float delayOut, float weightTarget,
+                             bool autoLock, float startTime, float speed);
+    void Avatar_BlendState(int id, int animation, float weight, float delay);
+    // The cycle becomes the only one (0: none).
+    void Avatar_SetState(int id, int animation, float delay);
+    void Avatar_ClearState(int id, int animation, float delay);
+    void Avatar_ClearCycle(int id, int animation, float delay);
+    void Avatar_ClearAction(int id, int animation, float delay);
+    float Avatar_GetDuration(int id, int animation);
+    void Avatar_SetAnimationTime(int id, int animation, float time);
+    float Avatar_GetAnimationTime(int id, int animation);
+    bool Avatar_GetActionRunning(int id, int animation);
+    bool Avatar_GetCycleRunning(int id, int animation);
+    // The animation's number; -1 for an unknown name.
+    int Avatar_GetAnimation(int id, const char* name);
+    // Append to the list (not cleared first).
+    void Avatar_GetAnimationNames(int id, std::list<std::string>& names);
+    // The mesh's index; -1 for an unknown name.
+    int Avatar_GetMesh(int id, const char* name);
+    void Avatar_GetMeshNames(int id, std::list<std::string>& names);
+    void Avatar_SetMeshMorph(int id, int morph, float weight);
+    float Avatar_GetMeshMorph(int id, int morph);
+    int Avatar_GetMorphID(int id, const char* name);
+    void Avatar_GetMorphNames(int id, std::list<std::string>& names);
+    void Avatar_ClearMorph(int id);
+    // The configuration file's variable; the default pointer itself when unset.
+    const char* Avatar_GetConfigVariable(int id, const char* name, const char* defaultValue);
+
+    // ---- Bones (anim/QuvBoneFacade.cpp) ---------------------------------------
+    //
+    // A bone id is avatar node id * 256 + bone index. An id below 0, of no
+    // avatar, or of an index outside the avatar's bones makes a member do
+    // nothing; outputs keep the values they are first filled with (listed per
+    // member). Positions and orientations are in the facade's frame in the
+    // reference-frame modes 0 to 11 (see anim/QuvAvatar.h).
+
+    // The named bone's id; -1 ("** ERROR: Bone with name '<name>' does not
+    // exist"), also for a bone index from 256 on (with a warning).
+    int Avatar_GetBone(int avatar, const char* name);
+    // Appends the bone ids (roots only: the root bones), then adds avatar id *
+    // 256 to every element of the list; indices from 256 on are skipped with
+    // one warning.
+    void Avatar_GetBoneList(int avatar, std::list<int>& bones, bool rootsOnly);
+    // The avatar id part of a bone id; -1 below 0. No check that it exists.
+    int Bone_GetAvatar(int bone);
+    // The parent's bone id; -1 for a root bone.
+    int Bone_GetParent(int bone);
+    // Appends the children's ids as Avatar_GetBoneList does.
+    void Bone_GetChildren(int bone, std::list<int>& bones);
+    // Null for a bad id.
+    const char* Bone_GetName(int bone);
+    void Bone_SetLock(int bone, bool rotation, bool translation);
+    void Bone_SetOffset(int bone, float x, float y, float z);
+    void Bone_SetTranslation(int bone, float x, float y, float z, int mode);
+    void Bone_SetRotationQuat(int bone, float x, float y, float z, float w, int mode);
+    void Bone_SetRotationEuler(int bone, float yaw, float pitch, float roll, int mode);
+    void Bone_SetRotationAxisAngle(int bone, float x, float y, float z, float angle, int mode);
+    void Bone_SetLookAt(int bone, float x, float y, float z, float roll, int mode);
+    void Bone_SetMatrix(int bone, const float* m, int mode);
+    // First filled with (0, 0, 0).
     void Bone_GetTranslation(int bone, float* out, int mode);
+    // First filled with (0, 0, 0, 1).
     void Bone_GetQuat(int bone, float* out, int mode);
+    // First filled with (0, 1, 0, 0): axis, then the angle in degrees.
+    void Bone_GetAxisAngle(int bone, float* out, int mode);
+    // First filled with (0, 0, 0): yaw, pitch, roll in degrees.
+    void Bone_GetEuler(int bone, float* out, int mode);
+    // First filled with (0, 0, 1, 0, 1, 0): look, then up direction.
+    void Bone_GetLookVector(int bone, float* out, int mode);
+    // First filled with the identity.
+    void Bone_GetMatrix(int bone, float* out, int mode);
+
+    // ---- Talking faces (anim/QuvFaceFacade.cpp) ---------------------------------
+    //
+    // The Face_ members but the link members act on a node of kind 5; any
+    // other id does nothing and returns 0, -1 or an unchanged list.
+
+    // A talking face read from the face file, placed at the target; its id,
+    // or -1 ("** ERROR: Failed to load face file: <file>"). A file loaded
+    // before gives a copy of the first face read from it, with its own
+    // weights.
+    int AddFace(int index, int parent, const char* file);
+    // Every target of the morph (index from 0) gets the weight.
+    void Face_SetMorph(int id, int morph, float weight);
+    // The weight of the morph's first target; 0 without one.
+    float Face_GetMorph(int id, int morph);
+    // The morph's index; -1 ("** WARNING: Morph doesn't exist: <name>").
+    int Face_GetMorphID(int id, const char* name);
+    void Face_GetMorphNames(int id, std::list<std::string>& names);
+    void Face_GetGeomNames(int id, std::list<std::string>& names);
+    void Face_ClearMorph(int id);
     // Drives the face node from the avatar's head and neck bones each frame
     // (earlier bindings of the face are kept); nothing unless the face names
     // a node and both bone ids are not negative.
     void Face_LinkToAvatar(int face, int headBone, int neckBone);
-    // The face's neck transform (scene-graph frame).
+    // The 16 values as the face's neck matrix (scene-graph frame), applied
+    // to its clamp vertices.
     void Face_SetNeckTransform(int face, const float* m);
 
     // ---- Mouse position (render/QuvDisplayFacade.cpp) -------------------------

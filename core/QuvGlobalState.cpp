@@ -50,3 +50,11 @@ void QuvGlobalState::clearCapturedNames()
 }
 
 void QuvGlobalState::initShaderComposer() {}
+
+bool QuvGlobalState::forwardToCluster(const QuvClusterTransformRecord& record)
+{
+    if (!clusterHandler)
+        return true;
+    clusterHandler->handleInput(&record);
+    return applyLocally;
+}

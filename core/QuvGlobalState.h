@@ -50,6 +50,10 @@ public:
 
     // The installed cluster handler, or null.
     QuvClusterHandler* getClusterHandler() const { return clusterHandler.get(); }
+    // Hands a transform change to the installed cluster handler, if any;
+    // whether the change is to be applied here too (always without a
+    // handler, else while applyLocally is set).
+    bool forwardToCluster(const QuvClusterTransformRecord& record);
 
     bool captureOn = false;
     bool rotatedDisplay = false;

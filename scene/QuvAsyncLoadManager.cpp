@@ -1,5 +1,6 @@
 #include "scene/QuvAsyncLoadManager.h"
 
+#include "anim/QuvAvatar.h"
 #include "core/QuvEngineState.h"
 #include "effects/textures/QuvTexture.h"
 #include "scene/QuvLoadRequest.h"
@@ -39,6 +40,14 @@ void QuvAsyncLoadManager::loadNode(QuvNode* node, const char* file, const char* 
         return;
     cancelLoad(node);
     queue(node, new QuvLoadNodeRequest(node, file, buffer, size, flags));
+}
+
+void QuvAsyncLoadManager::loadAvatar(QuvAvatar* avatar, const char* file, int flags)
+{
+    if (!avatar)
+        return;
+    cancelLoad(avatar);
+    queue(avatar, new QuvLoadAvatarRequest(avatar, file, flags));
 }
 
 void QuvAsyncLoadManager::loadTexture(QuvTexture* texture, const char* file, const char* buffer,

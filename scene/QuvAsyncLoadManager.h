@@ -1,5 +1,5 @@
 #pragma once
-// QuvAsyncLoadManager: loads models and images without stopping the frame
+// QuvAsyncLoadManager: loads models, characters and images without stopping the frame
 // loop. A load gives its node or texture status 1 at once; one worker thread
 // reads and prepares the result; each frame the manager compiles finished
 // results' GL objects within a 4 ms slice, puts them in place, sets status 2
@@ -10,7 +10,6 @@
 //
 // One per engine, made by the first asynchronous load and released at
 // shutdown. Main thread only; the worker's results are released here too.
-// Stand-in: avatar loads are not built yet (they come with the avatars).
 
 #include "core/Referenced.h"
 #include "render/quvosg/IncrementalGLCompiler.h"
@@ -20,6 +19,7 @@
 
 #include <map>
 
+class QuvAvatar;
 class QuvLoadRequest;
 class QuvNode;
 class QuvTexture;
@@ -41,6 +41,9 @@ public:
     // Loads a model into the node (a file, or the bytes when size is not 0;
     // the bytes are copied). Cancels a pending load of the node first.
     void loadNode(QuvNode* node, const char* file, const char* buffer, unsigned int size, int flags);
+    // Loads the character of the avatar's resolved file path into the
+    // avatar, replacing its placeholder; as loadNode.
+    void loadAvatar(QuvAvatar* avatar, const char* file, int flags);
     // Loads an image into the texture at the image index; as loadNode.
     void loadTexture(QuvTexture* texture, const char* file, const char* buffer, unsigned int size, int imageIndex,
                      int flags);

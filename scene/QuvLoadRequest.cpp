@@ -1,5 +1,6 @@
 #include "scene/QuvLoadRequest.h"
 
+#include "anim/QuvAvatar.h"
 #include "core/EventKinds.h"
 #include "core/QuvGlobalState.h"
 #include "effects/builtin/GeneratedEffects.h"
@@ -19,6 +20,33 @@ int optionSnapshot(const char* name, int defaultValue)
 {
     const QuvOptions* options = QuvGlobalState::get().options.get();
     return options ? options->getInt(name, defaultValue) : defaultValue;
+}
+
+// The worker's steps after a read, in the order the synchronous loads run
+// them: bound, shared state, optimizer, hint, generated effects, then the GL
+// objects to compile.
+void prepareModel(osg::Node* model, int share, int optimize, int hint, int flags, quvosg::GLCompileSet& compileSet)
+{
+    model->getBound();
+    if (share)
+        LoaderUtils::shareState(model);
+    if (optimize)
+    {
+        osgUtil::Optimizer optimizer;
+        optimizer.optimize(model, static_cast<unsigned int>(optimize));
+    }
+    if (hint)
+        applyHint(model, "", 4, hint);
+    // Stand-in: the effect cache is not built yet, so none is passed.
+    if (flags & 0x1e00)
+        applyGeneratedEffects(model, nullptr, nullptr, flags, "", 4);
+    quvosg::collectGLObjects(compileSet, model);
+}
+
+// Whether the result's GL objects are compiled, as far as this frame's slice went.
+bool compiled(quvosg::IncrementalGLCompiler& compiler, quvosg::GLCompileSet& compileSet)
+{
+    return (compileSet.textures.empty() && compileSet.drawables.empty()) || compiler.compile(compileSet);
 }
 
 } // namespace
@@ -47,33 +75,43 @@ void QuvLoadRequest::notifyCancelled()
     notifyFinished();
 }
 
-// --- QuvLoadNodeRequest ---
+// --- QuvLoadIntoNodeRequest ---
 
-QuvLoadNodeRequest::QuvLoadNodeRequest(QuvNode* node, const char* file, const char* buffer, unsigned int size,
-                                       int flags)
-    : QuvLoadRequest(node, node, file, buffer, size), _flags(flags),
-      _hint(optionSnapshot("quv.model.hint", 0)), _optimize(optionSnapshot("quv.model.optimize", 0)),
-      _share(optionSnapshot("quv.texture.share", 1))
+QuvLoadIntoNodeRequest::QuvLoadIntoNodeRequest(QuvNode* node, const char* file, const char* buffer,
+                                               unsigned int size)
+    : QuvLoadRequest(node, node, file, buffer, size)
 {
     node->SetAsyncStatus(1);
 }
 
-QuvLoadNodeRequest::~QuvLoadNodeRequest() = default;
+QuvLoadIntoNodeRequest::~QuvLoadIntoNodeRequest() = default;
 
-QuvNode* QuvLoadNodeRequest::node() const
+QuvNode* QuvLoadIntoNodeRequest::node() const
 {
     return static_cast<QuvNode*>(getObject());
 }
 
-void QuvLoadNodeRequest::setStatus(int status)
+void QuvLoadIntoNodeRequest::setStatus(int status)
 {
     node()->SetAsyncStatus(status);
 }
 
-int QuvLoadNodeRequest::getStatus() const
+int QuvLoadIntoNodeRequest::getStatus() const
 {
     return node()->GetAsyncStatus();
 }
+
+// --- QuvLoadNodeRequest ---
+
+QuvLoadNodeRequest::QuvLoadNodeRequest(QuvNode* node, const char* file, const char* buffer, unsigned int size,
+                                       int flags)
+    : QuvLoadIntoNodeRequest(node, file, buffer, size), _flags(flags),
+      _hint(optionSnapshot("quv.model.hint", 0)), _optimize(optionSnapshot("quv.model.optimize", 0)),
+      _share(optionSnapshot("quv.texture.share", 1))
+{
+}
+
+QuvLoadNodeRequest::~QuvLoadNodeRequest() = default;
 
 void QuvLoadNodeRequest::run()
 {
@@ -85,29 +123,14 @@ void QuvLoadNodeRequest::run()
                                                          &_calls);
     osg::ref_ptr<osg::Node> model = result.getNode();
     if (model && !isCancelled())
-    {
-        model->getBound();
-        if (_share)
-            LoaderUtils::shareState(model.get());
-        if (_optimize)
-        {
-            osgUtil::Optimizer optimizer;
-            optimizer.optimize(model.get(), static_cast<unsigned int>(_optimize));
-        }
-        if (_hint)
-            applyHint(model.get(), "", 4, _hint);
-        // Stand-in: the effect cache is not built yet, so none is passed.
-        if (_flags & 0x1e00)
-            applyGeneratedEffects(model.get(), nullptr, nullptr, _flags, "", 4);
-        quvosg::collectGLObjects(_compileSet, model.get());
-    }
+        prepareModel(model.get(), _share, _optimize, _hint, _flags, _compileSet);
     _model = model;
     setDone();
 }
 
 bool QuvLoadNodeRequest::finish(quvosg::IncrementalGLCompiler& compiler)
 {
-    if ((!_compileSet.textures.empty() || !_compileSet.drawables.empty()) && !compiler.compile(_compileSet))
+    if (!compiled(compiler, _compileSet))
         return false;
     auto* child = dynamic_cast<QuvChild*>(node());
     if (!_model || !child)
@@ -119,6 +142,49 @@ bool QuvLoadNodeRequest::finish(quvosg::IncrementalGLCompiler& compiler)
     quvosg::removeFromParents(child->getModel());
     child->setModel(_model.get());
     addChildWithoutCycle(_model.get(), child->getTransform());
+    setStatus(2);
+    return true;
+}
+
+// --- QuvLoadAvatarRequest ---
+
+QuvLoadAvatarRequest::QuvLoadAvatarRequest(QuvAvatar* avatar, const char* file, int flags)
+    : QuvLoadIntoNodeRequest(avatar, file, nullptr, 0), _resolvedPath(avatar->getFilePath()), _flags(flags),
+      _hint(optionSnapshot("quv.model.hint", 0)), _share(optionSnapshot("quv.texture.share", 1))
+{
+}
+
+QuvLoadAvatarRequest::~QuvLoadAvatarRequest() = default;
+
+QuvAvatar* QuvLoadAvatarRequest::avatar() const
+{
+    return static_cast<QuvAvatar*>(node());
+}
+
+void QuvLoadAvatarRequest::run()
+{
+    _coreModel = QuvAvatar::loadCoreModel(_resolvedPath, _flags);
+    if (_coreModel && !isCancelled())
+    {
+        _model = new osgCal3D::Model(_coreModel.get());
+        prepareModel(_model.get(), _share, 0, _hint, _flags, _compileSet);
+    }
+    setDone();
+}
+
+bool QuvLoadAvatarRequest::finish(quvosg::IncrementalGLCompiler& compiler)
+{
+    if (!compiled(compiler, _compileSet))
+        return false;
+    if (!_model)
+    {
+        setStatus(3);
+        return true;
+    }
+    QuvAvatar* target = avatar();
+    quvosg::removeFromParents(target->getModel());
+    target->setModel(_coreModel.get(), _model.get());
+    addChildWithoutCycle(_model.get(), target->getTransform());
     setStatus(2);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The asynchronous load requests: a model into a node, an image into a
-// texture. The constructor (main thread) sets the object's load status to 1
+// The asynchronous load requests: a model into a node, a character into an
+// avatar, an image into a texture. The constructor (main thread) sets the object's load status to 1
 // and takes everything run needs (file name, a private copy of the buffer,
 // option snapshots); run reads and prepares on the worker without touching
 // the object; finish (main thread) puts the result in place and sets status
@@ -14,12 +14,16 @@
 
 #include "render/quvosg/IncrementalGLCompiler.h"
 
+#include "platform/cal3d/CoreModel.h"
+#include "platform/cal3d/Model.h"
+
 #include <osg/Image>
 #include <osg/Node>
 
 #include <string>
 #include <vector>
 
+class QuvAvatar;
 class QuvEventTarget;
 class QuvNode;
 class QuvTexture;
@@ -60,7 +64,20 @@ private:
     std::vector<char> _buffer;
 };
 
-class QuvLoadNodeRequest : public QuvLoadRequest
+// A request whose object is a node: the node keeps the load status.
+class QuvLoadIntoNodeRequest : public QuvLoadRequest
+{
+protected:
+    // Sets the node's status to 1.
+    QuvLoadIntoNodeRequest(QuvNode* node, const char* file, const char* buffer, unsigned int size);
+    ~QuvLoadIntoNodeRequest() override;
+
+    void setStatus(int status) override;
+    int getStatus() const override;
+    QuvNode* node() const;
+};
+
+class QuvLoadNodeRequest : public QuvLoadIntoNodeRequest
 {
 public:
     // Snapshots "quv.model.hint", "quv.model.optimize" and "quv.texture.share".
@@ -76,18 +93,44 @@ public:
 
 protected:
     ~QuvLoadNodeRequest() override;
-    void setStatus(int status) override;
-    int getStatus() const override;
 
 private:
-    QuvNode* node() const;
-
     quvosg::GLCompileSet _compileSet;
     osg::ref_ptr<osg::Node> _model;
     LoaderUtils::LoadHandlerCalls _calls;
     int _flags;
     int _hint;
     int _optimize;
+    int _share;
+};
+
+class QuvLoadAvatarRequest : public QuvLoadIntoNodeRequest
+{
+public:
+    // Snapshots "quv.model.hint", "quv.texture.share" and the avatar's
+    // resolved file path, which the worker reads.
+    QuvLoadAvatarRequest(QuvAvatar* avatar, const char* file, int flags);
+
+    // Reads the core model (shared through the object cache), then (unless
+    // cancelled) builds a character model over it: bound, shared state,
+    // hint, generated effects, and gathers its GL objects.
+    void run() override;
+    // Compiles the GL objects within the slice; then the pair replaces the
+    // placeholder (status 2), or status 3 without a model.
+    bool finish(quvosg::IncrementalGLCompiler& compiler) override;
+
+protected:
+    ~QuvLoadAvatarRequest() override;
+
+private:
+    QuvAvatar* avatar() const;
+
+    quvosg::GLCompileSet _compileSet;
+    osg::ref_ptr<osgCal3D::CoreModel> _coreModel;
+    osg::ref_ptr<osgCal3D::Model> _model;
+    std::string _resolvedPath;
+    int _flags;
+    int _hint;
     int _share;
 };
 

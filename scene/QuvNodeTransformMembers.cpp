@@ -63,13 +63,7 @@ namespace {
 // node itself is to change too.
 bool tellCluster(int id, int channel, int mode, float x, float y, float z, float w)
 {
-    QuvGlobalState& global = QuvGlobalState::get();
-    QuvClusterHandler* handler = global.getClusterHandler();
-    if (!handler)
-        return true;
-    const QuvClusterTransformRecord record{0, id, channel, mode, {x, y, z, w}};
-    handler->handleInput(&record);
-    return global.applyLocally;
+    return QuvGlobalState::get().forwardToCluster(QuvClusterTransformRecord{0, id, channel, mode, {x, y, z, w}});
 }
 
 } // namespace
