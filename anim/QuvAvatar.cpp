@@ -61,6 +61,13 @@ void QuvAvatar::SetID(int id)
         _record->add(GetID());
 }
 
+void QuvAvatar::Remove()
+{
+    if (_record.valid())
+        _record->remove(GetID());
+    QuvNode::Remove();
+}
+
 void QuvAvatar::applyTimeScale()
 {
     if (_characterModel.valid())

@@ -57,6 +57,8 @@ public:
 
     // The node's id; the model's record takes it as the current avatar id.
     void SetID(int id) override;
+    // The id leaves the model's record before the node gives it up.
+    void Remove() override;
     // While inactive the model's time scale is 0; active, the global speed.
     void SetObjectActive(bool active) override;
     // The file name is also the object name.

@@ -15,7 +15,9 @@
 #include "tests/events/LinkTestLinkables.h"
 #include "tests/events/LinkTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/FixtureCharacter.h"
 #include "tests/support/NotifyCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <osg/Matrixf>
 
@@ -157,7 +159,9 @@ TEST(LinkableAddress, BonesAreNamedByAvatarIdTimes256PlusIndex)
         GTEST_SKIP() << "needs the fresh engine of a process of its own";
     while (context().nodes.size() < 2)
         engine().AddGroup(0, -1);
-    osg::ref_ptr<QuvAvatar> avatar = new QuvAvatar(3);
+    quvtest::TempDir folder;
+    osg::ref_ptr<QuvAvatar> avatar = new QuvAvatar;
+    ASSERT_TRUE(avatar->load(quvtest::writeFixtureCharacter(folder.path()).c_str(), 0)); // three bones
     ASSERT_EQ(2, engine().AddNode(avatar.get(), 0, -1));
 
     quv::Linkable* bone = engine().Linkable_Get(513, 5);
@@ -533,7 +537,9 @@ TEST(LinkRemoval, SelfReadingLinksAndCyclesAreRemovedOnce)
 
 TEST(LinkRemoval, RemovingAnAvatarUnlinksItsBones)
 {
-    osg::ref_ptr<QuvAvatar> avatar = new QuvAvatar(2);
+    quvtest::TempDir folder;
+    osg::ref_ptr<QuvAvatar> avatar = new QuvAvatar;
+    ASSERT_TRUE(avatar->load(quvtest::writeFixtureCharacter(folder.path()).c_str(), 0));
     const int id = engine().AddNode(avatar.get(), 0, -1);
     Ref follower = new CountingLinkable;
     const int link = engine().Link_Create(engine().Linkable_Get(id * 256 + 1, 5), follower.get(), 0);
