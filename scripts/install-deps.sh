@@ -9,8 +9,19 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libx11-dev libgl-dev libxi-dev libxrandr-dev libxtst-dev libxss-dev libxfixes-dev
   libpugixml-dev python3.11-dev libre2-dev libcal3d12-dev
-  xvfb xauth x11-apps xdotool
+  xvfb xauth x11-apps xdotool locales
 )
+
+# The face-file tests read numbers under a comma locale.
+ensure_test_locale() {
+  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+      sudo="sudo"
+    fi
+    $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: the de_DE.UTF-8 locale could not be made" >&2
+  fi
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -20,6 +31,7 @@ for package in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_test_locale
   exit 0
 fi
 
@@ -30,3 +42,4 @@ fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_test_locale
