@@ -30,6 +30,8 @@ protected:
     {
         if (_reader)
             _reader->stop();
+        for (int id : added)
+            engine().Node_Remove(id, false);
     }
 
     static Quv& engine() { return *quvtest::EngineEnvironment::engine(); }
@@ -57,6 +59,10 @@ protected:
     }
 
     double time() const { return _time; }
+
+    // Nodes the test added; removed when it ends, so that tests run in one
+    // process see only their own.
+    std::vector<int> added;
 
     // Points of the window on a grid with the step, left to right, bottom to top.
     static std::vector<std::pair<int, int>> grid(int step)

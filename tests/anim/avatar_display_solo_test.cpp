@@ -34,6 +34,7 @@ protected:
     {
         const int id = engine().AddAvatar(0, -1, path.c_str(), flags);
         engine().Node_SetTranslation(id, 0.0f, avatartest::kEyeHeight - 1.0f, 5.0f, 0);
+        added.push_back(id);
         return id;
     }
 

@@ -33,6 +33,7 @@ protected:
     {
         const int id = engine().AddFace(0, -1, path.c_str());
         engine().Node_SetTranslation(id, 0.0f, avatartest::kEyeHeight - 0.5f, 5.0f, 0);
+        added.push_back(id);
         return id;
     }
 
@@ -89,6 +90,7 @@ TEST_F(FaceDrawing, ALinkedFaceFollowsTheHeadWhenTheAvatarMoves)
     engine().Node_SetTranslation(avatar, 0.0f, avatartest::kEyeHeight - 2.0f, 5.0f, 0);
     engine().Node_SetVisible(avatar, 0, "body", 0);
     const int face = engine().AddFace(0, -1, path.c_str());
+    added.insert(added.end(), {avatar, face});
     engine().Face_LinkToAvatar(face, avatar * 256 + quvtest::kHeadBone, avatar * 256 + quvtest::kSpineBone);
 
     // The face hangs from the head at the view's centre: x -1 to 1 there.
