@@ -172,11 +172,12 @@ void FaceRenderer::accept(osg::PrimitiveFunctor& functor) const
 {
     if (!_geometry || _working->empty())
         return;
-    // Every index was checked against the vertices when the file was read.
+    // Every index was checked against the vertices when the file was read;
+    // functors read whole triangles, so an incomplete last one stays out.
     functor.setVertexArray(static_cast<unsigned>(_working->size()), &(*_working)[0]);
-    if (!_geometry->vertexIndices.empty())
-        functor.drawElements(GL_TRIANGLES, static_cast<GLsizei>(_geometry->vertexIndices.size()),
-                             _geometry->vertexIndices.data());
+    const std::size_t count = _geometry->vertexIndices.size() - _geometry->vertexIndices.size() % 3;
+    if (count > 0)
+        functor.drawElements(GL_TRIANGLES, static_cast<GLsizei>(count), _geometry->vertexIndices.data());
 }
 
 // --- QuvFaceRenderer ---

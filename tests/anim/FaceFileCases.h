@@ -29,6 +29,7 @@ inline std::vector<FaceFileCase> malformedFaceTexts()
         {"words in lists", "face { geometry g { vertices { 0 0 0 1 x 0 0 1 0 } vertexIndices { 0 one 1 2 } } "
                            "morph m { target g { two 0 0 0 1 0 q 0 } } }"},
         {"partial triangle", "face { geometry g { vertices { 0 0 0 } vertexIndices { 0 0 0 0 9 } } }"},
+        {"trailing index", "face { geometry g { vertices { 0 0 0 } vertexIndices { 0 0 0 0 } } }"},
         {"nested and stray braces", "{ { face } } face { { { } geometry { } morph { target { } } } } }"},
         {"empty quotes and NUL", std::string("face { geometry \"\" { } \0 geometry \"a\x00b\" }", 40)},
         {"carriage returns", "face\r{\rgeometry\rg\r{\rvertices\r{\r0 0 0\r}\r}\r}\r"},
