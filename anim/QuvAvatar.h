@@ -155,6 +155,8 @@ private:
     // Points the model's data at the record and the record at this avatar.
     void attachRecord(osgCal3D::Model* model, AvatarIdRecord* record);
     void applyTimeScale();
+    // setBoneRotation with a quaternion.
+    void setBoneRotation(int index, const osg::Quat& q, int mode);
     // Bone math helpers (facade frame).
     osg::Quat boneQuat(int index, int mode);
     osg::Vec3d boneTranslation(int index, int mode, bool& written);

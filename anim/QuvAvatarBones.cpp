@@ -287,9 +287,7 @@ void QuvAvatar::setBoneRotation(int index, float x, float y, float z, float w, i
         break;
     case 5:
     {
-        const osg::Quat world = boneQuat(index, 4) * q;
-        setBoneRotation(index, static_cast<float>(world.x()), static_cast<float>(world.y()),
-                        static_cast<float>(world.z()), static_cast<float>(world.w()), 4);
+        setBoneRotation(index, boneQuat(index, 4) * q, 4);
         return;
     }
     case 6:
@@ -381,24 +379,20 @@ void QuvAvatar::setBoneMatrix(int index, const float* values, int mode)
     osg::Quat q;
     m.get(q);
     const osg::Vec3d t = m.getTrans();
-    setBoneRotation(index, static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
-                    static_cast<float>(q.w()), mode);
+    setBoneRotation(index, q, mode);
     setBoneTranslation(index, static_cast<float>(t.x()), static_cast<float>(t.y()), static_cast<float>(t.z()), mode);
 }
 
 void QuvAvatar::setBoneEuler(int index, float yaw, float pitch, float roll, int mode)
 {
-    const osg::Quat q = MatrixUtils::quatFromEuler(yaw, pitch, roll);
-    setBoneRotation(index, static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
-                    static_cast<float>(q.w()), mode);
+    setBoneRotation(index, MatrixUtils::quatFromEuler(yaw, pitch, roll), mode);
 }
 
 void QuvAvatar::setBoneAxisAngle(int index, float x, float y, float z, float angle, int mode)
 {
     osg::Quat q;
     q.makeRotate(angle * kPi / 180.0f, osg::Vec3d(x, y, z));
-    setBoneRotation(index, static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
-                    static_cast<float>(q.w()), mode);
+    setBoneRotation(index, q, mode);
 }
 
 void QuvAvatar::setBoneLookAt(int index, float x, float y, float z, float roll, int mode)
@@ -424,6 +418,11 @@ void QuvAvatar::setBoneLookAt(int index, float x, float y, float z, float roll, 
     m = osg::Matrixd::rotate(roll * kPi / 180.0f, osg::Vec3d(0.0, 0.0, 1.0)) * m;
     osg::Quat q;
     m.get(q);
+    setBoneRotation(index, q, mode);
+}
+
+void QuvAvatar::setBoneRotation(int index, const osg::Quat& q, int mode)
+{
     setBoneRotation(index, static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
                     static_cast<float>(q.w()), mode);
 }

@@ -133,12 +133,18 @@ void Mixer::removeFinished(Animations& animations)
                      animations.end());
 }
 
-float Mixer::getActionTime(int index) const
+MixerAnimation* Mixer::firstAction(int index) const
 {
     for (const auto& action : _actions)
         if (action->index == index)
-            return static_cast<float>(action->time);
-    return 0.0f;
+            return action.get();
+    return nullptr;
+}
+
+float Mixer::getActionTime(int index) const
+{
+    const MixerAnimation* action = firstAction(index);
+    return action ? static_cast<float>(action->time) : 0.0f;
 }
 
 void Mixer::setActionTime(int index, float time)
@@ -150,10 +156,8 @@ void Mixer::setActionTime(int index, float time)
 
 float Mixer::getActionSpeed(int index) const
 {
-    for (const auto& action : _actions)
-        if (action->index == index)
-            return action->speed;
-    return 0.0f;
+    const MixerAnimation* action = firstAction(index);
+    return action ? action->speed : 0.0f;
 }
 
 void Mixer::setActionSpeed(int index, float speed)

@@ -136,6 +136,8 @@ private:
     };
     using Animations = std::vector<std::shared_ptr<MixerAnimation>>;
 
+    // The first running action of the index; null for none.
+    MixerAnimation* firstAction(int index) const;
     void advanceAction(const std::shared_ptr<MixerAnimation>& action, float deltaTime);
     void advanceCycle(const std::shared_ptr<MixerAnimation>& cycle, float deltaTime);
     void fadeOut(MixerAnimation& animation, float delay);
