@@ -5,7 +5,7 @@
 #include "core/EventIds.h"
 #include "tests/anim/AvatarTestSupport.h"
 #include "tests/anim/DisplayTestSupport.h"
-#include "tests/render/PrivateXvfb.h"
+#include "tests/support/PrivateXvfb.h"
 #include "tests/support/EngineEnvironment.h"
 
 namespace {

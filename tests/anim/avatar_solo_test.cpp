@@ -4,6 +4,7 @@
 
 #include "anim/QuvAvatar.h"
 #include "core/QuvGlobalState.h"
+#include "core/QuvYieldManager.h"
 #include "tests/anim/AvatarTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/NotifyCapture.h"
@@ -121,6 +122,54 @@ TEST_F(Avatars, ASecondLoadComesFromTheCacheAndCaptureRecordsOnlyFreshFiles)
     EXPECT_NE(nullptr, osgDB::Registry::instance()->getFromObjectCache(path));
     engine().Node_Remove(second, false);
     EXPECT_EQ(nullptr, osgDB::Registry::instance()->getFromObjectCache(path));
+}
+
+TEST_F(Avatars, AnimationsLeftForTheirFirstUseAreNotReadByTheLoad)
+{
+    QuvGlobalState& global = QuvGlobalState::get();
+    global.captureOn = true;
+    global.clearCapturedNames();
+    const int id = addAvatar(0x40);
+    EXPECT_EQ(0u, global.getCapturedNames().count(folder.file("walk.xaf")));
+    EXPECT_EQ(1u, global.getCapturedNames().count(folder.file("skeleton.xsf")));
+    EXPECT_TRUE(engine().Avatar_ForceAnimationLoad(id, 1));
+    EXPECT_EQ(1u, global.getCapturedNames().count(folder.file("walk.xaf")));
+    global.captureOn = false;
+}
+
+// The number of nodes in the table.
+int liveNodes()
+{
+    int count = 0;
+    QuvEngineState::get().context().nodes.forEach([&](int, QuvNode*) { ++count; });
+    return count;
+}
+
+// Records how many nodes the table held each time other script threads are
+// let in and each time the bracket closes again.
+class CountingYield : public QuvYieldImplementation
+{
+public:
+    void beginYield() override { opened.push_back(liveNodes()); }
+    void endYield() override { closed.push_back(liveNodes()); }
+    std::vector<int> opened;
+    std::vector<int> closed;
+};
+
+TEST_F(Avatars, OtherScriptThreadsRunOnlyWhileTheFilesAreRead)
+{
+    osg::ref_ptr<CountingYield> yield = new CountingYield;
+    QuvYieldManager::get().setYieldImplementation(yield.get());
+    const int before = liveNodes();
+    const int id = addAvatar();
+    const std::string face = folder.write("f.face", "face { geometry g { } }");
+    const int faceId = engine().AddFace(0, -1, face.c_str());
+    QuvYieldManager::get().setYieldImplementation(nullptr);
+    ASSERT_GE(id, 0);
+    ASSERT_GE(faceId, 0);
+    // One bracket each, closed again before the new node entered the table.
+    EXPECT_EQ((std::vector<int>{before, before + 1}), yield->opened);
+    EXPECT_EQ((std::vector<int>{before, before + 1}), yield->closed);
 }
 
 TEST_F(Avatars, SpeedsNotAboveZeroStoreZeroAndAnInactiveAvatarStandsStill)

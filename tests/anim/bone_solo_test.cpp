@@ -12,6 +12,7 @@
 #include <osg/Matrixf>
 
 #include <array>
+#include <sstream>
 #include <list>
 
 namespace {
@@ -239,6 +240,49 @@ TEST_F(Bones, IdsOutsideTheSkeletonAreRefused)
         EXPECT_EQ(nullptr, engine().Linkable_Get(bad, 5)) << bad;
     }
     EXPECT_EQ((Floats3{0, 1, 0}), libraryPosition(kSpineBone));
+}
+
+// A skeleton of a chain of `count` bones, each 0.1 above its parent.
+std::string chainSkeleton(int count)
+{
+    std::ostringstream out;
+    out << "<SKELETON VERSION=\"1100\" NUMBONES=\"" << count << "\">\n";
+    for (int i = 0; i < count; ++i)
+        out << "<BONE ID=\"" << i << "\" NAME=\"b" << i << "\" NUMCHILDS=\"" << (i + 1 < count ? 1 : 0) << "\">"
+            << "<TRANSLATION>0 " << (i == 0 ? 0.0 : 0.1) << " 0</TRANSLATION><ROTATION>0 0 0 1</ROTATION>"
+            << "<LOCALTRANSLATION>0 " << -0.1 * i << " 0</LOCALTRANSLATION><LOCALROTATION>0 0 0 1</LOCALROTATION>"
+            << "<PARENTID>" << i - 1 << "</PARENTID>"
+            << (i + 1 < count ? "<CHILDID>" + std::to_string(i + 1) + "</CHILDID>" : std::string()) << "</BONE>\n";
+    out << "</SKELETON>\n";
+    return out.str();
+}
+
+TEST_F(Bones, BonesFrom256OnCannotBeAddressedAndAreLeftOutWithAWarning)
+{
+    folder.write("long.xsf", chainSkeleton(258));
+    const std::string config = folder.write("long.cfg", "skeleton = long.xsf\n");
+    const int longId = engine().AddAvatar(0, -1, config.c_str(), 0);
+    ASSERT_GE(longId, 0);
+    EXPECT_EQ(258, avatarOf(longId)->getBoneCount());
+
+    quvtest::NotifyCapture log(osg::WARN);
+    EXPECT_EQ(longId * 256 + 255, engine().Avatar_GetBone(longId, "b255"));
+    EXPECT_EQ(-1, engine().Avatar_GetBone(longId, "b256"));
+    const std::string warning = "** WARNING: Avatar " + std::to_string(longId) +
+                                " has 1 bone(s) from index 256 on, which bone ids cannot address";
+    EXPECT_EQ(std::vector<std::string>{warning}, log.lines());
+
+    log.clear();
+    std::list<int> bones;
+    engine().Avatar_GetBoneList(longId, bones, false);
+    EXPECT_EQ(256u, bones.size());
+    EXPECT_EQ(longId * 256 + 255, bones.back());
+    EXPECT_EQ(std::vector<std::string>{"** WARNING: Avatar " + std::to_string(longId) +
+                                       " has 2 bone(s) from index 256 on, which bone ids cannot address"},
+              log.lines());
+    bones.clear();
+    engine().Bone_GetChildren(longId * 256 + 255, bones);
+    EXPECT_TRUE(bones.empty());
 }
 
 TEST_F(Bones, AHandleOfADestroyedAvatarAnswersFalse)

@@ -4,7 +4,7 @@
 
 #include "tests/anim/DisplayTestSupport.h"
 #include "tests/anim/FaceTestSupport.h"
-#include "tests/render/PrivateXvfb.h"
+#include "tests/support/PrivateXvfb.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/FixtureCharacter.h"
 #include "tests/support/TempDir.h"
