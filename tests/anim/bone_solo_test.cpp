@@ -198,6 +198,23 @@ TEST_F(Bones, WorldModesFollowTheAvatarNode)
     EXPECT_NEAR(0.9238795f, std::abs(q[3]), 1e-5f);
 }
 
+TEST_F(Bones, TheNodeMatrixOfABoneNameIsTheBonesMatrix)
+{
+    engine().Node_SetTranslation(id, 1, 0, 0, 0);
+    std::array<float, 16> byName, byBone;
+    engine().Node_GetMatrix(id, byName.data(), 4, "head");
+    engine().Bone_GetMatrix(bone(kHeadBone), byBone.data(), 4);
+    EXPECT_EQ(byBone, byName);
+    EXPECT_FLOAT_EQ(1.0f, byName[12]);
+
+    quvtest::NotifyCapture log(osg::WARN);
+    std::array<float, 16> untouched;
+    untouched.fill(7.0f);
+    avatarOf(id)->GetMatrix(untouched.data(), 4, "tail");
+    EXPECT_EQ(7.0f, untouched[0]);
+    EXPECT_EQ(std::vector<std::string>{"** ERROR: Bone with name 'tail' does not exist"}, log.lines());
+}
+
 TEST_F(Bones, EulerAxisAngleAndMatrixFormsAgree)
 {
     engine().Bone_SetRotationAxisAngle(bone(kSpineBone), 0, 1, 0, 90, 0);
