@@ -30,6 +30,13 @@ osg::StateAttribute::Type typeOf(int type)
     return static_cast<osg::StateAttribute::Type>(type);
 }
 
+// The attribute's type as a number. Types from 2000 up lie outside OpenSceneGraph's
+// enumeration: holding one in an enum variable is undefined (the sanitizer build stops on it).
+int typeNumber(const osg::StateAttribute& attribute)
+{
+    return static_cast<int>(attribute.getType());
+}
+
 osg::ref_ptr<quvfx::Effect> readEffect(const std::string& text)
 {
     std::istringstream in(text);
@@ -53,7 +60,7 @@ TEST(Attributes, EffectAttributesTakeTheTypeOfTheirEffect)
 {
     const auto effect = readEffect("Effect { Type AttributeType }");
     osg::ref_ptr<quvfx::EffectAttribute> attribute = new quvfx::EffectAttribute(effect.get());
-    EXPECT_EQ(quvfx::Effect::getTypeID("AttributeType", false), attribute->getType());
+    EXPECT_EQ(quvfx::Effect::getTypeID("AttributeType", false), typeNumber(*attribute));
     EXPECT_EQ(effect.get(), attribute->effect.get());
     EXPECT_EQ(effect.get(), attribute->getShaderComponent());
     EXPECT_STREQ("quvfx", attribute->libraryName());
@@ -66,15 +73,15 @@ TEST(Attributes, EffectAttributesTakeTheTypeOfTheirEffect)
     EXPECT_EQ(0, copy->compare(*attribute));
 
     osg::ref_ptr<quvfx::EffectAttribute> empty = static_cast<quvfx::EffectAttribute*>(attribute->cloneType());
-    EXPECT_EQ(attribute->getType(), empty->getType());
+    EXPECT_EQ(typeNumber(*attribute), typeNumber(*empty));
     EXPECT_NE(effect.get(), empty->effect.get());
     EXPECT_EQ(-1, empty->effect->typeId);
     osg::ref_ptr<quvfx::EffectAttribute> bare = new quvfx::EffectAttribute;
-    EXPECT_EQ(-1, bare->getType());
+    EXPECT_EQ(-1, typeNumber(*bare));
     EXPECT_EQ(bare->effect.get(), bare->getShaderComponent());
 
     osg::ref_ptr<quvfx::EffectComposerAttribute> composer = new quvfx::EffectComposerAttribute;
-    EXPECT_EQ(quvfx::EffectComposerAttribute::TYPE, composer->getType());
+    EXPECT_EQ(quvfx::EffectComposerAttribute::TYPE, typeNumber(*composer));
     EXPECT_EQ(composer->composer.get(), composer->getShaderComponent());
     osg::ref_ptr<quvfx::EffectComposerAttribute> sharing =
         static_cast<quvfx::EffectComposerAttribute*>(composer->clone(osg::CopyOp::SHALLOW_COPY));
@@ -88,7 +95,7 @@ TEST(Attributes, AttributesHoldingDifferentObjectsAreDifferentState)
     const auto second = readEffect("Effect { Type Compared }");
     osg::ref_ptr<quvfx::EffectAttribute> a = new quvfx::EffectAttribute(first.get());
     osg::ref_ptr<quvfx::EffectAttribute> b = new quvfx::EffectAttribute(second.get());
-    EXPECT_EQ(a->getType(), b->getType());
+    EXPECT_EQ(typeNumber(*a), typeNumber(*b));
     EXPECT_NE(0, a->compare(*b));
     EXPECT_EQ(-a->compare(*b), b->compare(*a));
     osg::ref_ptr<quvfx::EffectComposerAttribute> c = new quvfx::EffectComposerAttribute;
@@ -166,11 +173,14 @@ TEST(Attributes, SwitchesAreSharedPerValueAndReachTheGraphicsState)
     EXPECT_FALSE(quvfx::ComposerEnableAttribute::instance(false)->enabled);
     EXPECT_EQ(quvfx::ShadowEnableAttribute::instance(true), quvfx::ShadowEnableAttribute::instance(true));
     EXPECT_NE(quvfx::ShadowEnableAttribute::instance(false), quvfx::ShadowEnableAttribute::instance(true));
-    EXPECT_EQ(quvfx::ShadowEnableAttribute::TYPE, quvfx::ShadowEnableAttribute::instance(false)->getType());
+    EXPECT_EQ(quvfx::ShadowEnableAttribute::TYPE, typeNumber(*quvfx::ShadowEnableAttribute::instance(false)));
 
     osg::ref_ptr<osg::State> state = new osg::State;
     EXPECT_TRUE(quvfx::isShadowEnabled(*state));
-    state->applyAttribute(quvfx::ShadowEnableAttribute::instance(false));
+    // Through a state set: the scene graph's inline attribute path would hold type 2002 in its enum.
+    osg::ref_ptr<osg::StateSet> switched = new osg::StateSet;
+    switched->setAttribute(quvfx::ShadowEnableAttribute::instance(false));
+    state->apply(switched.get());
     EXPECT_FALSE(quvfx::isShadowEnabled(*state));
 
     osg::ref_ptr<quvfx::ShaderComposer> composer = new quvfx::ShaderComposer;
