@@ -14,10 +14,12 @@ namespace quvfx {
 
 namespace {
 
+// Never destroyed: composers and effects held by other statics may die after
+// this file's statics would have, and they still leave the set and the caches.
 std::set<EffectComposer*>& composers()
 {
-    static std::set<EffectComposer*> all;
-    return all;
+    static auto* all = new std::set<EffectComposer*>;
+    return *all;
 }
 
 const re2::RE2& placeholderPattern()
@@ -39,8 +41,8 @@ bool firstSection(const quv::Block& block, std::string& text)
 
 std::mutex& EffectComposer::composerMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 EffectComposer::EffectComposer()
