@@ -3,6 +3,7 @@
 #include "bridge/Directors.h"
 
 #include "bridge/InterpreterHost.h"
+#include "bridge/InterpreterLock.h"
 
 #include <osg/Notify>
 
@@ -65,23 +66,6 @@ constexpr std::size_t kSignalHistory = 256;
 std::deque<int> recentSignals;
 std::uint64_t frameCount = 0;
 std::thread::id mainThread;
-
-// Releases the interpreter lock for its lifetime when the calling thread holds it.
-class InterpreterUnlocked
-{
-public:
-    InterpreterUnlocked() : _state(Py_IsInitialized() && PyGILState_Check() ? PyEval_SaveThread() : nullptr) {}
-    ~InterpreterUnlocked()
-    {
-        if (_state)
-            PyEval_RestoreThread(_state);
-    }
-    InterpreterUnlocked(const InterpreterUnlocked&) = delete;
-    InterpreterUnlocked& operator=(const InterpreterUnlocked&) = delete;
-
-private:
-    PyThreadState* _state;
-};
 
 // Whether a signal equal to id was sent after the count `seen`; the caller
 // holds waitMutex.

@@ -1,7 +1,8 @@
 #pragma once
 // PyRef: owns one reference to an interpreter object and releases it when it
 // goes out of scope. Must be destroyed while the thread holds the interpreter
-// lock.
+// lock: in a scope that takes the lock, declare the InterpreterLock
+// (bridge/InterpreterLock.h) before any PyRef.
 
 #include "bridge/PythonApi.h"
 

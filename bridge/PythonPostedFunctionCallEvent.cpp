@@ -4,6 +4,7 @@
 
 #include "bridge/BridgeState.h"
 #include "bridge/InterpreterHost.h"
+#include "bridge/InterpreterLock.h"
 
 PythonPostedFunctionCallEvent::PythonPostedFunctionCallEvent(int eventId, PyObject* callable,
     PyObject* arguments, PyObject* keywords)
@@ -19,7 +20,7 @@ PythonPostedFunctionCallEvent::~PythonPostedFunctionCallEvent()
     // The references cannot be given back once the interpreter has ended.
     if (!QuvPython::bridge().interpreterRunning)
         return;
-    PyGILState_STATE lock = PyGILState_Ensure();
+    QuvPython::InterpreterLock lock;
     PyObject* result = PyObject_Call(_callable, _arguments, _keywords);
     if (!result)
         QuvPython::PrintError();
@@ -27,5 +28,4 @@ PythonPostedFunctionCallEvent::~PythonPostedFunctionCallEvent()
     Py_DECREF(_callable);
     Py_DECREF(_arguments);
     Py_XDECREF(_keywords);
-    PyGILState_Release(lock);
 }

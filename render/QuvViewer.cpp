@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/EventIds.h"
+#include "core/QuvYieldManager.h"
 #include "core/StringUtils.h"
 #include "events/QuvEventManager.h"
 #include "platform/x11/KeyCodes.h"
@@ -101,8 +102,13 @@ bool QuvViewer::realize()
     }
     bool quadBuffer = false;
     requestFrameBuffer(*chooser, quadBuffer);
-    if (!_surface->start())
-        return false;
+    // The window thread may hand a window message to a script handler while
+    // this thread waits for the window: the script lock must be free.
+    {
+        QuvYieldScope yield;
+        if (!_surface->start())
+            return false;
+    }
     initialiseGLState();
     const Producer::PixelFormatDescriptor* granted = _surface->getVisualInfo();
     if (quadBuffer && granted && !granted->stereo)
@@ -166,7 +172,12 @@ void QuvViewer::beginRenderLoop()
         _mainLoopStartTime = quv::getTime();
 }
 
-void QuvViewer::closeSurface() { _surface->closeAndWait(); }
+void QuvViewer::closeSurface()
+{
+    // Script handlers of window messages run on the window thread until it ends.
+    QuvYieldScope yield;
+    _surface->closeAndWait();
+}
 
 void QuvViewer::beginFrame()
 {

@@ -40,15 +40,17 @@ public:
     // Creates the window and context once from the display settings (depth
     // 24, and the accumulation, alpha, stencil, quad-buffer stereo and
     // multisample requests), initialises the context's GL state and warns
-    // when quad-buffer stereo was asked for and not granted. True when the
-    // surface is realized; false when it could not start (it said why).
+    // when quad-buffer stereo was asked for and not granted. Waits for the
+    // window thread inside a yield bracket. True when the surface is
+    // realized; false when it could not start (it said why).
     bool realize();
     // Whether the render surface's window and GL context exist.
     bool isRealized() const { return _surface->isRealized(); }
     // Restarts the frame clock, lets the input handler queue (dropping what
     // came before) and records the loop's start time the first time.
     void beginRenderLoop();
-    // Closes the surface's window and waits until its window thread has ended.
+    // Closes the surface's window and waits, inside a yield bracket, until its
+    // window thread has ended.
     void closeSurface();
 
     // Starts a frame: the frame number advances, time stamp and elapsed follow the clock.

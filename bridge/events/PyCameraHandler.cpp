@@ -4,6 +4,7 @@
 
 #include "bridge/BridgeState.h"
 #include "bridge/InterpreterHost.h"
+#include "bridge/InterpreterLock.h"
 #include "bridge/ScriptObjects.h"
 #include "bridge/events/ScriptEventDispatch.h"
 #include "core/EventIds.h"
@@ -36,18 +37,6 @@ osg::ref_ptr<PyCameraHandler>& installed()
     static osg::ref_ptr<PyCameraHandler> handler;
     return handler;
 }
-
-class InterpreterLock
-{
-public:
-    InterpreterLock() : _state(PyGILState_Ensure()) {}
-    ~InterpreterLock() { PyGILState_Release(_state); }
-    InterpreterLock(const InterpreterLock&) = delete;
-    InterpreterLock& operator=(const InterpreterLock&) = delete;
-
-private:
-    PyGILState_STATE _state;
-};
 
 } // namespace
 
@@ -85,7 +74,7 @@ bool PyCameraHandler::handleEvent(const quv::Event& event, QuvCameraInfo& info)
     auto found = _methods.find(event.id);
     if (found == _methods.end() || !_arguments || !QuvPython::bridge().interpreterRunning)
         return false;
-    InterpreterLock lock;
+    QuvPython::InterpreterLock lock;
     QuvPython::ClearObjectDict(_eventObject);
     QuvPython::FillInputEventObject(_eventObject, event);
     prepare(info);
@@ -96,7 +85,7 @@ void PyCameraHandler::callReset(PyObject* method, QuvCameraInfo& info)
 {
     if (!method || !_arguments || !QuvPython::bridge().interpreterRunning)
         return;
-    InterpreterLock lock;
+    QuvPython::InterpreterLock lock;
     QuvPython::ClearObjectDict(_eventObject);
     prepare(info);
     call(method);

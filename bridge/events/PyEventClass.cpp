@@ -4,6 +4,7 @@
 
 #include "bridge/BridgeState.h"
 #include "bridge/InterpreterHost.h"
+#include "bridge/InterpreterLock.h"
 #include "bridge/PyRef.h"
 #include "bridge/ScriptObjects.h"
 #include "core/Quv.h"
@@ -32,7 +33,7 @@ void notifyScript(int id, bool active)
 {
     if (!QuvPython::bridge().interpreterRunning)
         return;
-    PyGILState_STATE lock = PyGILState_Ensure();
+    QuvPython::InterpreterLock lock;
     QuvPython::PyRef object(QuvPython::ScriptObject(id, PyEventClass::ObjectType));
     if (object)
     {
@@ -40,7 +41,6 @@ void notifyScript(int id, bool active)
         if (!result)
             QuvPython::PrintError();
     }
-    PyGILState_Release(lock);
 }
 
 } // namespace

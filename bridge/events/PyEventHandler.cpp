@@ -4,6 +4,7 @@
 
 #include "bridge/BridgeState.h"
 #include "bridge/InterpreterHost.h"
+#include "bridge/InterpreterLock.h"
 #include "bridge/PyRef.h"
 #include "bridge/ScriptObjects.h"
 #include "bridge/events/ScriptEventDispatch.h"
@@ -35,7 +36,9 @@ void PyEventHandler::handleWindowMessage(quv::WindowMessage& message)
 {
     if (!callbacksEnabled || !_enabled || !QuvPython::bridge().interpreterRunning)
         return;
-    PyGILState_STATE lock = PyGILState_Ensure();
+    // Runs on the window thread: the event object and the result below must
+    // be released before the lock goes.
+    QuvPython::InterpreterLock lock;
     PyObject* callable = callback(WINDOW_EVENT);
     QuvPython::PyRef object(callable ? QuvPython::NewEventObject() : nullptr);
     if (object)
@@ -59,7 +62,6 @@ void PyEventHandler::handleWindowMessage(quv::WindowMessage& message)
             }
         }
     }
-    PyGILState_Release(lock);
 }
 
 void PyEventHandler::handleEvent(const quv::Event& event)

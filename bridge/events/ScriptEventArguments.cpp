@@ -5,6 +5,7 @@
 #include "bridge/BridgeState.h"
 #include "bridge/PyRef.h"
 #include "bridge/Directors.h"
+#include "bridge/InterpreterLock.h"
 #include "bridge/ScriptObjects.h"
 #include "bridge/events/PyEventClass.h"
 #include "bridge/events/ScriptEventDispatch.h"
@@ -317,9 +318,8 @@ PyObject* buildRemoveEvent(const quv::Event& event, bool)
     Quv* quv = engine();
     if (quv && quv->Context_IsController() && bridge().interpreterRunning)
     {
-        PyGILState_STATE lock = PyGILState_Ensure();
+        InterpreterLock lock;
         RemoveScriptObject(id, type);
-        PyGILState_Release(lock);
     }
     RequestFuncHandlerSweep();
     return nullptr;

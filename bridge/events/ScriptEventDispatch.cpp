@@ -4,6 +4,7 @@
 
 #include "bridge/BridgeState.h"
 #include "bridge/InterpreterHost.h"
+#include "bridge/InterpreterLock.h"
 #include "bridge/ScriptObjects.h"
 #include "bridge/events/PyFuncEventHandler.h"
 #include "bridge/events/ScriptEventArguments.h"
@@ -45,29 +46,6 @@ PyObject* storedArguments(const quv::Event& event)
     return stored ? *stored : nullptr;
 }
 
-// Holds the interpreter lock for the delivery of a wanted event.
-class DeliveryLock
-{
-public:
-    explicit DeliveryLock(bool take) : _taken(take)
-    {
-        if (_taken)
-            _state = PyGILState_Ensure();
-    }
-    ~DeliveryLock()
-    {
-        if (_taken)
-            PyGILState_Release(_state);
-    }
-    DeliveryLock(const DeliveryLock&) = delete;
-    DeliveryLock& operator=(const DeliveryLock&) = delete;
-    bool taken() const { return _taken; }
-
-private:
-    bool _taken;
-    PyGILState_STATE _state = PyGILState_UNLOCKED;
-};
-
 void sweepWhenIdle()
 {
     if (!sweepPending || !t_stack.empty())
@@ -76,9 +54,8 @@ void sweepWhenIdle()
     if (!quv || !quv->IsMainThread() || !bridge().interpreterRunning)
         return;
     sweepPending = false;
-    PyGILState_STATE lock = PyGILState_Ensure();
+    InterpreterLock lock;
     SweepFuncHandlers();
-    PyGILState_Release(lock);
 }
 
 // Builds the argument list and hands the event to the target. The list is
@@ -90,7 +67,9 @@ void deliver(const quv::Event& event, quv::EventHandler* target, int kind)
     int id = event.id;
     EventArgumentBuilder builder = builtin(id) ? EventArgumentBuilderFor(id) : nullptr;
     bool wanted = builder && (kind == 2 || ScriptHandlerCount(id) > 0) && bridge().interpreterRunning;
-    DeliveryLock lock(wanted);
+    InterpreterLock lock(wanted);
+    // Only a wanted event gets an argument list, so it is built and released
+    // under the lock.
     PyObject* arguments = builder ? builder(event, wanted) : nullptr;
     // The hub hands out const events; the bridge adds its one key for the
     // duration of the delivery, and only where the key is not already there,
@@ -193,9 +172,8 @@ void DecRefLocked(PyObject* object)
 {
     if (!object || !bridge().interpreterRunning)
         return;
-    PyGILState_STATE lock = PyGILState_Ensure();
+    InterpreterLock lock;
     Py_DECREF(object);
-    PyGILState_Release(lock);
 }
 
 } // namespace QuvPython

@@ -123,6 +123,27 @@ TEST(ScriptEvents, ADirectorWakesOnAKeyNoScriptHandles)
     EXPECT_EQ(std::string::npos, result.out.find("down ")) << result.out;
 }
 
+// A subscribed window message reaches its script handler on the window
+// thread while the main thread waits in Python with the interpreter lock
+// released; the key then arrives as KEYDOWN_EVENT and the run ends cleanly.
+TEST(ScriptEvents, WindowMessagesArriveWhileTheMainThreadBlocksInPython)
+{
+    for (const char* blocking : {"subprocess", "sleep"})
+    {
+        SCOPED_TRACE(blocking);
+        BridgeScript run("window_messages.py", "", {blocking});
+        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(run.waitForOutput("blocking in")) << run.out() << run.err();
+        const unsigned long window = run.waitForWindow();
+        ASSERT_NE(0u, window);
+        ASSERT_TRUE(run.x().movePointer(window, 40, 40));
+        ASSERT_TRUE(run.x().typeKey("a"));
+        ChildResult result = run.wait();
+        EXPECT_TRUE(exitedWith(0, result));
+        EXPECT_TRUE(quvtest::inOrder(result.out, {"message 0x100 wParam 65\n", "unblocked\n", "key 'a'\n"}));
+    }
+}
+
 // The order of events shows the stop: the quit, the exit handler, A's end,
 // then the process exit before C's sleep is over; no clock is compared.
 TEST(ScriptEvents, DirectorsRunBesideFramesAndAreStoppedAtExit)
