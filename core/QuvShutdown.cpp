@@ -21,12 +21,16 @@
 #include "render/QuvViewManager.h"
 #include "render/QuvViewer.h"
 #include "render/QuvWindow.h"
+#include "render/quvosg/ContextObjectSets.h"
 #include "scene/QuvNode.h"
 #include "scene/QuvPrimitive.h"
 #include "scene/ThreadStates.h"
 
 #include <osg/Notify>
 #include <osgDB/Registry>
+#include <osgUtil/SceneView>
+
+#include <memory>
 
 namespace {
 
@@ -39,6 +43,29 @@ template <class F>
 void forEachContext(F&& f)
 {
     state().contexts.forEach([&f](int, QuvContext* context) { f(*context); });
+}
+
+// Releases the GL objects of every window's graph and lets go of every other
+// GL object the viewer's context drew, while the context and its object sets
+// exist: textures and buffer objects of graphs deleted later (nodes, scenes,
+// caches) would otherwise release into freed sets. The returned keeper holds
+// the sets until the end of the shutdown, so that programs, shaders and
+// display lists deleted after the context find them too; null without a viewer.
+std::unique_ptr<quvosg::ContextObjectSets> releaseGLObjects(QuvEngineState& s)
+{
+    forEachContext([](QuvContext& c) {
+        c.windows.forEach([](int, QuvWindow* window) {
+            if (osgUtil::SceneView* view = window->GetSceneView())
+                view->releaseAllGLObjects();
+            window->FlushDeletedObjects();
+        });
+    });
+    if (!s.viewer)
+        return nullptr;
+    osg::State* graphics = s.viewer->getState();
+    auto sets = std::make_unique<quvosg::ContextObjectSets>(graphics->getContextID());
+    sets->releaseAll(s.viewer->isRealized() && getStateForCurrentThread() == graphics);
+    return sets;
 }
 
 } // namespace
@@ -78,6 +105,7 @@ void Quv::Destroy()
     global.clusterHandler = nullptr;
 
     progress("** DEBUG: Deleting GL objects");
+    std::unique_ptr<quvosg::ContextObjectSets> glObjectSets = releaseGLObjects(s);
 
     progress("** DEBUG: Deleting viewer");
     s.viewer = nullptr;
@@ -188,4 +216,6 @@ void Quv::Destroy()
 
     osgDB::Registry::instance()->closeAllLibraries();
     osgDB::Registry::instance(true);
+    // Only now is nothing left that could release a GL object of the context.
+    glObjectSets.reset();
 }
