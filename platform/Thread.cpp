@@ -4,7 +4,9 @@
 #include <sstream>
 #include <string>
 
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,6 +29,14 @@ void sleepSeconds(double seconds)
 void yieldThread() { sched_yield(); }
 
 std::int64_t currentThreadId() { return static_cast<std::int64_t>(syscall(SYS_gettid)); }
+
+void blockBrokenPipeSignal()
+{
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+}
 
 std::int64_t processMemoryBytes()
 {

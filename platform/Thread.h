@@ -14,6 +14,10 @@ void yieldThread();
 std::int64_t currentThreadId();
 // Anonymous resident memory of this process in bytes; 0 when it cannot be read.
 std::int64_t processMemoryBytes();
+// Blocks SIGPIPE on the calling thread: a write to a pipe, socket or X
+// connection whose reader is gone then fails with EPIPE instead of ending
+// the process. Threads this thread starts afterwards inherit the mask.
+void blockBrokenPipeSignal();
 
 } // namespace platform
 } // namespace quv

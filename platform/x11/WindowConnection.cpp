@@ -1,5 +1,6 @@
 #include "platform/x11/WindowConnection.h"
 
+#include "platform/Thread.h"
 #include "platform/win/WinMessages.h"
 #include "platform/x11/EventTranslator.h"
 
@@ -63,6 +64,8 @@ bool WindowConnection::open()
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
         return false;
+    // A dropped connection is reported and ends the loop, not the process.
+    platform::blockBrokenPipeSignal();
     errno = 0;
     _display = XOpenDisplay(nullptr);
     if (!_display)

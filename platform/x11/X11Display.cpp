@@ -1,5 +1,8 @@
 #include "platform/x11/X11Display.h"
 
+#include "platform/Thread.h"
+#include "platform/x11/ErrorPrinter.h"
+
 #include <X11/Xlib.h>
 
 #include <cstdlib>
@@ -38,14 +41,33 @@ int recordError(::Display*, XErrorEvent* event)
     return 0;
 }
 
+// Every connection of the process that the server drops: Xlib's default
+// would print its own text and end the process.
+int reportLostConnection(::Display*)
+{
+    printError("Lost the connection to the X server", std::string());
+    return 0;
+}
+
+// The process goes on; Xlib answers later calls on the dead connection at
+// once, without talking to the server.
+void keepRunning(::Display*, void*) {}
+
 ::Display* openShared()
 {
     (void)threadsInitialised;
     XSetErrorHandler(recordError);
+    XSetIOErrorHandler(reportLostConnection);
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
         return nullptr;
-    return XOpenDisplay(nullptr);
+    // A server that drops the connection between two requests would end the
+    // process by SIGPIPE on a write of this thread.
+    platform::blockBrokenPipeSignal();
+    ::Display* shared = XOpenDisplay(nullptr);
+    if (shared)
+        XSetIOErrorExitHandler(shared, keepRunning, nullptr);
+    return shared;
 }
 
 } // namespace

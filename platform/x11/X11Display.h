@@ -1,6 +1,11 @@
 #pragma once
 // The main thread's shared connection to the X server, and the record of X
 // errors that replaces Xlib's default handler (which would end the process).
+// A connection the server drops does not end the process either: the loss is
+// reported through the error printer ("** ERROR: Lost the connection to the X
+// server"), calls on the dead connection return at once, and the threads
+// that own a connection block SIGPIPE, so a write that finds it gone fails
+// instead of raising the signal.
 // The type below is Xlib's own `Display`, named without including Xlib.
 
 struct _XDisplay;

@@ -53,6 +53,15 @@ public:
         return running();
     }
 
+    // Ends the server now, for a test that takes it away on purpose; DISPLAY
+    // keeps naming it.
+    static void stop()
+    {
+        if (running())
+            stop(s_pid);
+        s_pid = -1;
+    }
+
     void SetUp() override { start(); }
 
 private:
