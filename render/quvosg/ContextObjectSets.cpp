@@ -7,17 +7,27 @@ namespace quvosg {
 
 ContextObjectSets::ContextObjectSets(unsigned contextID) : _contextID(contextID)
 {
-    osg::ContextData::incrementContextIDUsageCount(_contextID);
+    // The data's own count, not the library's incrementContextIDUsageCount,
+    // which prints a notice on every call.
+    if (osg::ContextData* data = osg::getContextData(_contextID))
+    {
+        data->incrementUsageCount();
+        _held = true;
+    }
 }
 
 ContextObjectSets::~ContextObjectSets()
 {
+    if (!_held)
+        return;
     osg::discardAllGLObjects(_contextID);
     osg::ContextData::decrementContextIDUsageCount(_contextID);
 }
 
 void ContextObjectSets::releaseAll(bool contextCurrent)
 {
+    if (!_held)
+        return;
     if (!contextCurrent)
     {
         osg::discardAllGLObjects(_contextID);

@@ -17,7 +17,8 @@ namespace quvosg {
 class ContextObjectSets
 {
 public:
-    // Takes one use of the context id, so that its sets stay.
+    // Takes one use of the context id, so that its sets stay; holds nothing
+    // when the id has no sets (nothing was ever made for it).
     explicit ContextObjectSets(unsigned contextID);
     // Discards what the sets gathered since (no GL call: the context is gone)
     // and gives the use back; the sets go with the last use.
@@ -32,6 +33,7 @@ public:
 
 private:
     unsigned _contextID;
+    bool _held = false;
 };
 
 } // namespace quvosg
