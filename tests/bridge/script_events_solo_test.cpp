@@ -576,13 +576,18 @@ TEST_F(ScriptEvents, KillDirectorsAsksThenForcesThenGivesUp)
         "    try:\n        while True:\n            n = 0\n"
         "    except Exception:\n        state['spinner'] = 'caught'\n"
         "    except BaseException as e:\n        state['spinner'] = str(e)\n        raise\n"
-        "def sleeper():\n    import time\n    state['z'] = 1\n    time.sleep(1.5)\n    state['sleeper'] = 'woke'\n"
+        "import threading\n"
+        "release = threading.Event()\n"
+        "def sleeper():\n    state['z'] = 1\n    release.wait()\n    state['sleeper'] = 'woke'\n"
         "for f in (polite, spinner, sleeper):\n    _t.ex(2, (f, (), None))\n");
     ASSERT_TRUE(runUntil([] { return eval("len(state)") == "3"; }));
     runFor(50);
     testing::internal::CaptureStderr();
+    // The sleeper waits outside script code until the test releases it, so
+    // it outlasts the kill however slowly the machine runs.
     bool allEnded = KillDirectors(0.1);
     std::string err = testing::internal::GetCapturedStderr();
+    run("release.set()\n");
     EXPECT_FALSE(allEnded);
     EXPECT_NE(std::string::npos, err.find("** WARNING: Failed to kill all running director functions.\n"
                                           "            Quvane unable to exit cleanly.\n"));
