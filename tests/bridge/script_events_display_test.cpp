@@ -146,9 +146,12 @@ TEST(ScriptEvents, WindowMessagesArriveWhileTheMainThreadBlocksInPython)
 
 // The order of events shows the stop: the quit, the exit handler, A's end,
 // then the process exit before C's sleep is over; no clock is compared.
+// A must see the exit handler's flag within the exit timeout, so the run
+// keeps the default two seconds: half a second was too short for a loaded
+// two-core machine, where A was forced before it got the interpreter lock.
 TEST(ScriptEvents, DirectorsRunBesideFramesAndAreStoppedAtExit)
 {
-    BridgeScript run("directors.py", "quv.director.exit_timeout = 0.5\n", {kBox});
+    BridgeScript run("directors.py", "", {kBox});
     ChildResult result = run.run();
     EXPECT_TRUE(exitedWith(0, result));
     EXPECT_TRUE(quvtest::inOrder(result.out, {"quit after 60 frames\n", "exit handler\n", "A ended\n"}));
