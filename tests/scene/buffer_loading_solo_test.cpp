@@ -8,6 +8,7 @@
 #include "tests/scene/LoaderTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/NotifyCapture.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempDir.h"
 
 #include <osg/MatrixTransform>
@@ -30,19 +31,8 @@ QuvNode& nodeOf(int id) { return *QuvEngineState::get().context().nodes.get(id);
 class BufferLoading : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const char* previous = std::getenv("TMPDIR");
-        _previous = previous ? previous : "";
-        _hadPrevious = previous != nullptr;
-        setenv("TMPDIR", _tmp.path().c_str(), 1);
-    }
     void TearDown() override
     {
-        if (_hadPrevious)
-            setenv("TMPDIR", _previous.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
         engine().Option_Set("quv.model.allowSaveBufferToFile", nullptr, false);
     }
 
@@ -66,8 +56,7 @@ protected:
     quvtest::TempDir _files;
 
 private:
-    std::string _previous;
-    bool _hadPrevious = false;
+    quvtest::ScopedVariable _tmpdir{"TMPDIR", _tmp.path().c_str()};
 };
 
 TEST_F(BufferLoading, StreamsAndTemporaryFilesBothLoadAndLeaveNothing)
