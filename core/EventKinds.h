@@ -181,7 +181,7 @@ public:
     double time;
 };
 
-// Mailbox messages: the text.
+// Mailbox messages: the whole text received, the sender's prefix included.
 class MailboxEvent : public quv::Event
 {
 public:
@@ -190,18 +190,20 @@ public:
     const char* message;
 };
 
-// Network messages: text, sender, size and port.
+// Network messages: the datagram's bytes (in the receiver's buffer), the
+// sender's dotted address, the byte count and the listening port. Both
+// texts are valid only while the event is delivered.
 class NetworkEvent : public quv::Event
 {
 public:
-    NetworkEvent(const char* text, const char* sender, int bytes, int portNumber)
-        : Event(NETWORK_EVENT), message(text), data(sender), size(bytes), port(portNumber) {}
-    const char* getMessage() const override { return message; }
+    NetworkEvent(const char* datagram, const char* senderAddress, int bytes, int portNumber)
+        : Event(NETWORK_EVENT), data(datagram), sender(senderAddress), size(bytes), port(portNumber) {}
     const char* getData() const override { return data; }
+    const char* getMessage() const override { return sender; }
     int getSize() const override { return size; }
     int getPort() const override { return port; }
-    const char* message;
     const char* data;
+    const char* sender;
     int size;
     int port;
 };

@@ -333,6 +333,37 @@ public:
     // Whether this is a client and the main context (0) is current.
     bool Cluster_IsClientAndContext();
 
+    // ---- Network messages and mailboxes (events/QuvNetworkFacade.cpp, -------
+    // ---- events/QuvMailboxFacade.cpp) -----------------------------------------
+    //
+    // Network senders and mailboxes live in process-wide tables (types 10 and
+    // 11), not in a context. Incoming datagrams arrive as NETWORK_EVENTs and
+    // mailbox messages as MAIL_EVENTs once a handler registered for them.
+
+    // Opens a UDP sender aimed at the host (null: the broadcast address;
+    // broadcast true permits broadcasting to a host too), sending to
+    // "quv.network.port"; its id, or -1 after "** ERROR: Failed to connect to
+    // '<host>'" (the host text is 255.255.255.255 for null).
+    int AddNetwork(const char* host, bool broadcast);
+    // Sends one datagram; a failure logs its line. Nothing for a bad id.
+    void Network_Send(int id, const char* data, unsigned length);
+    // The port of the sender's later sends. Nothing for a bad id.
+    void Network_SetPort(int id, int port);
+    // Listens on the port (or stops): at once when the network receiver
+    // exists, else when the first NETWORK_EVENT handler registers.
+    void Network_ListenPort(int port, bool listen);
+    // This computer's name (the host name up to its first '.'); "" when it
+    // cannot be read, and the next call tries again.
+    const char* Network_GetComputerName();
+    // The first address of that name as dotted text; "" when unknown.
+    const char* Network_GetComputerIPAddress();
+    // Opens a mailbox to the target ("." this computer, "*" every machine,
+    // else a host name or dotted address); its id, or -1 after "** ERROR:
+    // Failed to open mailbox for '<target>'".
+    int AddMailbox(const char* target);
+    // Sends the text, after this computer's prefix. Nothing for a bad id.
+    void Mail_Send(int id, const char* text);
+
     // ---- Resource contexts (core/QuvResourceFacade.cpp) -----------------------
 
     // Makes a resource context: the context's first becomes current and the

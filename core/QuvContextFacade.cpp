@@ -3,6 +3,8 @@
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "events/QuvEventManager.h"
+#include "events/QuvMailbox.h"
+#include "events/QuvNetwork.h"
 #include "events/QuvEventTarget.h"
 #include "events/links/QuvLinkTable.h"
 #include "gui/QuvDefaultMouseNavigator.h"

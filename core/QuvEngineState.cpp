@@ -2,7 +2,9 @@
 
 #include "core/QuvOptions.h"
 #include "events/QuvClusterHandler.h"
+#include "events/QuvMailbox.h"
 #include "events/QuvMailboxHandler.h"
+#include "events/QuvNetwork.h"
 #include "events/QuvNetworkHandler.h"
 #include "scene/QuvAsyncLoadManager.h"
 #include "events/QuvTimer.h"

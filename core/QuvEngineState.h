@@ -28,7 +28,9 @@ class QuvSplashScreenManager;
 class QuvTimer;
 class QuvClusterHandler;
 class QuvAsyncLoadManager;
+class QuvMailbox;
 class QuvMailboxHandler;
+class QuvNetwork;
 class QuvNetworkHandler;
 
 struct QuvEngineState
@@ -106,6 +108,6 @@ struct QuvEngineState
     quv::Data globalData;
 
     // Process-wide tables shared by every context.
-    QuvIDTable<quv::Object> networkSenders; // 10
-    QuvIDTable<quv::Object> mailboxes;      // 11
+    QuvIDTable<QuvNetwork> networkSenders; // 10
+    QuvIDTable<QuvMailbox> mailboxes;      // 11
 };

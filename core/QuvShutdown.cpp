@@ -4,13 +4,16 @@
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"
 #include "events/QuvEventManager.h"
+#include "events/QuvMailbox.h"
 #include "events/QuvMailboxHandler.h"
+#include "events/QuvNetwork.h"
 #include "events/QuvNetworkHandler.h"
 #include "scene/QuvAsyncLoadManager.h"
 #include "scene/QuvLightHandler.h"
 #include "events/QuvTimer.h"
 #include "events/links/QuvLink.h"
 #include "events/links/QuvLinkTable.h"
+#include "events/sockets/QuvSocket.h"
 #include "events/plugins/QuvHookManager.h"
 #include "gui/QuvSplashScreenManager.h"
 #include "platform/x11/Monitors.h"
@@ -204,6 +207,7 @@ void Quv::Destroy()
     forEachContext([](QuvContext& c) { c.soundMixers.clear(); });
     progress("** DEBUG: Closing COM");
     progress("** DEBUG: Closing Winsock");
+    QuvSocket::CloseWinSock();
     if (s.displayModeChanged)
     {
         progress("** DEBUG: Restoring original display resolution");

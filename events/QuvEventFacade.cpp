@@ -2,6 +2,7 @@
 
 #include "core/QuvEngineState.h"
 #include "core/QuvFuncUpdater.h"
+#include "core/QuvOptions.h"
 #include "core/QuvWindowMessageRegistry.h"
 #include "anim/QuvAvatar.h"
 #include "events/QuvEventManager.h"
@@ -46,7 +47,7 @@ void Quv::Event_Register(int event, quv::EventHandler* handler, int priority)
     case NETWORK_EVENT:
         if (!s.networkHandler)
         {
-            s.networkHandler = new QuvNetworkHandler;
+            s.networkHandler = new QuvNetworkHandler(s.options->getInt("quv.network.buffer_size", 65536));
             for (int port : s.listenPorts)
                 s.networkHandler->listenPort(port);
             s.listenPorts.clear();

@@ -2,12 +2,94 @@
 
 #include "core/QuvEngineState.h"
 #include "core/QuvFamilyRemove.h"
+#include "events/QuvMailboxHandler.h"
+#include "events/QuvNetwork.h"
+#include "events/QuvNetworkHandler.h"
+#include "platform/net/NetNames.h"
 
-// Stand-in: the mailbox and the network receivers are not built yet, so there is nothing to poll.
-void Quv::Network_Update(const quv::Event&) {}
+#include <osg/Notify>
 
-// Stand-in: network senders are not built yet; the sender only leaves its table.
-bool Quv::Network_Remove(int id) { return quvRemoveFromTable(*this, QuvEngineState::get().networkSenders, id); }
+#include <string>
 
-// Stand-in: mailboxes are not built yet; the mailbox only leaves its table.
-bool Quv::Mail_Remove(int id) { return quvRemoveFromTable(*this, QuvEngineState::get().mailboxes, id); }
+namespace {
+
+QuvEngineState& state() { return QuvEngineState::get(); }
+
+QuvNetwork* findNetwork(int id) { return state().networkSenders.get(id); }
+
+} // namespace
+
+int Quv::AddNetwork(const char* host, bool broadcast)
+{
+    osg::ref_ptr<QuvNetwork> network = new QuvNetwork(static_cast<unsigned short>(state().defaultNetworkPort));
+    if (!network->open(host, broadcast))
+    {
+        osg::notify(osg::FATAL) << "** ERROR: Failed to connect to '" << (host ? host : "255.255.255.255") << "'"
+                                << std::endl;
+        return -1;
+    }
+    ResourceContext_AddResource(network.get());
+    return state().networkSenders.addObject(network.get());
+}
+
+bool Quv::Network_Remove(int id) { return quvRemoveFromTable(*this, state().networkSenders, id); }
+
+void Quv::Network_Send(int id, const char* data, unsigned length)
+{
+    if (QuvNetwork* network = findNetwork(id))
+        network->send(data, length);
+}
+
+void Quv::Network_SetPort(int id, int port)
+{
+    if (QuvNetwork* network = findNetwork(id))
+        network->setPort(static_cast<unsigned short>(port));
+}
+
+void Quv::Network_ListenPort(int port, bool listen)
+{
+    QuvEngineState& s = state();
+    if (listen)
+    {
+        if (s.networkHandler)
+            s.networkHandler->listenPort(port);
+        else
+            s.listenPorts.insert(port);
+        return;
+    }
+    s.listenPorts.erase(port);
+    if (s.networkHandler)
+        s.networkHandler->closePort(port);
+}
+
+const char* Quv::Network_GetComputerName()
+{
+    static std::string name;
+    if (name.empty())
+    {
+        QuvSocket::InitWinSock();
+        name = quv::net::computerName();
+    }
+    return name.c_str();
+}
+
+const char* Quv::Network_GetComputerIPAddress()
+{
+    static std::string address;
+    if (address.empty())
+    {
+        const std::uint32_t found = QuvSocket::GetAddressFromName(Network_GetComputerName());
+        if (found != 0)
+            address = QuvSocket::GetAddressString(found);
+    }
+    return address.c_str();
+}
+
+void Quv::Network_Update(const quv::Event&)
+{
+    QuvEngineState& s = state();
+    if (s.networkHandler)
+        s.networkHandler->update();
+    if (s.mailboxHandler)
+        s.mailboxHandler->update();
+}

@@ -13,9 +13,12 @@
 #include "render/QuvView.h"
 #include "render/QuvViewManager.h"
 #include "tests/support/NotifyCapture.h"
+#include "tests/support/ScopedVariable.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
@@ -75,6 +78,10 @@ TEST(EventFamily, NetworkHandlersShareOneServiceAndOneTask)
 
 TEST(EventFamily, AMailboxThatCannotOpenIsTriedAgainAndAddsNoTask)
 {
+    // The inbox's folder cannot be made where a file of that name stands.
+    quvtest::TempDir runtime;
+    runtime.write("quvane", "");
+    quvtest::ScopedVariable variable("XDG_RUNTIME_DIR", runtime.path().c_str());
     quvtest::NotifyCapture log;
     unsigned tasks = engine().Event_GetRegistered(UPDATE_EVENT);
     osg::ref_ptr<Recorder> handler = new Recorder;
