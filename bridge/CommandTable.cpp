@@ -54,6 +54,7 @@ void BuildCommandTable()
     RegisterSideRegisterCommands();
     RegisterOtherCommands();
     RegisterEventBridgeCommands();
+    RegisterNetworkCommands();
     buildClusterFlags();
 }
 

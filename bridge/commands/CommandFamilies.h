@@ -17,6 +17,9 @@ void RegisterSideRegisterCommands();
 // The bridge's own switches: 330 (OtherCommands.cpp).
 void RegisterOtherCommands();
 
+// Mailbox and network commands: 25, 61, 322, 323, 327, 328, 345 (NetworkCommands.cpp).
+void RegisterNetworkCommands();
+
 // The event bridge's commands: 1, 62, 77, 80, 92, 160, 210, 225, 267, 299,
 // 314, 326, 358, 376 (EventBridgeCommands.cpp).
 void RegisterEventBridgeCommands();
