@@ -10,7 +10,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
 
 # Fuzzing: a build folder of its own made with clang-14 and libFuzzer (fuzz/);
-# every target runs 10 s on a temporary copy of its seeds, fuzz/<name>/.
+# every target runs 10 s on a temporary copy of its seeds, fuzz/<name>/, in a
+# private network when the system allows one (targets may bind fixed ports).
 fuzz_build="${QUV_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUV_FUZZ=ON
 cmake --build "$fuzz_build" --parallel "$(nproc)"
@@ -18,7 +19,7 @@ for program in "$fuzz_build"/bin/fuzz_*; do
   name="${program##*/fuzz_}"
   corpus="$(mktemp -d)"
   cp -r "$root/fuzz/$name/." "$corpus/"
-  if ! "$program" -max_total_time=10 "$corpus" > "$corpus.log" 2>&1; then
+  if ! "$root/tests/support/private-network.sh" "$program" -max_total_time=10 "$corpus" > "$corpus.log" 2>&1; then
     tail -n 60 "$corpus.log"
     rm -rf "$corpus" "$corpus.log"
     echo "fuzz_$name failed" >&2
