@@ -1,41 +1,29 @@
-// tests/bridge/net.py through the runner stand-in on the X display: the
-// script's network and mailbox handlers receive what it sent, in one frame,
-// and the run ends with exit code 0. The engine listens on port 5000, as the
-// quvcore.cfg beside the script says.
+// tests/bridge/net.py through the runner on the program's private X server:
+// the script's network and mailbox handlers receive what it sent, in one
+// frame, and the run ends with exit code 0. The engine listens on port 5000,
+// as the quvcore.cfg beside the script says; the inbox lives in a runtime
+// folder of the run's own.
 
-#include "tests/bridge/ChildProcess.h"
+#include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using quvtest::ScriptRun;
 
 TEST(NetScript, DatagramsAndMailArriveInOneFrame)
 {
-    quvtest::TempDir folder, output, runtime;
-    folder.write("net.py", readFile(std::string(QUV_BRIDGE_TEST_DIR) + "/net.py"));
-    folder.write("quvcore.cfg", "quv.network.port_in = 5000\n");
-    quvtest::ChildProcess child(std::string(QUV_BUILD_DIR) + "/bin/quvrun", {folder.file("net.py")});
-    child.setEnv("XDG_RUNTIME_DIR", runtime.path());
-    child.setEnv("LSAN_OPTIONS", std::string("suppressions=") + QUV_LSAN_SUPPRESSIONS);
-    child.setEnv("TSAN_OPTIONS", std::string("suppressions=") + QUV_TSAN_SUPPRESSIONS);
-    ASSERT_TRUE(child.start(output.path()));
-    const quvtest::ChildResult result = child.wait(60.0);
-    EXPECT_FALSE(result.timedOut);
-    ASSERT_EQ(0, result.exitCode) << result.out << result.err;
-    EXPECT_NE(std::string::npos, result.out.find("packets [(0, b'a\\x00b'), (0, b'xyz')]")) << result.out;
+    quvtest::TempDir runtime;
+    ScriptRun run("net.py", ScriptRun::testFile("bridge/net.py"));
+    run.config("quv.network.port_in = 5000\n").env("XDG_RUNTIME_DIR", runtime.path());
+    const quvtest::ChildResult result = run.run();
+    ASSERT_TRUE(quvtest::exitedWith(0, result));
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"connection 0 mailbox 0\n", "packets [(0, b'a\\x00b'), (0, b'xyz')]\n",
+                                              "done in frame 1\n"}));
     EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
 }
 
