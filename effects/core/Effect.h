@@ -95,6 +95,9 @@ public:
     // The id of the pass name (the number registered before it); likewise.
     static int getPassID(const std::string& name, bool create);
 
+    // Whether the effect takes part in the pass.
+    bool hasPass(int passId) const { return passes.count(passId) != 0; }
+
     // A disabled effect is left out of compositions; a change empties the
     // program cache of every composer holding the effect.
     void setEnabled(bool enabled);

@@ -24,6 +24,11 @@
 // one process-wide set while it exists; the set and every composer's program
 // cache are guarded by composerMutex(), because an effect may be destroyed on
 // any thread and then leaves every cache (forgetEffect).
+//
+// Composition (getProgram, EffectComposition.cpp) gathers the units of the
+// effects in force, the own effects, the mode units and the globals their
+// code names, fills the templates and asks the process-wide shader cache for
+// the program; the result is cached per mode bits and effect list.
 
 #include "effects/core/ComposerGlobal.h"
 #include "effects/core/ComposerProgram.h"
@@ -32,6 +37,10 @@
 
 #include <osg/Shader>
 #include <osg/ref_ptr>
+
+namespace osg {
+class State;
+} // namespace osg
 
 #include <re2/set.h>
 
@@ -84,6 +93,17 @@ public:
     // Whether an effect of the list has the Type "default".
     bool hasDefaultEffect(const std::vector<Effect*>& effectList) const;
 
+    // The composition for the effects (in this order) and the modes in force
+    // in the state, of those the composer defines (none without a state):
+    // composed on the first request, then from the program cache. Null when
+    // the composer requires an effect of the Type "default" and neither the
+    // list nor its own effects hold one. Drawing thread.
+    osg::ref_ptr<ComposerProgram> getProgram(osg::State* state, const std::vector<Effect*>& effectList);
+    // Drops from one stage text the lines whose uniform declarations all
+    // repeat earlier ones; every line kept ends in "\n", and one more "\n"
+    // follows. An empty text stays empty.
+    static void removeDuplicateUniforms(std::string& text);
+
     // Removes from the program cache of every composer the entries composed with the effect.
     static void forgetEffect(const Effect* effect);
     // Guards the process-wide set of composers and every composer's program cache.
@@ -118,13 +138,19 @@ private:
     void addTexCoordGlobals(const quv::Block& block);
     void findPlaceholders();
     void addHeaderPlaceholders();
+    // The mode bits the state puts in force, of those the composer defines.
+    unsigned modesInForce(const osg::State& state) const;
+    osg::ref_ptr<ComposerProgram> compose(unsigned modeBits, const std::vector<Effect*>& effectList);
+    // Builds the globals matcher when a change of the globals dropped it.
+    void buildGlobalSet();
 
     bool _hasOwnDefaultEffect = false;
     int _defaultTypeId = -1;
-    std::map<ComposerProgramKey, osg::ref_ptr<ComposerProgram>> _programs;
+    ComposerProgramCache _programs;
     std::map<std::string, osg::ref_ptr<ComposerGlobal>> _globals;
     std::map<int, osg::ref_ptr<Effect>> _effects;
-    // Rebuilt by the next composition after the globals change.
+    // Rebuilt by the next composition after the globals change: the pattern
+    // of every global in name order, but for names that give no pattern.
     std::unique_ptr<re2::RE2::Set> _globalSet;
     std::vector<osg::ref_ptr<ComposerGlobal>> _globalSetOrder;
 };
