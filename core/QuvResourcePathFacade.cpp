@@ -3,6 +3,7 @@
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "core/StringUtils.h"
+#include "effects/core/EffectCache.h"
 #include "scene/LoaderUtils.h"
 
 #include <osg/Version>
@@ -151,9 +152,11 @@ void Quv::Resource_AddCaptureFileLoader(const char* fileName)
         captureInstalledPlugins("osgdb_serializers_");
 }
 
-// Stand-in: the effect cache's template files are not listed yet.
+// The captured names, then the template files the effect cache has read.
 void Quv::Resource_GetCaptured(std::list<std::string>& names)
 {
     for (const std::string& name : QuvGlobalState::get().getCapturedNames())
         names.push_back(name);
+    for (const std::string& path : quvfx::EffectCache::instance().getTemplatePaths())
+        names.push_back(path);
 }

@@ -3,6 +3,8 @@
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"
+#include "effects/core/EffectCache.h"
+#include "effects/core/ShaderCache.h"
 #include "events/QuvEventManager.h"
 #include "events/QuvMailbox.h"
 #include "events/QuvMailboxHandler.h"
@@ -154,6 +156,8 @@ void Quv::Destroy()
         c.effectComposers.clear();
     });
     global.shaderComposer = nullptr;
+    quvfx::clearShaderCache();
+    quvfx::EffectCache::instance().clear();
 
     progress("** DEBUG: Deleting textures");
     forEachContext([](QuvContext& c) { c.textures.clear(); });

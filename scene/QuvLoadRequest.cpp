@@ -4,6 +4,7 @@
 #include "core/EventKinds.h"
 #include "core/QuvGlobalState.h"
 #include "effects/builtin/GeneratedEffects.h"
+#include "effects/core/EffectCache.h"
 #include "effects/textures/QuvTexture.h"
 #include "render/quvosg/GraphUtils.h"
 #include "scene/Hints.h"
@@ -37,9 +38,8 @@ void prepareModel(osg::Node* model, int share, int optimize, int hint, int flags
     }
     if (hint)
         applyHint(model, "", 4, hint);
-    // Stand-in: the effect cache is not built yet, so none is passed.
     if (flags & 0x1e00)
-        applyGeneratedEffects(model, nullptr, nullptr, flags, "", 4);
+        applyGeneratedEffects(model, nullptr, &quvfx::EffectCache::instance(), flags, "", 4);
     quvosg::collectGLObjects(compileSet, model);
 }
 
