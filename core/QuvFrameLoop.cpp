@@ -120,6 +120,18 @@ void waitUntil(double deadline)
         quv::platform::yieldThread();
 }
 
+// The shader composer's time of the previous frame into the statistics; the
+// count restarts every frame, so it never spans frames without statistics.
+void takeComposeTime(QuvRenderStats& stats, bool statistics)
+{
+    quvfx::ShaderComposer* composer = QuvGlobalState::get().shaderComposer.get();
+    if (!composer)
+        return;
+    if (statistics)
+        stats.composerTime = composer->composeSeconds;
+    composer->composeSeconds = 0.0;
+}
+
 } // namespace
 
 bool Quv::BeginRenderLoop()
@@ -154,12 +166,14 @@ void Quv::BeginFrame()
     QuvEngineState& s = state();
     viewer().beginFrame();
     s.renderStats = QuvRenderStats();
-    if (Stats_GetEnabled() && viewer().getFrameNumber() > 1)
+    const bool statistics = Stats_GetEnabled() && viewer().getFrameNumber() > 1;
+    if (statistics)
     {
         gatherWindowStatistics(s.renderStats);
-        // Stand-in: the shader composer, the frame-rate overlay and the
-        // profiler link do not exist yet, so their steps are skipped.
+        // Stand-in: the frame-rate overlay and the profiler link do not exist
+        // yet, so their steps are skipped.
     }
+    takeComposeTime(s.renderStats, statistics);
     if (QuvClusterHandler* cluster = s.clusterHandler.get())
     {
         const double timeAndElapsed[2] = {viewer().getTimeStamp(), viewer().getElapsed()};

@@ -1,5 +1,6 @@
 #include "core/QuvGlobalState.h"
 
+#include <osg/Notify>
 #include <osgDB/FileUtils>
 
 QuvGlobalState& QuvGlobalState::get()
@@ -49,7 +50,15 @@ void QuvGlobalState::clearCapturedNames()
     _capturedNames.clear();
 }
 
-void QuvGlobalState::initShaderComposer() {}
+void QuvGlobalState::initShaderComposer()
+{
+    if (!graphicsState || shaderComposer)
+        return;
+    shaderComposer = new quvfx::ShaderComposer(graphicsState.get());
+    graphicsState->setShaderComposer(shaderComposer.get());
+    graphicsState->setShaderCompositionEnabled(true);
+    osg::notify(osg::INFO) << "** INFO: Initialized shader composer" << std::endl;
+}
 
 bool QuvGlobalState::forwardToCluster(const QuvClusterTransformRecord& record)
 {

@@ -10,10 +10,10 @@
 // captures resources too.
 
 #include "core/QuvOptions.h"
+#include "effects/core/ShaderComposer.h"
 #include "events/QuvClusterHandler.h"
 
 #include <osg/Group>
-#include <osg/ShaderComposer>
 #include <osg/State>
 #include <osg/ref_ptr>
 
@@ -44,8 +44,9 @@ public:
     // Forgets the captured names.
     void clearCapturedNames();
 
-    // Creates the shader composer over the graphics state once one is set.
-    // (Stand-in: the effects subsystem's composer is not built yet; nothing is created.)
+    // Creates the shader composer over the graphics state, installs it and
+    // switches the state's shader composition on; nothing without a graphics
+    // state or when the composer exists. Main thread.
     void initShaderComposer();
 
     // The installed cluster handler, or null.
@@ -62,7 +63,7 @@ public:
     int referenceScreenHeight = 1024;
     osg::ref_ptr<osg::State> graphicsState;
     osg::ref_ptr<osg::Group> overlayGroup;
-    osg::ref_ptr<osg::ShaderComposer> shaderComposer;
+    osg::ref_ptr<quvfx::ShaderComposer> shaderComposer;
     osg::ref_ptr<QuvClusterHandler> clusterHandler;
     osg::ref_ptr<QuvOptions> options;
     bool bidirectionalText = false;
