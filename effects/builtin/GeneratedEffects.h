@@ -2,7 +2,7 @@
 // Effects made from built-in texts rather than files: the effects generated
 // for freshly loaded models and the lighting-model effect that a model's
 // scene settings ask for.
-// Stand-in: effects and the effect cache are not built yet; nothing is generated and no lighting model is made.
+// Stand-in: the material visitors (0x200, 0x400) and the lighting-model effect are not built yet.
 
 namespace osg {
 class Node;
@@ -16,7 +16,10 @@ class EffectComposerAttribute;
 
 // Turns material data and fixed-function state below the node into effects by
 // the flag bits: 0x200 3ds Max material data, 0x400 Cal3D material data, 0x800
-// or 0x1000 fixed-function state. Any thread.
+// or 0x1000 fixed-function state (StateAttributeFXVisitor), under the
+// sub-node name (null or empty: the whole graph) with the name flags; no
+// warning when the name matches nothing. The composer attribute, when given,
+// goes beside each effect; without a cache every effect is read anew. Any thread.
 void applyGeneratedEffects(osg::Node* node, quvfx::EffectComposerAttribute* composerAttribute,
                            quvfx::EffectCache* effectCache, int flags, const char* name, int nameFlags);
 
