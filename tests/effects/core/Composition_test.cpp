@@ -5,10 +5,13 @@
 
 #include "effects/core/EffectComposer.h"
 #include "effects/core/ShaderCache.h"
+#include "effects/core/ShaderComposer.h"
 
+#include "tests/effects/core/ComposerTexts.h"
 #include "tests/support/NotifyCapture.h"
 
 #include <osg/State>
+#include <osg/Texture2D>
 
 #include <gtest/gtest.h>
 
@@ -28,15 +31,8 @@ osg::ref_ptr<quvfx::Effect> readEffect(const std::string& text)
     return quvfx::Effect::read(in, "<effect string>");
 }
 
-const char* const kTestComposer = "Composer Test {\n"
-                                  "DefineMode Lighting\n"
-                                  "Vertex {\nBEGIN\nvoid main() { gl_Position = ftransform(); }\nEND\n}\n"
-                                  "Fragment {\nBEGIN\nvoid main() {\nvec4 c = vec4(1.0);\n<FinalColor>\n"
-                                  "gl_FragColor = c;\n}\nEND\n}\n"
-                                  "}\n";
-
-const char* const kGreenEffect = "Effect Green {\nFloat Amt { value 1.0 }\nShader {\n"
-                                 "BEGIN FinalColor\nc.rgb = vec3(0.0, Amt, 0.0);\nEND\n}\n}\n";
+using quvtest::kGreenEffect;
+using quvtest::kTestComposer;
 
 std::string stageText(const quvfx::ComposerProgram& composed, osg::Shader::Type stage)
 {
@@ -88,7 +84,7 @@ TEST(Composition, EqualTextsShareOneProgramAcrossKeysAndComposers)
     const auto composer = readComposer(kTestComposer);
     const auto other = readComposer(kTestComposer);
     const auto a = readEffect(kGreenEffect);
-    const auto b = readEffect("Effect B {\nType Other\n}\n");
+    const auto b = readEffect("Effect B {\nType CompositionOther\n}\n");
     ASSERT_TRUE(composer.valid() && other.valid() && a.valid() && b.valid());
 
     const auto ab = composer->getProgram(nullptr, {a.get(), b.get()});
@@ -231,6 +227,23 @@ TEST(Composition, TheGlobalsHeaderIsDeclaredOnceWhenTwoUnitsNameIt)
     const size_t first = fragment.find("uniform float osg_FrameTime;");
     ASSERT_NE(std::string::npos, first) << fragment;
     EXPECT_EQ(std::string::npos, fragment.find("uniform float osg_FrameTime;", first + 1));
+}
+
+TEST(Composition, FreeTextureUnitsAreThoseNoStateSetOnTheStackBinds)
+{
+    // The state tracks four units; two state sets bind textures at units 0 and 1.
+    osg::ref_ptr<osg::State> state = new osg::State;
+    state->haveAppliedTextureAttribute(3, osg::StateAttribute::TEXTURE);
+    osg::ref_ptr<osg::StateSet> first = new osg::StateSet;
+    first->setTextureAttribute(0, new osg::Texture2D);
+    osg::ref_ptr<osg::StateSet> second = new osg::StateSet;
+    second->setTextureAttribute(1, new osg::Texture2D);
+    state->pushStateSet(first.get());
+    state->pushStateSet(second.get());
+    std::vector<unsigned> units = {9};
+    quvfx::getFreeTextureUnits(*state, units);
+    EXPECT_EQ((std::vector<unsigned>{2, 3}), units);
+    state->popAllStateSets();
 }
 
 } // namespace
