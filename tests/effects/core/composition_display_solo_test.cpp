@@ -5,6 +5,7 @@
 
 #include "core/Quv.h"
 #include "core/QuvGlobalState.h"
+#include "core/QuvRenderStats.h"
 #include "effects/builtin/GeneratedEffects.h"
 #include "effects/core/ComposerEnableAttribute.h"
 #include "effects/core/EffectAttribute.h"
@@ -27,7 +28,9 @@
 #include <osgDB/FileUtils>
 #include <osgUtil/Optimizer>
 
+#include <algorithm>
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -356,6 +359,33 @@ TEST_F(Composition, ConvertedFixedFunctionStateDrawsLikeFixedFunction)
                 EXPECT_NEAR(fixed[i][channel], converted[i][channel], 2) << c.what << ", point " << i;
     }
     EXPECT_EQ(std::vector<std::string>{}, log.lines());
+}
+
+TEST_F(Composition, TheFrameStatisticsCarryTheComposeTimeAndTheTemplateFilesAreListed)
+{
+    if (!started())
+        return;
+    ASSERT_TRUE(paintGreen());
+    root->addChild(fullQuad(osg::Vec4(1, 0, 0, 1)));
+    engine().Stats_SetEnabled(1, "composition test");
+    double composeSeconds = 0.0;
+    // The time of the previous frame is read at the start of the next, from the third frame on.
+    for (int i = 0; i < 4; ++i)
+    {
+        frameReading({{32, 32}});
+        QuvRenderStats stats;
+        engine().Stats_GetRenderStats(stats);
+        composeSeconds += stats.composerTime;
+    }
+    EXPECT_LT(0.0, composeSeconds);
+    engine().Stats_SetEnabled(0, "composition test");
+
+    quvtest::TempDir folder;
+    const std::string path = folder.write("listed.quvt", "Template T {\nBEGIN_DATA\nx\nEND_DATA\n}\n");
+    ASSERT_TRUE(quvfx::EffectCache::instance().getTemplateManager(path).valid());
+    std::list<std::string> captured;
+    engine().Resource_GetCaptured(captured);
+    EXPECT_EQ(1, std::count(captured.begin(), captured.end(), path));
 }
 
 } // namespace
