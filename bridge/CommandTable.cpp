@@ -55,6 +55,7 @@ void BuildCommandTable()
     RegisterOtherCommands();
     RegisterEventBridgeCommands();
     RegisterNetworkCommands();
+    RegisterTextGeometryCommands();
     buildClusterFlags();
 }
 

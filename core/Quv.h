@@ -431,6 +431,9 @@ public:
     int AddNode(QuvNode* node, int index, int parent);
     // Makes a group at the target; returns its id.
     int AddGroup(int index, int parent);
+    // Makes a text node showing the text at the target (flags bit 1: 3D
+    // text); in a screen parent its font size is 100. Its id, or -1.
+    int AddText(int index, int parent, const char* text, int flags);
     // Moves the node from all its parents to the target (a node parent with a
     // name: its named group); an ortho node under a non-ortho node parent
     // becomes non-ortho. A node parent that refuses the node (a cycle, logged
@@ -486,6 +489,16 @@ public:
     // cache; -1 after the reader's own error lines.
     int AddChildFromBuffer(int index, int parent, const char* name, const char* buffer, unsigned int length,
                            int flags);
+
+    // ---- Text nodes (scene/QuvTextFacade.cpp) ----------------------------------
+    //
+    // They act only on a node of kind 1 (not on the text-bearing widgets).
+
+    // Sets the thickness ratio of the text's style and lays the text out again
+    // when it changes.
+    void Text_SetThickness(int id, float thickness);
+    // The thickness ratio of the text's style; 0 for any other id.
+    float Text_GetThickness(int id);
 
     // ---- Lights (scene/QuvLightFacade.cpp) --------------------------------------
     //

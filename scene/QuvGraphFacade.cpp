@@ -21,6 +21,7 @@
 #include "scene/QuvFindAllChildren.h"
 #include "scene/QuvGroup.h"
 #include "scene/QuvLight.h"
+#include "scene/QuvText.h"
 
 #include <osg/Notify>
 #include <osgDB/Registry>
@@ -111,6 +112,18 @@ int Quv::AddGroup(int index, int parent)
         return -1;
     osg::ref_ptr<QuvGroup> group = new QuvGroup;
     return AddNode(group.get(), index, parent);
+}
+
+int Quv::AddText(int index, int parent, const char* text, int flags)
+{
+    if (!resolveNodeTarget(index, parent))
+        return -1;
+    osg::ref_ptr<QuvText> node = new QuvText;
+    node->initText(text, flags);
+    const int id = AddNode(node.get(), index, parent);
+    if (id >= 0 && node->GetOrthoMode() != 0)
+        node->setScreenText();
+    return id;
 }
 
 void Quv::Node_SetParent(int id, int parent, int index, const char* name)

@@ -5,6 +5,7 @@
 #include "scene/NodeQueries.h"
 #include "scene/QuvNodePrivate.h"
 #include "scene/QuvObjectData.h"
+#include "scene/QuvTextNodeInterface.h"
 
 #include <osg/Geode>
 #include <osg/Notify>
@@ -183,14 +184,23 @@ int QuvNode::GetProperty(const char* /*property*/, float* /*values*/, int /*coun
     return 0;
 }
 
-// Stand-in: no node kind implements the text interface yet; the forwards answer as without text.
-void QuvNode::SetEncoding(int /*encoding*/)
+// The text operations reach the text mix-in of the kinds that have one.
+namespace {
+
+QuvTextNodeInterface* textOf(QuvNode* node) { return dynamic_cast<QuvTextNodeInterface*>(node); }
+
+} // namespace
+
+void QuvNode::SetEncoding(int encoding)
 {
+    if (QuvTextNodeInterface* text = textOf(this))
+        text->SetEncoding(encoding);
 }
 
 int QuvNode::GetEncoding()
 {
-    return 0;
+    QuvTextNodeInterface* text = textOf(this);
+    return text ? text->GetEncoding() : 0;
 }
 
 void QuvNode::SetText(const char* /*text*/)
@@ -211,76 +221,100 @@ int QuvNode::GetAlignment(const char* /*part*/)
     return 0;
 }
 
-void QuvNode::SetTextOverflow(int /*bits*/, const char* /*unused*/)
+void QuvNode::SetTextOverflow(int bits, const char* /*unused*/)
 {
+    if (QuvTextNodeInterface* text = textOf(this))
+        text->SetTextOverflow(bits);
 }
 
 int QuvNode::GetTextOverflow(const char* /*unused*/)
 {
-    return 0;
+    QuvTextNodeInterface* text = textOf(this);
+    return text ? text->GetTextOverflow() : 0;
 }
 
-void QuvNode::SetFontHint(int /*bits*/, int /*operation*/)
+void QuvNode::SetFontHint(int bits, int operation)
 {
+    if (QuvTextNodeInterface* text = textOf(this))
+        text->SetFontHint(bits, operation);
 }
 
 int QuvNode::GetFontHint()
 {
-    return 0;
+    QuvTextNodeInterface* text = textOf(this);
+    return text ? text->GetFontHint() : 0;
 }
 
-void QuvNode::SetFont(const char* /*font*/)
+void QuvNode::SetFont(const char* font)
 {
+    if (QuvTextNodeInterface* text = textOf(this))
+        text->SetFont(font);
 }
 
 const char* QuvNode::GetFont()
 {
-    return nullptr;
+    QuvTextNodeInterface* text = textOf(this);
+    return text ? text->GetFont() : nullptr;
 }
 
-void QuvNode::SetFontSize(int /*size*/)
+void QuvNode::SetFontSize(int size)
 {
+    if (QuvTextNodeInterface* text = textOf(this))
+        text->SetFontSize(size);
 }
 
 int QuvNode::GetFontSize()
 {
-    return 0;
+    QuvTextNodeInterface* text = textOf(this);
+    return text ? text->GetFontSize() : 0;
 }
 
-void QuvNode::SetResolution(float /*resolution*/)
+void QuvNode::SetResolution(float resolution)
 {
+    if (QuvTextNodeInterface* text = textOf(this))
+        text->SetResolution(resolution);
 }
 
 float QuvNode::GetResolution()
 {
-    return 0.0f;
+    QuvTextNodeInterface* text = textOf(this);
+    return text ? text->GetResolution() : 0.0f;
 }
 
-void QuvNode::SetLineSpacing(float /*spacing*/)
+void QuvNode::SetLineSpacing(float spacing)
 {
+    if (QuvTextNodeInterface* text = textOf(this))
+        text->SetLineSpacing(spacing);
 }
 
 float QuvNode::GetLineSpacing()
 {
-    return 0.0f;
+    QuvTextNodeInterface* text = textOf(this);
+    return text ? text->GetLineSpacing() : 0.0f;
 }
 
-void QuvNode::SetBackdrop(int /*type*/)
+void QuvNode::SetBackdrop(int type)
 {
+    if (QuvTextNodeInterface* text = textOf(this))
+        text->SetBackdrop(type);
 }
 
 int QuvNode::GetBackdrop()
 {
-    return 0;
+    QuvTextNodeInterface* text = textOf(this);
+    return text ? text->GetBackdrop() : 0;
 }
 
-void QuvNode::SetBackdropOffset(float /*offset*/)
+void QuvNode::SetBackdropOffset(float offset)
 {
+    if (QuvTextNodeInterface* text = textOf(this))
+        text->SetBackdropOffset(offset);
 }
 
 float QuvNode::GetBackdropOffset()
 {
-    return 0.0f;
+    QuvTextNodeInterface* text = textOf(this);
+    return text ? text->GetBackdropOffset() : 0.0f;
 }
 
 void QuvNode::SetObjectName(const char* name)

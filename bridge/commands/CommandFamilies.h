@@ -14,6 +14,9 @@ void RegisterEngineCommands();
 void RegisterNodeCommands();
 // The plain stores of the side registers: 102-105, 130, 165, 168, 221 (SideRegisters.cpp).
 void RegisterSideRegisterCommands();
+// Text and on-the-fly geometry commands: 16, 17, 22, 32, 33, 74, 75, 197,
+// 281, 321 (TextGeometryCommands.cpp).
+void RegisterTextGeometryCommands();
 // The bridge's own switches: 330 (OtherCommands.cpp).
 void RegisterOtherCommands();
 

@@ -1,0 +1,116 @@
+// Text and on-the-fly geometry commands: text content, font, alignment,
+// backdrop, spacing and encoding of text nodes, and geometry built layer by
+// layer. param1 is the node id; the message is a text, font or sub-node name.
+
+#include "bridge/PythonApi.h"
+
+#include "bridge/BridgeState.h"
+#include "bridge/CommandRecord.h"
+#include "bridge/CommandTable.h"
+#include "bridge/commands/CommandFamilies.h"
+#include "core/Quv.h"
+
+#include <utility>
+
+namespace QuvPython {
+
+namespace {
+
+PyObject* none() { Py_RETURN_NONE; }
+
+PyObject* Cmd_Node_SetText(const QuvCommandRecord& r)
+{
+    quv().Node_SetText(r.param1, r.message);
+    return none();
+}
+
+PyObject* Cmd_Node_SetAlignment(const QuvCommandRecord& r)
+{
+    quv().Node_SetAlignment(r.param1, r.param2, r.message);
+    return none();
+}
+
+PyObject* Cmd_AddText(const QuvCommandRecord& r)
+{
+    return PyLong_FromLong(quv().AddText(r.param1, r.param2, r.message, toInt(r.x)));
+}
+
+PyObject* Cmd_Node_SetFont(const QuvCommandRecord& r)
+{
+    quv().Node_SetFont(r.param1, r.message);
+    return none();
+}
+
+PyObject* Cmd_Node_SetResolution(const QuvCommandRecord& r)
+{
+    quv().Node_SetResolution(r.param1, r.x);
+    return none();
+}
+
+PyObject* Cmd_Text_Set(const QuvCommandRecord& r)
+{
+    switch (r.param2)
+    {
+    case 1: quv().Node_SetLineSpacing(r.param1, r.x); break;
+    case 2: quv().Text_SetThickness(r.param1, r.x); break;
+    case 3: quv().Node_SetBackdrop(r.param1, toInt(r.x)); break;
+    case 4: quv().Node_SetBackdropOffset(r.param1, r.x); break;
+    case 6: quv().Node_SetFontHint(r.param1, toInt(r.x), toInt(r.y)); break;
+    default: break;
+    }
+    return none();
+}
+
+PyObject* Cmd_Text_Get(const QuvCommandRecord& r)
+{
+    switch (r.param2)
+    {
+    case 1: return PyFloat_FromDouble(quv().Node_GetLineSpacing(r.param1));
+    case 2: return PyFloat_FromDouble(quv().Text_GetThickness(r.param1));
+    case 3: return PyLong_FromLong(quv().Node_GetFontSize(r.param1));
+    case 4: return PyLong_FromLong(quv().Node_GetBackdrop(r.param1));
+    case 5: return PyFloat_FromDouble(quv().Node_GetBackdropOffset(r.param1));
+    case 6: return PyLong_FromLong(quv().Node_GetFontHint(r.param1));
+    default: return none();
+    }
+}
+
+PyObject* Cmd_Node_SetFontSize(const QuvCommandRecord& r)
+{
+    quv().Node_SetFontSize(r.param1, r.param2);
+    return none();
+}
+
+PyObject* Cmd_Node_SetEncoding(const QuvCommandRecord& r)
+{
+    quv().Node_SetEncoding(r.param1, r.param2);
+    return none();
+}
+
+PyObject* Cmd_Node_SetTextOverflow(const QuvCommandRecord& r)
+{
+    quv().Node_SetTextOverflow(r.param1, r.param2, r.message);
+    return none();
+}
+
+} // namespace
+
+void RegisterTextGeometryCommands()
+{
+    static const std::pair<int, CommandHandler> handlers[] = {
+        {16, &Cmd_Node_SetText},
+        {17, &Cmd_Node_SetAlignment},
+        {22, &Cmd_AddText},
+        {32, &Cmd_Node_SetFont},
+        {33, &Cmd_Node_SetResolution},
+        {74, &Cmd_Text_Set},
+        {75, &Cmd_Text_Get},
+        {197, &Cmd_Node_SetFontSize},
+        {281, &Cmd_Node_SetEncoding},
+        {321, &Cmd_Node_SetTextOverflow},
+    };
+    for (const auto& entry : handlers)
+        SetCommandHandler(entry.first, entry.second);
+}
+
+} // namespace QuvPython
