@@ -258,6 +258,7 @@ TEST_F(Composition, AnEffectSamplingTheScreenCopiesItOncePerCameraAndFrame)
     // The quads compose again one after the other: the stack is not remembered with a screen copy.
     EXPECT_LE(8u, shaderComposer().compositionCount - composedBefore);
     EXPECT_EQ(std::vector<std::string>{}, log.lines());
+    engine().Window_Remove(window);
 }
 
 TEST_F(Composition, TheSceneComposerCompilesInEveryModeWithoutAnyEffect)
@@ -281,7 +282,7 @@ TEST_F(Composition, TheSceneComposerCompilesInEveryModeWithoutAnyEffect)
     }
     quvtest::NotifyCapture log(osg::WARN);
     const unsigned before = shaderComposer().compositionCount;
-    const std::vector<RGB> read = frameReading({{34, 32}});
+    const std::vector<RGB> read = frameReading({{34, 20}});
     EXPECT_LT(before + 1, shaderComposer().compositionCount);
     // Unlit, no fog, no effect: the vertex colour.
     EXPECT_TRUE(quvtest::sameColour(quvtest::kRed, read[0]));
