@@ -10,7 +10,7 @@ packages=(
   libx11-dev libgl-dev libxi-dev libxrandr-dev libxtst-dev libxss-dev libxfixes-dev
   libpugixml-dev python3.11-dev libre2-dev libcal3d12-dev
   libfribidi-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  xvfb xauth x11-apps xdotool locales iproute2
+  xvfb xauth x11-apps locales iproute2
 )
 
 # The face-file tests read numbers under a comma locale.

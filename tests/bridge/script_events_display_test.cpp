@@ -1,6 +1,6 @@
 // The event bridge's scripts in tests/bridge/ through the runner stand-in on
-// the X display: timers moving the box, keys typed through XTEST with
-// xdotool, directors at exit, posted calls and the tables of the bridge.
+// the X display: timers moving the box, keys typed through XTEST (a key
+// mapped for the run where the keyboard has none), directors at exit, posted calls and the tables of the bridge.
 
 #include "tests/support/ScriptRun.h"
 
@@ -42,10 +42,6 @@ int firstDrawnColumn(const quvtest::WindowImage& image)
     return -1;
 }
 
-// Runs xdotool on the run's X server; true when it succeeded. It types
-// characters that the keyboard map has no key for.
-bool xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
-
 int countOf(const std::string& text, const std::string& part)
 {
     int count = 0;
@@ -80,26 +76,37 @@ TEST(ScriptEvents, TimerMovesTheBoxAndSysExitEndsTheRun)
     EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
 }
 
+// Puts the pointer into the run's window once it is shown. Keys go to the
+// window under the pointer only while it is mapped: a window found but not
+// yet shown lets the first key reach the root.
+void pointIntoWindow(ScriptRun& run)
+{
+    unsigned long window = run.waitForWindow();
+    ASSERT_NE(0u, window);
+    for (int i = 0; i < 1500 && !run.capture() && run.running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(run.capture()) << "the window was never shown";
+    ASSERT_TRUE(run.x().movePointer(window, 40, 40));
+}
+
 // Starts keys.py, puts the pointer into its window and waits for its director.
 void startKeys(ScriptRun& run)
 {
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.waitForOutput("director waiting")) << run.out();
     ASSERT_TRUE(run.waitForOutput("ready")) << run.out();
-    unsigned long window = run.waitForWindow();
-    ASSERT_NE(0u, window);
-    ASSERT_TRUE(run.x().movePointer(window, 40, 40));
+    pointIntoWindow(run);
 }
 
 TEST(ScriptEvents, KeysReachHandlersAndADirectorWaitingForQ)
 {
     BridgeScript run("keys.py", "");
-    startKeys(run);
+    ASSERT_NO_FATAL_FAILURE(startKeys(run));
     ASSERT_TRUE(run.x().typeKey("a"));
     ASSERT_TRUE(run.waitForOutput("up 'a'"));
     ASSERT_TRUE(run.x().typeKey("b"));
     ASSERT_TRUE(run.waitForOutput("up 'b'"));
-    ASSERT_TRUE(xdotool("type \xC3\xBC"));
+    ASSERT_TRUE(run.x().typeKey("udiaeresis"));
     ASSERT_TRUE(run.waitForOutput("char '\xC3\xBC'")) << run.out();
     EXPECT_EQ(std::string::npos, run.out().find("director woke")) << "the director woke before 'q'";
     ASSERT_TRUE(run.x().typeKey("q"));
@@ -114,7 +121,7 @@ TEST(ScriptEvents, KeysReachHandlersAndADirectorWaitingForQ)
 TEST(ScriptEvents, ADirectorWakesOnAKeyNoScriptHandles)
 {
     BridgeScript run("keys.py", "", {"nohandler"});
-    startKeys(run);
+    ASSERT_NO_FATAL_FAILURE(startKeys(run));
     ASSERT_TRUE(run.x().typeKey("a"));
     ASSERT_TRUE(run.x().typeKey("q"));
     ChildResult result = run.wait();
@@ -134,9 +141,7 @@ TEST(ScriptEvents, WindowMessagesArriveWhileTheMainThreadBlocksInPython)
         BridgeScript run("window_messages.py", "", {blocking});
         ASSERT_TRUE(run.start());
         ASSERT_TRUE(run.waitForOutput("blocking in")) << run.out() << run.err();
-        const unsigned long window = run.waitForWindow();
-        ASSERT_NE(0u, window);
-        ASSERT_TRUE(run.x().movePointer(window, 40, 40));
+        ASSERT_NO_FATAL_FAILURE(pointIntoWindow(run));
         ASSERT_TRUE(run.x().typeKey("a"));
         ChildResult result = run.wait();
         EXPECT_TRUE(exitedWith(0, result));

@@ -117,13 +117,43 @@ bool XClient::typeKey(const std::string& keysymName)
     if (!_display)
         return false;
     KeySym symbol = XStringToKeysym(keysymName.c_str());
-    KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(_display, symbol);
+    if (symbol == NoSymbol)
+        return false;
+    KeyCode code = XKeysymToKeycode(_display, symbol);
+    if (code == 0)
+        code = mapSpareKey(symbol);
     if (code == 0)
         return false;
     XTestFakeKeyEvent(_display, code, True, CurrentTime);
     XTestFakeKeyEvent(_display, code, False, CurrentTime);
     XSync(_display, False);
     return true;
+}
+
+KeyCode XClient::mapSpareKey(unsigned long symbol)
+{
+    int first = 0, last = 0;
+    XDisplayKeycodes(_display, &first, &last);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(_display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    if (!map)
+        return 0;
+    KeyCode spare = 0;
+    for (int code = last; code >= first && spare == 0; --code)
+    {
+        bool empty = true;
+        for (int i = 0; i < perCode && empty; ++i)
+            empty = map[(code - first) * perCode + i] == NoSymbol;
+        if (empty)
+            spare = static_cast<KeyCode>(code);
+    }
+    XFree(map);
+    if (spare == 0)
+        return 0;
+    KeySym both[2] = {symbol, symbol};
+    XChangeKeyboardMapping(_display, spare, 2, both, 1);
+    XSync(_display, False);
+    return spare;
 }
 
 } // namespace quvtest

@@ -48,11 +48,17 @@ public:
     // Moves the pointer to (x, y) of the window's client area; false when the
     // window cannot be found on the screen.
     bool movePointer(unsigned long window, int x, int y);
-    // Presses and releases the key of the keysym name ("a", "q", "Escape");
-    // false when the keyboard has no such key.
+    // Presses and releases the key of the keysym name ("a", "q", "Escape",
+    // "udiaeresis"). A keysym that no key gives is mapped for good onto a key
+    // that gives nothing, so the client reads the same map whenever it looks
+    // (a mapping undone right after the key, as xdotool does, races the
+    // client's lookup). False when the name is unknown or no key is free.
     bool typeKey(const std::string& keysymName);
 
 private:
+    // Maps the keysym onto the highest keycode without keysyms; 0 when none.
+    unsigned char mapSpareKey(unsigned long symbol);
+
     _XDisplay* _display = nullptr;
 };
 
