@@ -64,14 +64,7 @@ public:
         const auto& h = hit();
         QuvIntersectInfo info;
         info.nodeId = findNodeIdInPath(h.nodePath, 1);
-        const osg::Vec3d p = h.getWorldIntersectPoint();
-        const osg::Vec3d n = h.getWorldIntersectNormal();
-        info.point[0] = float(p.x());
-        info.point[1] = float(p.y());
-        info.point[2] = float(-p.z());
-        info.normal[0] = float(n.x());
-        info.normal[1] = float(n.y());
-        info.normal[2] = float(-n.z());
+        info.setPlace(h);
         return info;
     }
 
