@@ -56,6 +56,7 @@ void BuildCommandTable()
     RegisterEventBridgeCommands();
     RegisterNetworkCommands();
     RegisterTextGeometryCommands();
+    RegisterWindowCommands();
     buildClusterFlags();
 }
 

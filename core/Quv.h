@@ -961,6 +961,22 @@ public:
     void Window_WorldToScreen(int window, float x, float y, float z, float* out3, int eye, int pixels);
     // false, also for a bad node id.
     bool Window_IsChildCulled(int window, int node, const char* subnode, int eye);
+    // Appends a record per hit under the display position (both negative:
+    // the pointer's last position) on the layer (-3 overlay, screen layer and
+    // canvases, -4 overlay, other codes the world), among nodes with the pick
+    // bit; hits without an engine node are dropped. Pick flags 0x1 one hit
+    // per layer, 0x2 skip back faces, 0x4 name path and ids, 0x8 drawing
+    // order, 0x10 only layers with event children. Whether the list holds a
+    // record afterwards; false, the list untouched, for a bad id or a hidden window.
+    bool Window_Pick(int window, int parent, std::list<QuvIntersectInfo>& results, float x, float y, int eye,
+                     int flags);
+    // Appends, once each, the engine nodes with drawables inside the display
+    // rectangle (corners in any order); whether one was appended.
+    bool Window_PickRect(int window, int parent, std::list<int>& ids, float x1, float y1, float x2, float y2,
+                         int eye);
+    // As Window_PickRect, but a node once per drawable (and path) inside it.
+    bool Window_PickRectDetail(int window, int parent, std::list<int>& ids, float x1, float y1, float x2, float y2,
+                               int eye);
     void Window_SetStereoMode(int window, int flags);
     // 0.
     int Window_GetStereoMode(int window);
@@ -1034,6 +1050,14 @@ public:
     bool Display_GetRecording();
     // Hides the HTML viewer.
     void Display_HideHTML();
+    // Saves the next drawn frame to the file (its extension picks the image
+    // format); flags 0x1 with alpha. A later request for the same file in the
+    // same frame replaces the flags. A null file is ignored.
+    void Display_ScreenCaptureToFile(const char* file, int flags);
+    // Copies the next drawn frame into the texture (Tex_Get(texture, kind));
+    // flags 0x1 with alpha, 0x2 straight into a 2D texture object. Nothing
+    // when the texture does not exist.
+    void Display_ScreenCaptureToTexture(int texture, int kind, int flags);
 
     // ---- Links (events/links/QuvLinkFacade.cpp) -------------------------------
     //

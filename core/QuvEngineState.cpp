@@ -11,6 +11,7 @@
 #include "events/plugins/QuvHookManager.h"
 #include "gui/QuvSplashScreenManager.h"
 #include "render/QuvViewer.h"
+#include "render/QuvScreenCaptureManager.h"
 
 #include <memory>
 

@@ -32,6 +32,7 @@ class QuvMailbox;
 class QuvMailboxHandler;
 class QuvNetwork;
 class QuvNetworkHandler;
+class QuvScreenCaptureManager;
 
 struct QuvEngineState
 {
@@ -99,6 +100,7 @@ struct QuvEngineState
     osg::ref_ptr<QuvMailboxHandler> mailboxHandler;
     osg::ref_ptr<QuvNetworkHandler> networkHandler;
     osg::ref_ptr<QuvAsyncLoadManager> asyncLoadManager;
+    osg::ref_ptr<QuvScreenCaptureManager> screenCaptureManager; // made by the first capture request
     osg::ref_ptr<quv::Referenced> profilerLink;
     std::set<std::string> statisticsRequesters;
 

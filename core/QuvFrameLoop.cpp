@@ -20,6 +20,7 @@
 #include "render/QuvRenderNode.h"
 #include "render/QuvResourceContext.h"
 #include "render/QuvScene.h"
+#include "render/QuvScreenCaptureManager.h"
 #include "render/QuvViewManager.h"
 #include "render/QuvViewer.h"
 #include "render/QuvWindow.h"
@@ -229,8 +230,14 @@ void Quv::Draw()
     viewer().beginDraw();
     forEachWindowInDrawOrder([](QuvWindow& window) { window.Draw(); });
     viewer().endDraw();
-    // Stand-in: the frame-rate overlay, screen captures and the recorder do
-    // not exist yet, so their steps are skipped.
+    // Stand-in: the frame-rate overlay and the recorder do not exist yet, so their steps are skipped.
+    if (s.screenCaptureManager.valid())
+    {
+        int width = 0, height = 0;
+        viewer().getRenderSurface()->getWindowSize(width, height);
+        s.screenCaptureManager->capture(viewer().getState(), 0, 0, width, height);
+        s.screenCaptureManager->clear();
+    }
     {
         QuvYieldScope yield;
         QuvEventManager::get().sendEvent(quv::Event(PRE_SWAP_EVENT));

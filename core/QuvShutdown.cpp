@@ -30,6 +30,7 @@
 #include "scene/QuvNode.h"
 #include "scene/QuvPrimitive.h"
 #include "scene/ThreadStates.h"
+#include "render/QuvScreenCaptureManager.h"
 
 #include <osg/Notify>
 #include <osgDB/Registry>
@@ -162,6 +163,7 @@ void Quv::Destroy()
     progress("** DEBUG: Deleting textures");
     forEachContext([](QuvContext& c) { c.textures.clear(); });
     osgDB::Registry::instance()->setSharedStateManager(nullptr);
+    s.screenCaptureManager = nullptr;
 
     progress("** DEBUG: Deleting windows");
     forEachContext([](QuvContext& c) {

@@ -5,6 +5,7 @@
 #include "core/QuvOptions.h"
 #include "core/QuvYieldManager.h"
 #include "render/QuvMonitorList.h"
+#include "render/QuvScreenCaptureManager.h"
 #include "render/QuvViewer.h"
 
 namespace {
@@ -23,6 +24,14 @@ bool realized() { return state().viewer.valid() && state().viewer->isRealized();
 const QuvMonitorRecord* monitorNear(int x, int y, int width, int height)
 {
     return QuvMonitorList::get().nearest(x + width / 2, y + height / 2);
+}
+
+QuvScreenCaptureManager& captureManager()
+{
+    osg::ref_ptr<QuvScreenCaptureManager>& manager = state().screenCaptureManager;
+    if (!manager.valid())
+        manager = new QuvScreenCaptureManager;
+    return *manager;
 }
 
 } // namespace
@@ -172,6 +181,18 @@ void Quv::Display_SetVerticalSync(int interval)
     state().verticalSync = interval;
     if (realized())
         quv::setSwapInterval(interval);
+}
+
+void Quv::Display_ScreenCaptureToFile(const char* file, int flags)
+{
+    if (file)
+        captureManager().addFileCapture(file, flags);
+}
+
+void Quv::Display_ScreenCaptureToTexture(int texture, int kind, int flags)
+{
+    if (QuvTexture* target = Tex_Get(texture, kind))
+        captureManager().addTextureCapture(target, flags);
 }
 
 // Stand-in: the screen recorder is not built yet.

@@ -112,14 +112,28 @@ bool QuvViewer::realize()
     initialiseGLState();
     const Producer::PixelFormatDescriptor* granted = _surface->getVisualInfo();
     if (quadBuffer && granted && !granted->stereo)
-        osg::notify(osg::WARN) << "** WARNING: Quad buffer stereo is not supported or enabled on your graphics card"
-                               << std::endl;
+        warnNoQuadBuffer();
     if (!_screenSaverWatcher)
     {
         _screenSaverWatcher = new ScreenSaverWatcher(_surface.get());
         QuvEventManager::get().addHandler(OPTION_EVENT, _screenSaverWatcher.get(), 0);
     }
     return _surface->isRealized();
+}
+
+bool QuvViewer::hasQuadBuffer(const Producer::RenderSurface* surface)
+{
+    const Producer::PixelFormatDescriptor* granted =
+        surface && surface->isRealized() ? surface->getVisualInfo() : nullptr;
+    return granted && granted->stereo;
+}
+
+void QuvViewer::warnNoQuadBuffer()
+{
+    static std::atomic<bool> warned{false};
+    if (!warned.exchange(true))
+        osg::notify(osg::WARN) << "** WARNING: Quad buffer stereo is not supported or enabled on your graphics card"
+                               << std::endl;
 }
 
 void QuvViewer::requestFrameBuffer(Producer::VisualChooser& chooser, bool& quadBuffer) const

@@ -46,6 +46,10 @@ public:
     bool realize();
     // Whether the render surface's window and GL context exist.
     bool isRealized() const { return _surface->isRealized(); }
+    // Whether the surface is realized on a visual with left and right back buffers.
+    static bool hasQuadBuffer(const Producer::RenderSurface* surface);
+    // Logs that quad-buffer stereo is unavailable, the first time only in the process.
+    static void warnNoQuadBuffer();
     // Restarts the frame clock, lets the input handler queue (dropping what
     // came before) and records the loop's start time the first time.
     void beginRenderLoop();

@@ -98,6 +98,7 @@ QuvWindow::~QuvWindow()
         entry.second->setWindow(nullptr);
     p.sceneView->setComputeStereoMatricesCallback(nullptr);
     p.frustumCallback = nullptr;
+    p.overlayCallback = nullptr;
     if (p.view.valid())
     {
         p.view->removeNotifyHandler(&p);

@@ -23,13 +23,16 @@
 
 #include "core/Object.h"
 #include "core/Referenced.h"
+#include "render/QuvPickSurface.h"
 #include "render/QuvWindowStats.h"
 
 #include <osg/Group>
 #include <osg/Matrixd>
 #include <osg/NodeVisitor>
 #include <osg/ref_ptr>
+#include <osgUtil/PolytopeIntersector>
 
+#include <array>
 #include <list>
 #include <memory>
 #include <vector>
@@ -163,8 +166,15 @@ public:
     quv::Linkable* GetViewLinkable(int eye) const;
     // The eye camera's world matrix (main: with the view offset).
     void GetViewMatrix(float* out16, int eye) const;
+    // In the scene graph's frame, as the window culls: the eye's view matrix
+    // (eyes 1 and 2 through the stereo callback from the camera without its
+    // offset, any other eye the camera with its offset) and projection (eyes
+    // 1 and 2 through the stereo callback, any other eye cropped by the
+    // scene crop).
+    osg::Matrixd eyeViewMatrix(int eye) const;
+    osg::Matrixd eyeProjectionMatrix(int eye) const;
 
-    // ---- Stereo (mono drawing only for now) --------------------------------------
+    // ---- Stereo --------------------------------------------------------------------
 
     // Flags as the display settings' stereo mode; the first eye-layout flag
     // wins; 0x80000 head-mounted, 0x100000 aspect over the whole window.
@@ -257,18 +267,64 @@ public:
     void GetLinkableList(std::vector<osg::ref_ptr<quv::Linkable>>& out) const;
 
     // ---- Coordinate conversions and culling test ------------------------------------
+    //
+    // Display coordinates count from the bottom-left of the native window,
+    // window coordinates from the bottom-left of the viewport. pixels 0 means
+    // fractions (of the native window or of the viewport), other values
+    // pixels; some eye adjustments act only for exactly 1. Eyes 1 and 2 are
+    // the stereo eyes, any other value the main camera. A fraction of a side 0
+    // pixels long is 0. World points are in the engine's frame.
 
-    // Stand-in: coordinate conversions are not built yet; these answer false or zeros.
-    // Display to window coordinates; false (outputs -1) for now.
+    // The display point in window coordinates, stretched to the eye's half in
+    // split stereo; whether it lies inside the viewport.
     bool DisplayToWindow(float x, float y, float& ox, float& oy, int pixels, int eye) const;
-    // Window to display coordinates; false (outputs -1) for now.
+    // The window point in display coordinates (no eye adjustment); whether it
+    // lies inside the native window.
     bool WindowToDisplay(float x, float y, float& ox, float& oy, int pixels) const;
-    // World point to window position and depth; zeros for now.
+    // The world point's window position (fractions; pixels of the whole
+    // window for pixels 1) and its depth in front of the eye's camera.
     void WorldToScreen(float x, float y, float z, float* out3, int eye, int pixels) const;
-    // Display point to a world segment (near, far); zeros for now.
+    // The world segment under a display point: from 0.0001 in front of the
+    // eye's camera to its far plane (at least 1).
     void ScreenToWorld(float x, float y, float* out6, int eye, int pixels) const;
-    // Whether the node lies outside the eye's frustum; false for now.
+    // Window coordinates to the eye's own: side by side and top and bottom
+    // stretch the eye's half over the whole range, the turned interlace turns
+    // them; nothing for other eyes and modes.
+    void AdjustEyeCoordsForWindow(float& x, float& y, int eye, int pixels) const;
+    // Display coordinates inside one eye's half to display coordinates of the
+    // whole window (the turned interlace turns them); nothing for other eyes
+    // and modes.
+    void AdjustEyeCoordsForDisplay(float& x, float& y, int eye, int pixels) const;
+    // The eye whose part of the window holds the display point: 3 in mono, 2
+    // for the right eye only, by half in the split modes, else 1.
+    int EyeFromDisplayCoords(float x, float y, int pixels) const;
+    // Whether the node's box (or its named sub-nodes') lies outside the sides
+    // of the eye's frustum (no near or far plane); in stereo the main camera
+    // asks both eyes and is culled only when neither holds the box.
     bool IsNodeCulled(QuvNode* node, const char* subnode, int eye) const;
+    // The native window's size in pixels; zeros without one.
+    void getNativeSize(int& width, int& height) const;
+
+    // ---- Picking ----------------------------------------------------------------------
+    //
+    // Display positions are fractions of the native window, y up. Layers:
+    // -3 the overlay, the scene's screen layer and every GUI canvas; -4 the
+    // overlay alone; any other code the scene's world. Eye -1 (any negative)
+    // takes the eye whose part of the window holds the position. The mask is
+    // the traversal mask of the intersection. Hidden or inactive windows
+    // pick nothing and leave the outputs untouched.
+
+    // Appends the line hits under the position, each surface's hits nearest
+    // first (world) or last drawn first (overlay and screen layers), with the
+    // pick flags of QuvPickSurface; surfaces, when given, gets the surface of
+    // each hit appended. Whether hits grew.
+    bool Pick(float x, float y, int parent, unsigned mask, QuvPickHits& hits, int eye, unsigned flags,
+              QuvPickSurfaceList* surfaces) const;
+    // Appends the polytope hits inside the display rectangle (corners in any
+    // order), one per drawable; for -3 and -4 the layers shown (false when
+    // none is). Whether hits grew.
+    bool PickRect(float x1, float y1, float x2, float y2, int parent, unsigned mask,
+                  std::vector<osgUtil::PolytopeIntersector::Intersection>& hits, int eye) const;
 
 protected:
     // Drops the linkables' back pointers, the stereo callback and the view's notifications.
@@ -282,6 +338,12 @@ private:
 
     // Graph rebuild after a scene, view or layer change.
     void rebuild();
+    // The left scene, and the right one when it differs (else null).
+    std::array<QuvScene*, 2> shownScenes() const;
+    // What every pick does first: false for a hidden or inactive window;
+    // imposes the window's screen-layer switch on the shown scenes, decides a
+    // negative eye from the display position and gives the eye's scene.
+    bool preparePick(float x, float y, int& eye, QuvScene*& scene) const;
     // The window's camera world matrix C (view linkable or view).
     osg::Matrixd cameraMatrix() const;
     // C with the main view offset applied.

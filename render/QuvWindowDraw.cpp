@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/QuvGlobalState.h"
 #include "render/QuvScene.h"
+#include "render/QuvViewer.h"
 #include "render/QuvWindowPrivate.h"
 #include "render/quvosg/MonoView.h"
 #include "scene/ThreadStates.h"
@@ -55,6 +56,37 @@ private:
     const bool _active;
 };
 
+// Quad-buffer stereo on a visual without left and right back buffers: the
+// window keeps its flag but culls and draws mono for the time of one draw,
+// since drawing into a missing back buffer shows nothing at all.
+class QuadBufferFallback
+{
+public:
+    explicit QuadBufferFallback(QuvWindowPrivate& p)
+        : _settings(p.sceneView->getDisplaySettings()),
+          _active(p.stereoMode == 0x2000 && !QuvViewer::hasQuadBuffer(p.renderSurface.get()))
+    {
+        if (!_active)
+            return;
+        QuvViewer::warnNoQuadBuffer();
+        _settings->setStereo(false);
+    }
+    ~QuadBufferFallback()
+    {
+        if (_active)
+            _settings->setStereo(true);
+    }
+    QuadBufferFallback(const QuadBufferFallback&) = delete;
+    QuadBufferFallback& operator=(const QuadBufferFallback&) = delete;
+
+    // Whether the window draws mono this time.
+    bool active() const { return _active; }
+
+private:
+    osg::DisplaySettings* _settings;
+    const bool _active;
+};
+
 // Every cull visitor the scene view has (main, left, right).
 template <class F>
 void forEachCullVisitor(osgUtil::SceneView& sv, F&& f)
@@ -75,12 +107,9 @@ void QuvWindow::Update(osg::NodeVisitor& visitor)
         p.overlay->accept(visitor);
     if (p.worldNode.valid())
         p.worldNode->accept(visitor);
-    QuvScene* left = GetScene(1);
-    QuvScene* right = GetScene(2);
-    if (left)
-        left->Update(visitor);
-    if (right && right != left)
-        right->Update(visitor);
+    for (QuvScene* scene : shownScenes())
+        if (scene)
+            scene->Update(visitor);
 }
 
 void QuvWindow::Draw()
@@ -91,7 +120,8 @@ void QuvWindow::Draw()
     osgUtil::SceneView& sv = *p.sceneView;
     if (sv.getFrameStamp() && sv.getFrameStamp()->getFrameNumber() < 3)
         sv.setRedrawInterlacedStereoStencilMask(true);
-    const bool mono = p.stereoMode == 0;
+    const QuadBufferFallback fallback(p);
+    const bool mono = p.stereoMode == 0 || fallback.active();
     osg::Matrixd projection = p.projection;
     if (mono && p.sceneCropper.valid())
         p.sceneCropper->crop(projection, p.projection);
@@ -102,9 +132,7 @@ void QuvWindow::Draw()
         projection = projection * osg::Matrixd::rotate(1.5707963705062866, 0.0, 0.0, 1.0);
     sv.setProjectionMatrix(projection);
 
-    QuvScene* left = GetScene(1);
-    QuvScene* right = GetScene(2);
-    for (QuvScene* scene : {left, right != left ? right : nullptr})
+    for (QuvScene* scene : shownScenes())
         if (scene)
         {
             scene->Visible(p.screenVisible ? 1 : 0, -3, false);

@@ -12,6 +12,7 @@
 #include "render/QuvWindowData.h"
 #include "render/QuvWindowLinkable.h"
 #include "render/StereoFrustumCallback.h"
+#include "render/StereoOverlayCallback.h"
 #include "render/WindowRoot.h"
 #include "render/producer/RenderSurface.h"
 #include "render/quvosg/SceneView.h"
@@ -68,6 +69,7 @@ struct QuvWindowPrivate : public QuvView::NotifyHandler
     osgUtil::Statistics statistics;
     osg::ref_ptr<QuvWindow::Callback> drawCallback;
     osg::ref_ptr<StereoFrustumCallback> frustumCallback;
+    osg::ref_ptr<StereoOverlayCallback> overlayCallback; // only while the overlap is below 1
     osg::ref_ptr<WindowRoot> root;
     osg::ref_ptr<osg::Group> worldNode;
     osg::ref_ptr<osg::Group> renderNodeScene;

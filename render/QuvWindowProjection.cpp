@@ -256,18 +256,8 @@ void QuvWindow::SetProjectionMatrix(const float* m16, int eye)
     if (eye >= 1 && eye <= 3)
         setExplicitProjection(fromFloats(m16), 2, eye);
 }
-void QuvWindow::GetProjectionMatrix(float* out16, int eye) const
-{
-    const QuvWindowPrivate& p = *_p;
-    osg::Matrixd m;
-    if (eye == 1 || eye == 2)
-        m = eyeProjection(p.projection, eye);
-    else if (p.sceneCropper.valid())
-        p.sceneCropper->crop(m, p.projection);
-    else
-        m = p.projection;
-    toFloats(m, out16);
-}
+
+void QuvWindow::GetProjectionMatrix(float* out16, int eye) const { toFloats(eyeProjectionMatrix(eye), out16); }
 
 // ---- Crop rectangles ------------------------------------------------------------------
 
@@ -390,13 +380,7 @@ osg::Matrixd QuvWindow::cameraMatrix() const
 {
     const QuvWindowPrivate& p = *_p;
     if (p.viewLinkable.valid())
-    {
-        osg::Matrixf m;
-        MatrixUtils::getLinkableMatrix(p.viewLinkable.get(), m.ptr(), 3, p.viewLinkableFrame);
-        osg::Matrixd c(m);
-        MatrixUtils::flipHandedness(c);
-        return c;
-    }
+        return StereoFrustumCallback::linkableCamera(p.viewLinkable.get(), p.viewLinkableFrame);
     return p.view.valid() ? p.view->getMatrix() : osg::Matrixd();
 }
 
@@ -407,18 +391,31 @@ osg::Matrixd QuvWindow::cameraMatrixWithOffset() const
     return p.viewOffsetOrder != 0 ? c * p.viewOffset : p.viewOffset * c;
 }
 
-void QuvWindow::GetViewMatrix(float* out16, int eye) const
+osg::Matrixd QuvWindow::eyeViewMatrix(int eye) const
 {
-    osg::Matrixd m;
     if (eye == 1 || eye == 2)
     {
         const osg::Matrixd view = osg::Matrixd::inverse(cameraMatrix());
         const osgUtil::SceneView& sv = *_p->sceneView;
-        m = osg::Matrixd::inverse(eye == 1 ? sv.computeLeftEyeView(view) : sv.computeRightEyeView(view));
+        return eye == 1 ? sv.computeLeftEyeView(view) : sv.computeRightEyeView(view);
     }
-    else
-        m = cameraMatrixWithOffset();
+    return osg::Matrixd::inverse(cameraMatrixWithOffset());
+}
+
+osg::Matrixd QuvWindow::eyeProjectionMatrix(int eye) const
+{
+    const QuvWindowPrivate& p = *_p;
+    if (eye == 1 || eye == 2)
+        return eyeProjection(p.projection, eye);
+    osg::Matrixd m = p.projection;
+    if (p.sceneCropper.valid())
+        p.sceneCropper->crop(m, p.projection);
+    return m;
+}
+
+void QuvWindow::GetViewMatrix(float* out16, int eye) const
+{
+    osg::Matrixd m = osg::Matrixd::inverse(eyeViewMatrix(eye));
     MatrixUtils::flipHandedness(m);
     toFloats(m, out16);
 }
-

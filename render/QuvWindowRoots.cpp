@@ -95,6 +95,13 @@ void QuvWindow::SetScene(QuvScene* scene, int eyes)
         rebuild();
 }
 
+std::array<QuvScene*, 2> QuvWindow::shownScenes() const
+{
+    QuvScene* left = GetScene(1);
+    QuvScene* right = GetScene(2);
+    return {left, right != left ? right : nullptr};
+}
+
 QuvScene* QuvWindow::GetScene(int eye) const
 {
     const QuvWindowPrivate& p = *_p;

@@ -1,7 +1,6 @@
 // The window's stereo settings: the flags mapped onto its own display
 // settings, the eye separation and its direction, screen and fusion distance,
 // the eye overlap, eye swapping and the overlay shift.
-// Stand-in: stereo drawing is not built yet; the overlap is only clamped and stored, without an overlay callback.
 
 #include "render/QuvWindow.h"
 
@@ -138,7 +137,26 @@ int QuvWindow::GetFusionDistanceMode() const
     return _p->sceneView->getFusionDistanceMode() == osgUtil::SceneView::USE_FUSION_DISTANCE_VALUE ? 0 : 1;
 }
 
-void QuvWindow::SetStereoOverlap(double overlap) { _p->stereoOverlap = std::min(1.0, std::max(0.0, overlap)); }
+void QuvWindow::SetStereoOverlap(double overlap)
+{
+    QuvWindowPrivate& p = *_p;
+    p.stereoOverlap = std::min(1.0, std::max(0.0, overlap));
+    osgUtil::SceneView& sv = *p.sceneView;
+    if (p.stereoOverlap == 1.0)
+    {
+        if (p.overlayCallback.valid() && sv.getComputeStereoMatricesCallback() == p.overlayCallback.get())
+            sv.setComputeStereoMatricesCallback(p.frustumCallback.get());
+        p.overlayCallback = nullptr;
+        return;
+    }
+    if (!p.overlayCallback.valid())
+        p.overlayCallback = new StereoOverlayCallback(&sv);
+    sv.setComputeStereoMatricesCallback(p.overlayCallback.get());
+    // Automatic clipping has no planes yet: the overlap frusta take fixed ones.
+    const bool automatic = p.nearClip < 0.0 || p.farClip < 0.0;
+    p.overlayCallback->set(p.stereoOverlap, p.fov, p.aspect, automatic ? static_cast<double>(0.1f) : p.nearClip,
+                           automatic ? 100000.0 : p.farClip);
+}
 
 void QuvWindow::SetStereoOffsetHUD(float pixels) { _p->stereoOffsetHUD = pixels; }
 

@@ -1,8 +1,9 @@
 #pragma once
-// StereoFrustumCallback: a window's per-eye projection and view. It stores
-// the window's explicit eye projections, eye view offsets, eye view linkables,
-// the eye-shift vector and the scene crop.
-// Stand-in: stereo drawing is not built yet; only explicit projections and the crop act, views are the scene view's defaults.
+// StereoFrustumCallback: a window's per-eye projection and view. Each eye has
+// an optional explicit projection, a view offset, an optional camera
+// linkable, and may shift along an eye-shift vector instead of the scene
+// view's own eye separation; the window's scene crop narrows both eye
+// projections, and swapEyes exchanges the eyes for the time of one draw.
 
 #include "core/MatrixUtils.h"
 #include "core/Linkable.h"
@@ -19,10 +20,16 @@ public:
     // scene view goes, so the callback never outlives the use of it.
     explicit StereoFrustumCallback(osgUtil::SceneView* sceneView) : sceneView(sceneView) {}
 
+    // The camera (world) matrix in the scene graph's frame that a camera
+    // linkable gives: its position and orientation in the reference frame.
+    static osg::Matrixd linkableCamera(quv::Linkable* linkable, int frame);
+
     // The explicit eye projection when set, else the scene view's default;
     // cropped by the cropper when there is one.
     osg::Matrixd computeLeftEyeProjection(const osg::Matrixd& projection) const override;
-    // The scene view's default eye view.
+    // From the eye's camera linkable when set, else the given view: the
+    // scene view's default eye view, or the shift along the eye-shift vector
+    // when one is set; then the eye's view offset.
     osg::Matrixd computeLeftEyeView(const osg::Matrixd& view) const override;
     osg::Matrixd computeRightEyeProjection(const osg::Matrixd& projection) const override;
     osg::Matrixd computeRightEyeView(const osg::Matrixd& view) const override;
@@ -35,7 +42,7 @@ public:
     int leftOffsetOrder = 0;
     int rightOffsetOrder = 0;
     int ipdVectorOrder = 0;
-    osg::Vec3d ipdVector;
+    osg::Vec3d ipdVector; // unit direction of the left eye's shift (scene-graph frame)
     osg::Matrixd leftProjection;
     osg::Matrixd leftOffset;
     osg::Matrixd leftOffsetInverse;

@@ -23,6 +23,10 @@ void RegisterOtherCommands();
 // Mailbox and network commands: 25, 61, 322, 323, 327, 328, 345 (NetworkCommands.cpp).
 void RegisterNetworkCommands();
 
+// Window, view and scene commands: 15, 66, 76, 127, 128, 177, 193, 214, 217,
+// 264, 279, 307 (WindowCommands.cpp).
+void RegisterWindowCommands();
+
 // The event bridge's commands: 1, 62, 77, 80, 92, 160, 210, 225, 267, 299,
 // 314, 326, 358, 376 (EventBridgeCommands.cpp).
 void RegisterEventBridgeCommands();

@@ -9,6 +9,7 @@
 #include "bridge/PyRef.h"
 #include "bridge/ScriptObjects.h"
 #include "bridge/commands/CommandFamilies.h"
+#include "bridge/commands/IntersectResults.h"
 #include "bridge/commands/SideRegisters.h"
 #include "core/Quv.h"
 #include "scene/QuvIntersectInfo.h"
@@ -121,16 +122,7 @@ PyObject* Cmd_Node_Intersect(const QuvCommandRecord& r)
     const int flags = toInt(r.q);
     std::list<QuvIntersectInfo> hits;
     quv().Node_Intersect(r.param1, r.param2, hits, start[0], start[1], start[2], r.x, r.y, r.z, flags);
-    if (flags & 1)
-        return intersectOrNone(hits.empty() ? QuvIntersectInfo() : hits.front());
-    PyRef list(PyList_New(0));
-    for (const QuvIntersectInfo& hit : hits)
-    {
-        PyRef item(intersectOrNone(hit));
-        if (!list || !item || PyList_Append(list.get(), item.get()) < 0)
-            return nullptr;
-    }
-    return list.release();
+    return IntersectResults(hits, (flags & 1) != 0);
 }
 
 PyObject* Cmd_Node_Remove(const QuvCommandRecord& r)
@@ -250,6 +242,20 @@ PyObject* Cmd_Node_SetBox(const QuvCommandRecord& r)
 }
 
 } // namespace
+
+PyObject* IntersectResults(const std::list<QuvIntersectInfo>& hits, bool firstOnly)
+{
+    if (firstOnly)
+        return intersectOrNone(hits.empty() ? QuvIntersectInfo() : hits.front());
+    PyRef list(PyList_New(0));
+    for (const QuvIntersectInfo& hit : hits)
+    {
+        PyRef item(intersectOrNone(hit));
+        if (!list || !item || PyList_Append(list.get(), item.get()) < 0)
+            return nullptr;
+    }
+    return list.release();
+}
 
 void RegisterNodeCommands()
 {

@@ -12,6 +12,7 @@ namespace QuvPython {
 namespace {
 
 thread_local std::array<float, 16> t_pendingMatrix{};
+thread_local std::array<float, 16> t_resultBuffer{};
 thread_local std::array<float, 3> t_extraVector{};
 thread_local std::string t_pendingText;
 thread_local std::string t_imageGenName;
@@ -68,6 +69,8 @@ PyObject* Cmd_SetCustomChildName(const QuvCommandRecord& record)
 } // namespace
 
 std::array<float, 16>& PendingMatrix() { return t_pendingMatrix; }
+
+std::array<float, 16>& ResultBuffer() { return t_resultBuffer; }
 
 std::array<float, 3>& ExtraVector() { return t_extraVector; }
 
