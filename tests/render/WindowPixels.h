@@ -48,6 +48,15 @@ inline osg::Geode* flatQuad(float x0, float y0, float x1, float y1, float z, con
     return geode;
 }
 
+// The height of the views' eye: (0, 1.82, 0), looking along -z of the scene graph.
+inline constexpr float kEyeHeight = 1.82f;
+
+// A quad centred on the view axis at a distance in front of the eye, of half-size h.
+inline osg::Geode* quadAhead(float h, const osg::Vec4& colour, float distance = 5.0f)
+{
+    return flatQuad(-h, kEyeHeight - h, h, kEyeHeight + h, -distance, colour);
+}
+
 // Enters a node whose model is `model` at the placement target; its id.
 inline int addModel(Quv& engine, osg::Node* model, int index, int parent)
 {
@@ -56,7 +65,7 @@ inline int addModel(Quv& engine, osg::Node* model, int index, int parent)
     return engine.AddNode(node.get(), index, parent);
 }
 
-// Counts the update traversals that reach the node it is set on.
+// Counts the traversals (as an update or a cull callback) that reach the node it is set on.
 class CountingUpdate : public osg::NodeCallback
 {
 public:
@@ -98,6 +107,34 @@ public:
 
 private:
     std::vector<std::pair<int, int>> _points;
+};
+
+// Runs frames of the engine and answers what a PixelReader saw in each.
+class FrameReading
+{
+public:
+    ~FrameReading() { stop(); }
+
+    // Runs one frame and answers the colours at the points.
+    std::vector<RGB> operator()(Quv& engine, std::vector<std::pair<int, int>> points)
+    {
+        stop();
+        _reader = new PixelReader(std::move(points));
+        _reader->listen();
+        engine.BeginFrame();
+        engine.Update();
+        engine.Draw();
+        return _reader->pixels;
+    }
+
+    void stop()
+    {
+        if (_reader)
+            _reader->stop();
+    }
+
+private:
+    osg::ref_ptr<PixelReader> _reader;
 };
 
 // Whether each channel reads as expected (each 0 or 255) within +-2.

@@ -28,17 +28,9 @@ Quv& engine() { return *quvtest::EngineEnvironment::engine(); }
 using quvtest::kBlue;
 using quvtest::kGreen;
 using quvtest::kRed;
-using quvtest::PixelReader;
 using quvtest::sameColour;
 
-// The views' eye: (0, 1.82, 0) looking along -z of the scene graph.
-const float kEye = 1.82f;
-
-// A quad centred on the view axis at a distance, of half-size h.
-osg::Geode* quadAhead(float h, const osg::Vec4& colour, float distance = 5.0f)
-{
-    return quvtest::flatQuad(-h, kEye - h, h, kEye + h, -distance, colour);
-}
+using quvtest::quadAhead;
 
 class WindowDraw : public quvtest::RunningWindowTest
 {
@@ -54,21 +46,10 @@ protected:
         ASSERT_EQ(240, height);
     }
 
-    void TearDown() override
-    {
-        if (_reader)
-            _reader->stop();
-    }
-
     // Runs one frame and answers the colours at the points.
     std::vector<quvtest::RGB> frameReading(std::vector<std::pair<int, int>> points)
     {
-        if (_reader)
-            _reader->stop();
-        _reader = new PixelReader(std::move(points));
-        _reader->listen();
-        quvtest::frame(engine());
-        return _reader->pixels;
+        return _reading(engine(), std::move(points));
     }
 
     // Window 1 in the top-right quadrant, clear colour blue, showing its own
@@ -86,7 +67,7 @@ protected:
         return window;
     }
 
-    osg::ref_ptr<PixelReader> _reader;
+    quvtest::FrameReading _reading;
 };
 
 // Inside the top-right quadrant (x 160..320, y 120..240): its centre and
