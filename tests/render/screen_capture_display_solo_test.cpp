@@ -10,7 +10,7 @@
 #include "events/QuvEventManager.h"
 #include "render/QuvScreenCaptureManager.h"
 #include "render/QuvWindow.h"
-#include "tests/render/PrivateXvfb.h"
+#include "tests/support/PrivateXvfb.h"
 #include "tests/render/WindowPixels.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
