@@ -178,6 +178,8 @@ public:
 
     // Flags as the display settings' stereo mode; the first eye-layout flag
     // wins; 0x80000 head-mounted, 0x100000 aspect over the whole window.
+    // Quad buffer (0x2000) on a visual without stereo is kept but drawn mono
+    // (logged once in the process).
     void SetStereoMode(int flags);
     // The flag in force plus 0x80000 and 0x100000 as set; 0 for mono.
     int GetStereoMode() const;
@@ -198,7 +200,11 @@ public:
     float GetFusionDistance() const;
     // 0 value, 1 proportional.
     int GetFusionDistanceMode() const;
-    // Clamped to [0, 1].
+    // Clamped to [0, 1]; below 1 the eyes get frusta of the window's field of
+    // view, aspect and planes, shifted sideways so that only that part of
+    // each overlaps the other (explicit eye projections, offsets, linkables,
+    // the eye-shift vector, the crop and the swap then leave the eye
+    // matrices alone).
     void SetStereoOverlap(double overlap);
     // Horizontal pixel shift of the overlays in stereo.
     void SetStereoOffsetHUD(float pixels);
