@@ -123,6 +123,10 @@ TEST_F(WindowStereo, EveryEyeLayoutShowsEachEyeItsScene)
             EXPECT_TRUE(sameColour(c.expected[i], pixels[i])) << std::hex << c.flags << " swap " << c.swap << " point " << i;
     }
     engine().Window_SetStereoSwap(0, 0);
+    engine().Window_SetStereoSwap(0, -1);
+    EXPECT_EQ(1, engine().Window_GetStereoSwap(0));
+    engine().Window_SetStereoSwap(0, -1);
+    EXPECT_EQ(0, engine().Window_GetStereoSwap(0));
 }
 
 TEST_F(WindowStereo, InterlacedModesAlternateTheEyes)
