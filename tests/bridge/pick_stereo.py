@@ -3,10 +3,13 @@ Loads the box given as the first argument 5 units ahead of view 0 and, from
 update handlers on the main thread, prints what commands 177, 279 and 217
 answer in mono, then switches window 0 to side by side (command 307 with
 0x40) and prints what command 15 picks in each half. Each state is announced
-('state ...') and held for about a second, so that the window can be read;
-then the loop ends. A wrong type ends the run with exit code 10."""
+('state mono', 'state side by side') and held for at least a second and
+until the test has read the window (it then writes the file 'read mono' or
+'read side by side' into the working folder), at most 30 seconds; then the
+loop ends. A wrong type ends the run with exit code 10."""
 
 import math
+import os
 import sys
 import time
 
@@ -75,6 +78,11 @@ def side_by_side():
         pick_node(x, 0.5)
 
 
+def held(now):
+    """Whether the state was held long enough and the test has read it."""
+    return now - since >= 30.0 or (now - since >= 1.0 and os.path.exists('read ' + state))
+
+
 def on_update(event):
     global frames, state, since
     frames += 1
@@ -83,11 +91,11 @@ def on_update(event):
         mono()
         state, since = 'mono', now
         say('state mono')
-    elif state == 'mono' and now - since >= 1.0:
+    elif state == 'mono' and held(now):
         side_by_side()
         state, since = 'side by side', now
         say('state side by side')
-    elif state == 'side by side' and now - since >= 1.0:
+    elif state == 'side by side' and held(now):
         state = 'done'
         say('state done')
         send(63)

@@ -1,12 +1,15 @@
 // tests/bridge/pick_stereo.py through the runner stand-in on a private X
 // server: the window commands' picks and conversions as the script prints
-// them, and its window read back in mono and side by side.
+// them, and its window read back in mono and side by side (each state held
+// by the script until the test has read it).
 
 #include "tests/support/ScriptRun.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -69,25 +72,37 @@ TEST(PickStereoScript, PicksConvertsAndDrawsSideBySide)
     ScriptRun run("pick_stereo.py", ScriptRun::testFile("bridge/pick_stereo.py"));
     run.config("quv.clearcolor = 0.2 0.3 0.4\n").arguments({ScriptRun::buildFile("samples/box.osgt")});
     ASSERT_TRUE(run.start());
-    ASSERT_TRUE(run.waitForOutput("state mono\n")) << run.out() << run.err();
-    const RGB mono = pixelsAt(run, {{0.5, 0.5}})[0];
-    ASSERT_TRUE(run.waitForOutput("state side by side\n")) << run.out() << run.err();
-    // The state is held for a second: the frame before the switch may still be on screen.
-    std::vector<RGB> split;
-    for (int i = 0; i < 40; ++i)
-    {
-        split = pixelsAt(run, {{0.25, 0.5}, {0.5, 0.5}, {0.75, 0.5}});
-        if (quvtest::nearColour(split[1], kClear) || !run.running())
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    // Each state is held until the test says it has read the window.
+    auto readUntil = [&run](const std::string& state, const std::vector<std::pair<double, double>>& points,
+                            const std::function<bool(const std::vector<RGB>&)>& done) {
+        std::vector<RGB> pixels;
+        if (!run.waitForOutput("state " + state + "\n"))
+            return pixels;
+        for (int i = 0; i < 200 && run.running(); ++i)
+        {
+            pixels = pixelsAt(run, points);
+            if (done(pixels))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::ofstream(run.path("read " + state)).put('\n');
+        return pixels;
+    };
+    const std::vector<RGB> mono = readUntil("mono", {{0.5, 0.5}}, [](const std::vector<RGB>& p) {
+        return quvtest::nearColour(p[0], kRed);
+    });
+    // The frame before the switch may still be on screen at first.
+    const std::vector<RGB> split = readUntil("side by side", {{0.25, 0.5}, {0.5, 0.5}, {0.75, 0.5}},
+                                             [](const std::vector<RGB>& p) { return quvtest::nearColour(p[1], kClear); });
+    ASSERT_EQ(1u, mono.size()) << run.out() << run.err();
+    ASSERT_EQ(3u, split.size()) << run.out() << run.err();
     const RGB left = split[0], middle = split[1], right = split[2];
     const ChildResult result = run.wait();
     ASSERT_TRUE(quvtest::exitedWith(0, result));
     const std::string& out = result.out;
     EXPECT_EQ(std::string::npos, out.find("FAILED")) << out;
 
-    EXPECT_TRUE(quvtest::nearColour(mono, kRed)) << text(mono);
+    EXPECT_TRUE(quvtest::nearColour(mono[0], kRed)) << text(mono[0]);
     EXPECT_TRUE(quvtest::nearColour(left, kRed)) << text(left);
     EXPECT_TRUE(quvtest::nearColour(right, kRed)) << text(right);
     EXPECT_TRUE(quvtest::nearColour(middle, kClear)) << text(middle);

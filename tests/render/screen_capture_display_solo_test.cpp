@@ -158,7 +158,8 @@ TEST_F(ScreenCapture, EachPixelFormatIsReadOnceAFrameAndOnlyWhenAsked)
 TEST_F(ScreenCapture, TheScreenCopiedIntoA2DTextureShowsWhereTheTextureIsDrawn)
 {
     osg::ref_ptr<osg::Texture2D> texture = plainTexture2D();
-    engine().Display_ScreenCaptureToTexture(addTexture(texture.get()), 0, 0x2);
+    const int id = addTexture(texture.get());
+    engine().Display_ScreenCaptureToTexture(id, 0, 0x2);
     quvtest::frame(engine());
     EXPECT_EQ(0u, reads());
 
@@ -166,12 +167,19 @@ TEST_F(ScreenCapture, TheScreenCopiedIntoA2DTextureShowsWhereTheTextureIsDrawn)
     engine().Node_SetTranslation(red, 0.0f, 0.0f, -100.0f, 0);
     engine().Node_SetTranslation(green, 0.0f, 0.0f, -100.0f, 0);
     engine().Window_SetClearColor(0, 0.0f, 0.0f, 0.0f, 1.0f);
-    quvtest::addModel(engine(), texturedOverlayQuad(texture.get()), 0, -4);
+    const int overlay = quvtest::addModel(engine(), texturedOverlayQuad(texture.get()), 0, -4);
     quvtest::FrameReading reading;
     const std::vector<RGB> pixels = reading(engine(), {{5, 5}, {150, 120}, {170, 120}});
     EXPECT_TRUE(sameColour(kClear, pixels[0]));
     EXPECT_TRUE(sameColour(quvtest::kRed, pixels[1]));
     EXPECT_TRUE(sameColour(quvtest::kGreen, pixels[2]));
+
+    // The texture's GL object goes while the graphics context still lives:
+    // nothing holds it once a frame has been drawn without it.
+    reading.stop();
+    engine().Node_Remove(overlay, false);
+    context().textures.remove(id);
+    quvtest::frame(engine());
 }
 
 TEST_F(ScreenCapture, ACopyIntoACubeMapIsRefusedAndTheFilesAreStillWritten)
