@@ -22,6 +22,7 @@
 #include "platform/x11/X11Display.h"
 #include "render/QuvResourceContext.h"
 #include "render/QuvScene.h"
+#include "render/QuvScreenCaptureManager.h"
 #include "render/QuvView.h"
 #include "render/QuvViewManager.h"
 #include "render/QuvViewer.h"
@@ -30,7 +31,6 @@
 #include "scene/QuvNode.h"
 #include "scene/QuvPrimitive.h"
 #include "scene/ThreadStates.h"
-#include "render/QuvScreenCaptureManager.h"
 
 #include <osg/Notify>
 #include <osgDB/Registry>
