@@ -413,6 +413,39 @@ public:
     bool Extension_RemoveSensor(int id);
     bool Extension_RemoveObject(int id);
 
+    // ---- Sensor plug-ins (events/plugins/QuvSensorFacade.cpp) ---------------
+    //
+    // Sensor ids name instances of sensor plug-in libraries in the current
+    // context; there is no member that removes one.
+
+    // Loads the library (or reuses a loaded one) and initialises a new
+    // instance; its id, or -1 when the library cannot be loaded, lacks an
+    // entry point or fails to initialise.
+    int AddSensor(const char* library);
+    // The library name as given to AddSensor; null for a bad id.
+    const char* Sensor_GetFilename(int id);
+    // The description the plug-in wrote; null for a bad id.
+    const char* Sensor_GetName(int id);
+    // The data block with count set to its number of floats; null (count
+    // untouched) for a bad id.
+    float* Sensor_GetData(int id, int& count);
+    // The plug-in's "ResetSensor"; nothing for a bad id.
+    void Sensor_Reset(int id);
+    // Value, x, y, z and text (at most 127 bytes) to "CommandSensor";
+    // nothing for a bad id or a plug-in without that entry.
+    void Sensor_Command(int id, float value, float x, float y, float z, const char* text);
+
+    // ---- Image generators (events/plugins/QuvImageGenFacade.cpp) -----------
+
+    // Loads the library (or reuses a loaded one) and initialises a new
+    // generator with the command; its texture id, or -1.
+    int AddImageGen(const char* library, int command, const char* text, float p0, float p1, float p2, float p3);
+    // Sets and sends the command; nothing when the id is no image generator.
+    void ImageGen_Command(int id, int command, const char* text, float p0, float p1, float p2, float p3);
+    // The generator's data block with count set; null and count 0 when the
+    // id is no image generator.
+    float* ImageGen_GetData(int id, int& count);
+
     // ---- Scenes and graph structure (scene/QuvGraphFacade.cpp) ----------------
     //
     // Placement targets are pairs (index, parent code): a parent code is a
@@ -1334,6 +1367,9 @@ protected:
 
     // Registers the mailbox-and-network poll at -30 once.
     void ensureNetworkTask();
+    // Registers the plug-in update at -50 once (the first sensor, image
+    // generator or extension).
+    void ensurePluginTask();
     // Removes a resource context's member through its family's remove member.
     void removeResourceByFamily(quv::Object* object);
 

@@ -2,6 +2,8 @@
 
 #include "events/links/QuvLink.h"
 #include "events/links/QuvLinkTable.h"
+#include "events/plugins/QuvImageGen.h"
+#include "events/plugins/QuvPlugin.h"
 #include "render/QuvResourceContext.h"
 #include "render/QuvScene.h"
 #include "render/QuvView.h"

@@ -28,6 +28,8 @@ class QuvResourceContext;
 class QuvPrimitive;
 class QuvViewHandler;
 class QuvViewManager;
+class QuvPlugin;
+class QuvImageGen;
 
 class QuvContext : public quv::Object
 {
@@ -48,13 +50,13 @@ public:
     QuvIDTable<QuvView> views;              // 2
     QuvIDTable<QuvWindow> windows;          // 3
     QuvIDTable<quv::Object> textures;       // 15
-    QuvIDTable<quv::Object> sensors;        // 19
+    QuvIDTable<QuvPlugin> sensors;          // 19
     QuvIDTable<quv::Object> modifiers;      // 21
     QuvIDTable<quv::Object> customPlugins;  // 23
     QuvIDTable<quv::Object> extensions;     // 20
     QuvIDTable<quv::Object> extensionSensors; // 13
     QuvIDTable<quv::Object> extensionObjects; // 14
-    QuvIDTable<quv::Object> imageGenerators;  // their objects report 15
+    QuvIDTable<QuvImageGen> imageGenerators;  // their objects report 15; the ids are not used
     QuvIDTable<quv::Object> media;          // 5
     QuvIDTable<quv::Object> soundMixers;    // 27
     QuvIDTable<quv::Object> paths;          // 6

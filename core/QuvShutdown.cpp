@@ -17,6 +17,8 @@
 #include "events/links/QuvLinkTable.h"
 #include "events/sockets/QuvSocket.h"
 #include "events/plugins/QuvHookManager.h"
+#include "events/plugins/QuvImageGen.h"
+#include "events/plugins/QuvPlugin.h"
 #include "gui/QuvSplashScreenManager.h"
 #include "platform/x11/Monitors.h"
 #include "platform/x11/X11Display.h"
@@ -132,6 +134,7 @@ void Quv::Destroy()
     s.timer = nullptr;
     s.linkTask = nullptr;
     s.networkTask = nullptr;
+    s.pluginTask = nullptr;
     s.hookManager = nullptr;
 
     progress("** DEBUG: Deleting network objects");
@@ -196,8 +199,12 @@ void Quv::Destroy()
         c.extensionObjects.clear();
     });
     progress("** DEBUG: Deleting sensors");
+    forEachContext([](QuvContext& c) { c.sensors.forEach([](int, QuvPlugin* sensor) { sensor->close(); }); });
     progress("** DEBUG: Deleting modifiers");
     progress("** DEBUG: Deleting imagegen");
+    forEachContext([](QuvContext& c) {
+        c.imageGenerators.forEach([](int, QuvImageGen* generator) { generator->close(); });
+    });
     forEachContext([](QuvContext& c) {
         c.sensors.clear();
         c.customPlugins.clear();

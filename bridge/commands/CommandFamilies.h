@@ -27,6 +27,9 @@ void RegisterNetworkCommands();
 // 264, 279, 307 (WindowCommands.cpp).
 void RegisterWindowCommands();
 
+// Sensor, extension and plug-in commands: 27, 90 (PluginCommands.cpp).
+void RegisterPluginCommands();
+
 // The event bridge's commands: 1, 62, 77, 80, 92, 160, 210, 225, 267, 299,
 // 314, 326, 358, 376 (EventBridgeCommands.cpp).
 void RegisterEventBridgeCommands();

@@ -40,6 +40,9 @@ public:
     // 0 cancelled or never loaded asynchronously, 1 loading, 2 loaded, 3 failed.
     void SetAsyncStatus(int status) { _asyncStatus = status; }
     int GetAsyncStatus() const { return _asyncStatus; }
+    // A further texture made from this one; null when the kind cannot be copied.
+    // Stand-in: only image generators copy themselves yet.
+    virtual QuvTexture* Copy() { return nullptr; }
 
 protected:
     ~QuvTexture() override = default;

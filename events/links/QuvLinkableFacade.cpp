@@ -14,6 +14,7 @@
 #include "events/links/QuvLink.h"
 #include "events/links/QuvMergeLinkable.h"
 #include "events/links/QuvProxyLinkable.h"
+#include "events/plugins/QuvPlugin.h"
 #include "render/QuvView.h"
 #include "render/QuvWindow.h"
 #include "scene/QuvNode.h"
@@ -93,7 +94,7 @@ quv::Linkable* Quv::Linkable_Get(int id, int type)
     {
     case 0: return c.nodes.get(id);
     case 1: return linkableIn(c.views, id);
-    // Stand-in: sensor, extension-sensor, path, uniform and control-point tables stay empty until their subsystems land.
+    // Stand-in: extension-sensor, path, uniform and control-point tables stay empty until their subsystems land.
     case 2: return linkableIn(c.sensors, id);
     case 3: return linkableIn(c.extensionSensors, id);
     case 4: return linkableIn(c.paths, id);

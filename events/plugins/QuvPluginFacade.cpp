@@ -1,4 +1,41 @@
 #include "core/Quv.h"
 
-// Stand-in: sensor, image-generator and extension plug-ins are not built yet.
-void Quv::Plugin_Update(const quv::Event&) {}
+#include "core/QuvEngineState.h"
+#include "core/QuvFuncUpdater.h"
+#include "events/plugins/QuvImageGen.h"
+#include "events/plugins/QuvPlugin.h"
+
+namespace {
+
+// Runs f on every object of the table in every context, in context and then
+// id order. Entries added meanwhile are visited in the same pass; each
+// object is held while f runs, so a handler may release it safely.
+template <class Table, class F>
+void forEachInContexts(Table QuvContext::*table, F f)
+{
+    QuvEngineState::get().contexts.forEach([&](int, QuvContext* context) {
+        (context->*table).forEach([&](int, auto* object) {
+            osg::ref_ptr<std::remove_pointer_t<decltype(object)>> hold = object;
+            f(*object);
+        });
+    });
+}
+
+} // namespace
+
+void Quv::ensurePluginTask()
+{
+    QuvEngineState& s = QuvEngineState::get();
+    if (s.pluginTask)
+        return;
+    s.pluginTask = new QuvFuncUpdater(&Quv::Plugin_Update);
+    AddTask(UPDATE_EVENT, s.pluginTask.get(), -50);
+}
+
+// All sensors of all contexts before any image generator, and so on.
+void Quv::Plugin_Update(const quv::Event&)
+{
+    forEachInContexts(&QuvContext::sensors, [](QuvPlugin& sensor) { sensor.update(); });
+    forEachInContexts(&QuvContext::imageGenerators, [](QuvImageGen& generator) { generator.update(); });
+    // Stand-in: extensions and extension sensors are not updated yet (no extension host).
+}
