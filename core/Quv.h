@@ -422,6 +422,9 @@ public:
     // instance; its id, or -1 when the library cannot be loaded, lacks an
     // entry point or fails to initialise.
     int AddSensor(const char* library);
+    // The same for a renderer plug-in, which draws with OpenGL in the scene's
+    // world each time the scene is drawn; -1 also for a bad scene id.
+    int AddRenderer(int scene, const char* library);
     // The library name as given to AddSensor; null for a bad id.
     const char* Sensor_GetFilename(int id);
     // The description the plug-in wrote; null for a bad id.
@@ -1367,6 +1370,9 @@ protected:
 
     // Registers the mailbox-and-network poll at -30 once.
     void ensureNetworkTask();
+    // Loads and registers a sensor (kind 0) or renderer (kind 1) plug-in; a
+    // renderer's drawable goes under the scene's world root.
+    int addSensorPlugin(const char* name, int kind, QuvScene* scene);
     // Registers the plug-in update at -50 once (the first sensor, image
     // generator or extension).
     void ensurePluginTask();

@@ -27,7 +27,7 @@ int Quv::AddImageGen(const char* name, int command, const char* text, float p0, 
         return -1;
     QuvContext& c = QuvEngineState::get().context();
     osg::ref_ptr<QuvImageGen> generator;
-    if (QuvImageGen* loaded = loadedInstance(c.imageGenerators, library.get()))
+    if (QuvImageGen* loaded = loadedInstance(c.imageGenerators, library.get(), [](const QuvImageGen&) { return true; }))
     {
         generator = dynamic_cast<QuvImageGen*>(loaded->Copy());
         if (!generator)

@@ -24,8 +24,8 @@ void prepare(QuvSensorRecord& record)
 
 } // namespace
 
-QuvPlugin::QuvPlugin(osgDB::DynamicLibrary* library, const std::string& filename)
-    : _library(library), _filename(filename)
+QuvPlugin::QuvPlugin(osgDB::DynamicLibrary* library, const std::string& filename, Kind kind)
+    : _library(library), _filename(filename), _kind(kind)
 {
 }
 
@@ -73,11 +73,11 @@ bool QuvPlugin::getOrientation(float* xyzw, int)
     return true;
 }
 
-QuvPlugin* QuvPlugin::load(osgDB::DynamicLibrary* library, const char* name)
+QuvPlugin* QuvPlugin::load(osgDB::DynamicLibrary* library, const char* name, Kind kind)
 {
     static const char* const required[] = {"QuerySensor", "InitializeSensor", "UpdateSensor", "ResetSensor",
                                            "CloseSensor"};
-    osg::ref_ptr<QuvPlugin> plugin = new QuvPlugin(library, name);
+    osg::ref_ptr<QuvPlugin> plugin = new QuvPlugin(library, name, kind);
     QuvSensorRecord& record = plugin->_record;
     for (int i = 0; i < 5; ++i)
     {
@@ -89,13 +89,13 @@ QuvPlugin* QuvPlugin::load(osgDB::DynamicLibrary* library, const char* name)
             return nullptr;
         }
     }
-    plugin->_entries[Command] = reinterpret_cast<QuvSensorEntry>(library->getProcAddress("CommandSensor"));
+    plugin->_entries[CommandEntry] = reinterpret_cast<QuvSensorEntry>(library->getProcAddress("CommandSensor"));
     std::memcpy(record.entries, plugin->_entries, sizeof(record.entries));
     record.flags = 0;
     prepare(record);
     PluginText::fillName(record.name, name);
     record.description[0] = '\0';
-    plugin->call(Query);
+    plugin->call(QueryEntry);
     record.description[sizeof(record.description) - 1] = '\0';
     std::printf("%-25s\t%s\n", record.name, record.description);
     std::fflush(stdout);
@@ -104,7 +104,7 @@ QuvPlugin* QuvPlugin::load(osgDB::DynamicLibrary* library, const char* name)
 
 QuvPlugin* QuvPlugin::clone() const
 {
-    auto* copy = new QuvPlugin(_library.get(), _filename);
+    auto* copy = new QuvPlugin(_library.get(), _filename, _kind);
     std::memcpy(copy->_record.name, _record.name, sizeof(_record.name));
     std::memcpy(copy->_record.description, _record.description, sizeof(_record.description));
     std::memcpy(copy->_entries, _entries, sizeof(_entries));
@@ -120,7 +120,7 @@ bool QuvPlugin::initialize()
     delete[] _record.commandText;
     _record.status = 1;
     prepare(_record);
-    call(Initialize);
+    call(InitializeEntry);
     if (_record.size < 3)
         _record.size = 3;
     if (_record.status == 0)
@@ -129,13 +129,13 @@ bool QuvPlugin::initialize()
     return true;
 }
 
-void QuvPlugin::update() { call(Update); }
+void QuvPlugin::update() { call(UpdateEntry); }
 
-void QuvPlugin::reset() { call(Reset); }
+void QuvPlugin::reset() { call(ResetEntry); }
 
 void QuvPlugin::command(float value, float x, float y, float z, const char* text)
 {
-    if (!_entries[Command])
+    if (!_entries[CommandEntry])
         return;
     _record.value = value;
     if (_record.data)
@@ -147,7 +147,7 @@ void QuvPlugin::command(float value, float x, float y, float z, const char* text
     if (!_record.commandText)
         _record.commandText = new char[kCommandTextSize]();
     PluginText::copyCut(_record.commandText, kCommandTextSize, text);
-    call(Command);
+    call(CommandEntry);
 }
 
 void QuvPlugin::close()
@@ -155,13 +155,13 @@ void QuvPlugin::close()
     if (_closed)
         return;
     _closed = true;
-    call(Close);
+    call(CloseEntry);
     _record.object = nullptr;
 }
 
 void QuvPlugin::call(Entry entry)
 {
     // A closed instance is never driven again: its plug-in state is gone.
-    if (_entries[entry] && (!_closed || entry == Close))
+    if (_entries[entry] && (!_closed || entry == CloseEntry))
         _entries[entry](&_record);
 }

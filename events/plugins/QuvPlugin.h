@@ -1,8 +1,9 @@
 #pragma once
-// QuvPlugin: one instance of a sensor plug-in library (object type 19). The
-// engine polls it every frame; its data block is offered to links as a
-// position and orientation source. Every instance of a library is updated
-// and closed, not only the first.
+// QuvPlugin: one instance of a sensor or renderer plug-in library (object
+// type 19). The engine polls a sensor every frame, and a renderer each time
+// its drawable is drawn; the data block is offered to links as a position and
+// orientation source. Every instance of a library is updated and closed, not
+// only the first.
 
 #include "core/Linkable.h"
 #include "events/plugins/QuvSensorRecord.h"
@@ -18,6 +19,8 @@ class DynamicLibrary;
 class QuvPlugin : public quv::Linkable
 {
 public:
+    enum Kind { Sensor = 0, Renderer = 1 };
+
     // 19.
     int GetObjectType() const override { return 19; }
     // 2: a sensor plug-in.
@@ -33,7 +36,7 @@ public:
     // The first instance of a library: resolves the entry points (a missing
     // one logs its line and gives null), calls "QuerySensor" and prints the
     // name and description.
-    static QuvPlugin* load(osgDB::DynamicLibrary* library, const char* name);
+    static QuvPlugin* load(osgDB::DynamicLibrary* library, const char* name, Kind kind);
     // A further instance of the same library, not queried again.
     QuvPlugin* clone() const;
     // Calls "InitializeSensor" and makes the data block; false when the
@@ -49,6 +52,7 @@ public:
     // "CloseSensor", once; the plug-in frees its own object there.
     void close();
 
+    Kind getKind() const { return _kind; }
     osgDB::DynamicLibrary* getLibrary() const { return _library.get(); }
     // The library name as it was given to the loader.
     const std::string& getFilename() const { return _filename; }
@@ -60,11 +64,11 @@ public:
     const QuvSensorRecord& getRecord() const { return _record; }
 
 protected:
-    QuvPlugin(osgDB::DynamicLibrary* library, const std::string& filename);
+    QuvPlugin(osgDB::DynamicLibrary* library, const std::string& filename, Kind kind);
     ~QuvPlugin() override;
 
 private:
-    enum Entry { Query, Initialize, Update, Reset, Close, Command };
+    enum Entry { QueryEntry, InitializeEntry, UpdateEntry, ResetEntry, CloseEntry, CommandEntry };
     void call(Entry entry);
 
     QuvSensorRecord _record = {};
@@ -72,5 +76,6 @@ private:
     QuvSensorEntry _entries[6] = {};
     osg::ref_ptr<osgDB::DynamicLibrary> _library;
     std::string _filename;
+    Kind _kind;
     bool _closed = false;
 };

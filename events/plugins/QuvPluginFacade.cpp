@@ -35,7 +35,10 @@ void Quv::ensurePluginTask()
 // All sensors of all contexts before any image generator, and so on.
 void Quv::Plugin_Update(const quv::Event&)
 {
-    forEachInContexts(&QuvContext::sensors, [](QuvPlugin& sensor) { sensor.update(); });
+    forEachInContexts(&QuvContext::sensors, [](QuvPlugin& sensor) {
+        if (sensor.getKind() == QuvPlugin::Sensor)
+            sensor.update();
+    });
     forEachInContexts(&QuvContext::imageGenerators, [](QuvImageGen& generator) { generator.update(); });
     // Stand-in: extensions and extension sensors are not updated yet (no extension host).
 }

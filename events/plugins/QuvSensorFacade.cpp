@@ -2,10 +2,14 @@
 
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
+#include "core/QuvYieldManager.h"
 #include "events/plugins/LoadedInstance.h"
 #include "events/plugins/QuvPlugin.h"
+#include "events/plugins/RenderPlugin.h"
+#include "render/QuvScene.h"
 #include "scene/PluginLibraries.h"
 
+#include <osg/Geode>
 #include <osgDB/DynamicLibrary>
 
 namespace {
@@ -16,12 +20,30 @@ QuvPlugin* sensorOf(int id) { return QuvEngineState::get().context().sensors.get
 
 int Quv::AddSensor(const char* name)
 {
+    return addSensorPlugin(name, QuvPlugin::Sensor, nullptr);
+}
+
+int Quv::AddRenderer(int scene, const char* name)
+{
+    QuvScene* target = Scene_Get(scene);
+    if (!target)
+        return -1;
+    QuvYieldScope yield;
+    return addSensorPlugin(name, QuvPlugin::Renderer, target);
+}
+
+// A further instance of a loaded library is made from the first one and
+// initialised without a query; every instance takes part in updates, drawing
+// and close. A renderer's drawable goes under the world root.
+int Quv::addSensorPlugin(const char* name, int kind, QuvScene* scene)
+{
     osg::ref_ptr<osgDB::DynamicLibrary> library = loadPluginLibrary(name);
     if (!library)
         return -1;
     QuvContext& c = QuvEngineState::get().context();
     osg::ref_ptr<QuvPlugin> sensor;
-    if (QuvPlugin* loaded = loadedInstance(c.sensors, library.get()))
+    auto sameKind = [kind](const QuvPlugin& plugin) { return plugin.getKind() == kind; };
+    if (QuvPlugin* loaded = loadedInstance(c.sensors, library.get(), sameKind))
     {
         sensor = loaded->clone();
         if (!sensor->initialize())
@@ -29,11 +51,18 @@ int Quv::AddSensor(const char* name)
     }
     else
     {
-        sensor = QuvPlugin::load(library.get(), name);
+        sensor = QuvPlugin::load(library.get(), name, static_cast<QuvPlugin::Kind>(kind));
         if (!sensor || !sensor->initialize())
             return -1;
         QuvGlobalState::get().addCapturedLibrary(name);
-        ensurePluginTask();
+        if (kind == QuvPlugin::Sensor)
+            ensurePluginTask();
+    }
+    if (scene)
+    {
+        osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+        geode->addDrawable(new RenderPlugin(sensor.get()));
+        scene->GetWorldRoot()->addChild(geode.get());
     }
     return c.sensors.addObject(sensor.get());
 }

@@ -3,10 +3,15 @@
 // asks for; unset leaves the engine's), QUV_TEST_SENSOR_FAIL (1: the
 // initialisation fails). Every update writes position (frame, 2, 3) and a
 // turn of 90 degrees about y, as Euler angles or as a quaternion by the flags.
+// With QUV_TEST_SENSOR_DRAW=1 it is a renderer: each update draws a green
+// square of side 1.6 centred on data[0..2] (set by commands) facing +z, and
+// leaves the data alone.
 // Compile definitions leave one entry point out: TEST_SENSOR_NO_<ENTRY>.
 
 #include "events/plugins/QuvSensorRecord.h"
 #include "tests/events/plugins/libraries/PluginLog.h"
+
+#include <osg/GL>
 
 #include <cstring>
 
@@ -51,6 +56,18 @@ __attribute__((visibility("default"))) void UpdateSensor(QuvSensorRecord* record
     auto* state = static_cast<InstanceState*>(record->object);
     ++state->frames;
     pluginLog("UpdateSensor %p frame=%d", static_cast<void*>(record), state->frames);
+    if (pluginSetting("QUV_TEST_SENSOR_DRAW", 0) != 0)
+    {
+        const float* centre = record->data;
+        glColor3f(0.0f, 1.0f, 0.0f);
+        glBegin(GL_QUADS);
+        glVertex3f(centre[0] - 0.8f, centre[1] - 0.8f, centre[2]);
+        glVertex3f(centre[0] + 0.8f, centre[1] - 0.8f, centre[2]);
+        glVertex3f(centre[0] + 0.8f, centre[1] + 0.8f, centre[2]);
+        glVertex3f(centre[0] - 0.8f, centre[1] + 0.8f, centre[2]);
+        glEnd();
+        return;
+    }
     if (record->size < 7)
         return;
     record->data[0] = static_cast<float>(state->frames);
