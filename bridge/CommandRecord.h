@@ -3,9 +3,9 @@
 // _quvcore._ipcSend, the development environment's command block or the
 // cluster master, to the handler of its command number.
 
-#include <cmath>
+#include "core/FloatToInt.h"
+
 #include <cstdint>
-#include <limits>
 
 typedef struct _object PyObject;
 
@@ -33,16 +33,7 @@ using CommandHandler = PyObject* (*)(const QuvCommandRecord& record);
 
 // A record float as an int: truncated toward zero, saturated at the int
 // range, 0 for NaN (a plain cast of those is undefined).
-inline int toInt(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return std::numeric_limits<int>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
+inline int toInt(float value) { return quv::truncateToInt(value); }
 
 // A record float as a bool: whether it differs from 0.
 inline bool toBool(float value) { return value != 0.0f; }

@@ -8,8 +8,8 @@
 
 #include "core/MatrixUtils.h"
 #include "core/QuvGlobalState.h"
-#include "render/quvosg/MatrixUniformUpdateCallback.h"
 #include "scene/ComputeBBVisitor.h"
+#include "scene/ProjectorCallbacks.h"
 #include "scene/QuvNodePrivate.h"
 #include "scene/SubNodeVisibility.h"
 
@@ -21,27 +21,11 @@ namespace {
 
 // Pi as the single-precision value the facade's angle conversions use.
 constexpr float kPi = 3.1415927f;
-const char* const kProjectorName = "quvfx.node.projector";
 
 float referenceWidth() { return static_cast<float>(QuvGlobalState::get().referenceScreenWidth); }
 float referenceHeight() { return static_cast<float>(QuvGlobalState::get().referenceScreenHeight); }
 
-bool isProjector(const char* name) { return name && std::string(name) == kProjectorName; }
 bool isEmpty(const char* name) { return !name || !*name; }
-
-// Calls f for every projector callback in the model's cull-callback chain, in chain order.
-template <class F>
-void forEachProjector(osg::Node* model, F&& f)
-{
-    if (!model)
-        return;
-    for (osg::Callback* callback = model->getCullCallback(); callback; callback = callback->getNestedCallback())
-    {
-        auto* projector = dynamic_cast<quvosg::MatrixUniformUpdateCallback*>(callback);
-        if (projector && projector->getName() == kProjectorName)
-            f(*projector);
-    }
-}
 
 // The facade's reference frames as (scene-graph frame, reference mode).
 struct FrameEntry
@@ -213,10 +197,10 @@ void QuvNode::GetCenter(float* out, int /*mode*/)
 
 void QuvNode::SetMatrix(const float* m, int mode, const char* name)
 {
-    if (isProjector(name))
+    if (quvosg::isProjectorName(name))
     {
         const osg::Matrixd matrix(m);
-        forEachProjector(_model.get(), [&](quvosg::MatrixUniformUpdateCallback& p) { p.setMatrix(matrix); });
+        quvosg::forEachProjector(_model.get(), [&](quvosg::MatrixUniformUpdateCallback& p) { p.setMatrix(matrix); });
         return;
     }
     osg::Matrixd flipped(m);
@@ -240,9 +224,9 @@ void QuvNode::SetMatrix(const float* m, int mode, const char* name)
 
 void QuvNode::GetMatrix(float* out, int mode, const char* name)
 {
-    if (isProjector(name))
+    if (quvosg::isProjectorName(name))
     {
-        forEachProjector(_model.get(), [&](quvosg::MatrixUniformUpdateCallback& p) {
+        quvosg::forEachProjector(_model.get(), [&](quvosg::MatrixUniformUpdateCallback& p) {
             const osg::Matrixd& matrix = p.getMatrix();
             std::transform(matrix.ptr(), matrix.ptr() + 16, out, [](double v) { return static_cast<float>(v); });
         });

@@ -1,5 +1,6 @@
 #include "events/links/QuvLinkOperators.h"
 
+#include "core/FloatToInt.h"
 #include "core/MatrixUtils.h"
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
@@ -8,31 +9,19 @@
 #include <osg/Vec3d>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
-// Truncates toward zero; out-of-range values saturate and NaN gives 0, where
-// a plain conversion would be undefined.
-int toInt(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return INT_MAX;
-    if (value <= -2147483648.0f)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
+using quv::truncateToInt;
 
 // A map entry that is 0 or outside -n..n becomes its place's own axis.
 void normaliseMap(int* map, const float* values, int n)
 {
     for (int i = 0; i < n; ++i)
     {
-        const int entry = toInt(values[i]);
+        const int entry = truncateToInt(values[i]);
         map[i] = (entry == 0 || entry < -n || entry > n) ? i + 1 : entry;
     }
 }
@@ -136,7 +125,7 @@ void PostOperator::apply(osg::Matrixd& m)
 void SetPosOperator::setParameters(float x, float y, float z, float w)
 {
     Operator::setParameters(x, y, z, w);
-    _axisMask = toInt(w);
+    _axisMask = truncateToInt(w);
 }
 
 void SetPosOperator::apply(osg::Matrixd& m)
@@ -169,8 +158,8 @@ void ClampPosOperator::setParameters(float x, float y, float z, float w)
 {
     _minimum = x;
     _maximum = y;
-    _axis = std::clamp(toInt(z), 0, 2);
-    _flags = toInt(w);
+    _axis = std::clamp(truncateToInt(z), 0, 2);
+    _flags = truncateToInt(w);
     Operator::setParameters(x, y, static_cast<float>(_axis), w);
 }
 
@@ -206,7 +195,7 @@ void SwapQuatOperator::apply(osg::Matrixd& m)
 void SetEulerOperator::setParameters(float x, float y, float z, float w)
 {
     Operator::setParameters(x, y, z, w);
-    _angleMask = toInt(w);
+    _angleMask = truncateToInt(w);
 }
 
 void SetEulerOperator::apply(osg::Matrixd& m)
@@ -228,9 +217,9 @@ MultLinkableOperator::~MultLinkableOperator() = default;
 void MultLinkableOperator::setParameters(float x, float y, float z, float w)
 {
     Operator::setParameters(x, y, z, w);
-    _linkable = resolve(toInt(x), toInt(y));
-    _channelMask = toInt(z);
-    _mode = toInt(w);
+    _linkable = resolve(truncateToInt(x), truncateToInt(y));
+    _channelMask = truncateToInt(z);
+    _mode = truncateToInt(w);
 }
 
 void MultLinkableOperator::apply(osg::Matrixd& m)
@@ -295,8 +284,8 @@ LookAtOperator::~LookAtOperator() = default;
 void LookAtOperator::setParameters(float x, float y, float z, float w)
 {
     Operator::setParameters(x, y, z, w);
-    _target = resolve(toInt(x), toInt(y));
-    _mode = toInt(z);
+    _target = resolve(truncateToInt(x), truncateToInt(y));
+    _mode = truncateToInt(z);
 }
 
 void LookAtOperator::apply(osg::Matrixd& m)
@@ -310,11 +299,11 @@ void LookAtOperator::apply(osg::Matrixd& m)
 
 void SnapPosOperator::setParameters(float x, float y, float, float)
 {
-    switch (toInt(x))
+    switch (truncateToInt(x))
     {
     case 0: _increment = y; break;
     case 1: _threshold = y; break;
-    case 2: _axisMask = toInt(y); break;
+    case 2: _axisMask = truncateToInt(y); break;
     default: break;
     }
     Operator::setParameters(static_cast<float>(_increment), static_cast<float>(_threshold),

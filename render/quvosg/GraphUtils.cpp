@@ -38,6 +38,16 @@ void removeFromParents(osg::Node* node)
         parent->removeChild(node);
 }
 
+void removeCullCallbacks(osg::Node& node, const std::function<bool(osg::Callback&)>& test)
+{
+    std::vector<osg::ref_ptr<osg::Callback>> found;
+    for (osg::Callback* callback = node.getCullCallback(); callback; callback = callback->getNestedCallback())
+        if (test(*callback))
+            found.emplace_back(callback);
+    for (const auto& callback : found)
+        node.removeCullCallback(callback.get());
+}
+
 void replaceGroup(osg::Group* oldGroup, osg::Group* newGroup)
 {
     if (!oldGroup || !newGroup)

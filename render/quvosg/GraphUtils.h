@@ -5,7 +5,10 @@
 #include <osg/Vec3d>
 #include <osgUtil/LineSegmentIntersector>
 
+#include <functional>
+
 namespace osg {
+class Callback;
 class Group;
 class Light;
 class Node;
@@ -21,6 +24,10 @@ void copyNodeProperties(const osg::Node* from, osg::Node* to);
 
 // Removes the node from every parent; nothing for a null node.
 void removeFromParents(osg::Node* node);
+
+// Removes from the node's cull-callback chain every callback the test
+// accepts; the chain is read whole before anything is removed.
+void removeCullCallbacks(osg::Node& node, const std::function<bool(osg::Callback&)>& test);
 
 // Empties the new group, moves the old group's children to it in order, and
 // puts it in the old group's place under each of the old group's parents.
