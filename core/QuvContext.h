@@ -10,7 +10,8 @@
 #include "core/QuvIDTable.h"
 #include "render/QuvPriorityList.h"
 
-#include <osg/Program>
+#include <osg/FragmentProgram>
+#include <osg/VertexProgram>
 #include <osg/ref_ptr>
 
 #include <list>
@@ -61,8 +62,8 @@ public:
     QuvIDTable<quv::Object> soundMixers;    // 27
     QuvIDTable<quv::Object> paths;          // 6
     QuvIDTable<quv::Object> controlPoints;  // 7
-    QuvRefIDTable<osg::Program> fragmentPrograms;
-    QuvRefIDTable<osg::Program> vertexPrograms;
+    QuvRefIDTable<osg::FragmentProgram> fragmentPrograms; // ARB assembly programs
+    QuvRefIDTable<osg::VertexProgram> vertexPrograms;
     QuvIDTable<quv::Object> shaders;        // 8
     QuvIDTable<quv::Object> uniforms;       // 9
     QuvIDTable<quv::Object> effects;        // 25

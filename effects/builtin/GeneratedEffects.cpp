@@ -21,6 +21,8 @@ void applyGeneratedEffects(osg::Node* node, quvfx::EffectComposerAttribute* comp
     }
 }
 
+void applyHardwareSkinningEffect(osg::Node*, bool, quvfx::EffectCache*, const char*, int) {}
+
 quvfx::Effect* createLightingModelEffect(int, int)
 {
     return nullptr;

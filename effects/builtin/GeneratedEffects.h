@@ -1,8 +1,8 @@
 #pragma once
 // Effects made from built-in texts rather than files: the effects generated
-// for freshly loaded models and the lighting-model effect that a model's
-// scene settings ask for.
-// Stand-in: the material visitors (0x200, 0x400) and the lighting-model effect are not built yet.
+// for freshly loaded models, hardware skinning, and the lighting-model effect
+// that a model's scene settings ask for.
+// Stand-in: the material visitors (0x200, 0x400), the skinning effect and the lighting-model effect are not built yet.
 
 namespace osg {
 class Node;
@@ -22,6 +22,10 @@ class EffectComposerAttribute;
 // goes beside each effect; without a cache every effect is read anew. Any thread.
 void applyGeneratedEffects(osg::Node* node, quvfx::EffectComposerAttribute* composerAttribute,
                            quvfx::EffectCache* effectCache, int flags, const char* name, int nameFlags);
+
+// Switches the hardware-skinning effect of the node or its named sub-nodes.
+void applyHardwareSkinningEffect(osg::Node* node, bool on, quvfx::EffectCache* effectCache, const char* name,
+                                 int flags);
 
 // A new effect for the lighting model (diffuse 1 squared half-Lambert, else
 // Lambert; specular 1 Blinn, 2 Phong, else none); null when it cannot be made.

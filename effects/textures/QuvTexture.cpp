@@ -1,6 +1,7 @@
 #include "effects/textures/QuvTexture.h"
 
 #include "effects/textures/QuvTextureData.h"
+#include "effects/textures/TextureFunctions.h"
 
 #include <osg/Texture2D>
 
@@ -29,3 +30,10 @@ void QuvTexture::SetImage(osg::Image* image, int)
     if (auto* texture2D = dynamic_cast<osg::Texture2D*>(_texture.get()))
         texture2D->setImage(image);
 }
+
+bool QuvTexture::hasAlpha() const
+{
+    return textureHasAlpha(_texture.get());
+}
+
+void QuvTexture::Apply(osg::StateSet*, int, bool) {}

@@ -13,7 +13,8 @@
 
 namespace osg {
 class Image;
-}
+class StateSet;
+} // namespace osg
 
 class QuvTexture : public quv::Object, public QuvEventTarget
 {
@@ -37,6 +38,12 @@ public:
     // Installs the image in the texture at the image index (a 2D texture
     // takes it whatever the index); nothing without a texture.
     void SetImage(osg::Image* image, int index);
+    // Whether the texture's image (or format) has alpha; false without a texture.
+    bool hasAlpha() const;
+    // The texture's own additions to a state set when the node layer has put
+    // it on the unit (on) or taken it off (off).
+    // Stand-in: texture matrices of auto-scaled textures are not built yet; nothing is added.
+    virtual void Apply(osg::StateSet* stateSet, int unit, bool on);
     // 0 cancelled or never loaded asynchronously, 1 loading, 2 loaded, 3 failed.
     void SetAsyncStatus(int status) { _asyncStatus = status; }
     int GetAsyncStatus() const { return _asyncStatus; }
