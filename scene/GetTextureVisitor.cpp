@@ -1,5 +1,7 @@
 #include "scene/GetTextureVisitor.h"
 
+#include "scene/TextureVisitor.h"
+
 #include <osg/Drawable>
 #include <osg/Geode>
 
@@ -34,9 +36,8 @@ bool GetTextureVisitor::take(osg::StateSet* stateSet)
 {
     if (texture || !stateSet)
         return false;
-    const unsigned units = static_cast<unsigned>(stateSet->getTextureAttributeList().size());
-    const unsigned first = unit < 0 ? 0u : static_cast<unsigned>(unit);
-    const unsigned end = unit < 0 ? units : first + 1;
+    unsigned first, end;
+    quvosg::textureUnitRange(*stateSet, unit, first, end);
     for (unsigned u = first; u < end && !texture; ++u)
         texture = dynamic_cast<osg::Texture*>(stateSet->getTextureAttribute(u, osg::StateAttribute::TEXTURE));
     return texture.valid();

@@ -92,4 +92,11 @@ private:
     void endMatch(osg::Node& node);
 };
 
+// Runs the visitor's search from the root; nothing for a null root.
+inline void visitFrom(osg::Node* root, NamedNodeVisitor& visitor)
+{
+    if (root)
+        visitor.visit(*root);
+}
+
 } // namespace quvosg

@@ -1,6 +1,8 @@
 #include "scene/PseudoModeVisitors.h"
 
+#include "anim/particles/ParticleSystem.h"
 #include "render/quvosg/DisableComputeNearFarCallback.h"
+#include "render/quvosg/GraphUtils.h"
 
 #include <osg/AnimationPath>
 #include <osg/Drawable>
@@ -9,7 +11,6 @@
 #include <osgParticle/ParticleSystem>
 #include <osgParticle/ParticleSystemUpdater>
 
-#include <vector>
 
 namespace {
 
@@ -17,12 +18,9 @@ constexpr unsigned kFixedOptions = quvosg::NamedNodeVisitor::DESCEND;
 
 void removeNearFarCallbacks(osg::Node& node)
 {
-    std::vector<osg::ref_ptr<osg::Callback>> found;
-    for (osg::Callback* callback = node.getCullCallback(); callback; callback = callback->getNestedCallback())
-        if (dynamic_cast<quvosg::DisableComputeNearFarCallback*>(callback))
-            found.emplace_back(callback);
-    for (const auto& callback : found)
-        node.removeCullCallback(callback.get());
+    quvosg::removeCullCallbacks(node, [](osg::Callback& callback) {
+        return dynamic_cast<quvosg::DisableComputeNearFarCallback*>(&callback) != nullptr;
+    });
 }
 
 } // namespace
@@ -97,7 +95,8 @@ bool EnableParticleEmitters::handleNode(osg::Node& node)
         if (enable)
             emitter->setCurrentTime(0.0);
     }
-    // Stand-in: the engine's own particle-system node is not built yet, so only library emitters switch.
+    if (auto* system = dynamic_cast<quvfx::ParticleSystem*>(&node))
+        system->setEnabled(enable);
     return true;
 }
 

@@ -53,7 +53,7 @@ public:
 };
 
 // Every node in reach: switches particle emitters (an enabled one starts its
-// life over).
+// life over) and the engine's particle systems.
 class EnableParticleEmitters : public quvosg::NamedNodeVisitor
 {
 public:

@@ -51,12 +51,49 @@ class QuvEffectComposer;
 class QuvPhysicsNode;
 class QuvShader;
 class QuvTexture;
-class QuvTextureCombiner;
-class QuvTextureGen;
 class QuvUniform;
 struct QuvNodePrivate;
 struct QuvNodeStats;
-struct QuvStencilFunc;
+
+// The stencil test of SetStencilFunc, OpenGL enumerations and bit masks; the
+// script bridge starts from GL_ALWAYS, 0, all ones, GL_KEEP three times, all ones.
+struct QuvStencilFunc
+{
+    int function;
+    int reference;
+    int functionMask;
+    int stencilFailOperation;
+    int depthFailOperation;
+    int depthPassOperation;
+    int writeMask;
+};
+
+// The texture combiner of SetTextureBlend: OpenGL enumerations of the combine
+// functions, sources and operands, the scales and the constant colour.
+class QuvTextureCombiner
+{
+public:
+    int combineRGB;
+    int combineAlpha;
+    int sourceRGB[3];
+    int sourceAlpha[3];
+    int operandRGB[3];
+    int operandAlpha[3];
+    float scaleRGB;
+    float scaleAlpha;
+    float constantColor[4];
+};
+
+// The texture generation of SetTextureGen: a texture-generation mode (or the
+// engine's -2 screen space, -3 world-fixed eye planes) and a 4 x 4 matrix in
+// OpenSceneGraph's element order from which osg::TexGen::setPlanesFromMatrix
+// takes the S, T, R and Q planes.
+class QuvTextureGen
+{
+public:
+    int mode;
+    float matrix[16];
+};
 
 class QuvNode : public quv::Linkable,
                 public QuvLinkableCallbackSource,
@@ -201,22 +238,28 @@ public:
     virtual void ClearUniform(const char* uniform, const char* name, int flags);
     virtual void SetDrawOrder(int binNumber, const char* name, int binKind, int flags);
     virtual void SetNodeMask(unsigned mask, const char* name, int operation, int flags);
-    // The node mask of the first match; 0 when nothing matched.
+    // The node mask of the last match (the kept one while it is hidden); 0
+    // when nothing matched.
     virtual unsigned GetNodeMask(const char* name, int flags);
     virtual void SetZOffset(float units, float factor, const char* name, int flags);
+    // An OpenGL mode (0 or more) or a pseudo mode (negative); -7, -11, -12,
+    // -18 switch physics and -28 the hit-target bit of the node itself.
     virtual void SetMode(const char* name, int mode, bool value, int flags, int unit);
     virtual void Hint(int hint, const char* name, int flags);
     virtual void SetAppearance(unsigned bits, const char* name, int unit, int flags);
     virtual void SetTexture(QuvTexture* texture, const char* name, int unit, int sourceUnit,
                             const char* uniformName, int flags);
     virtual void SetScreenGrabTexture(QuvTexture* texture, const char* name, int flags);
+    // Bump mapping on the first node named so with the normal map and light
+    // 0 to 7; a missing name warns, another light logs an error; neither sets
+    // anything up.
     virtual void SetBumpMap(QuvTexture* texture, const char* name, int unused, int light);
     virtual void SetTextureBlend(const QuvTextureCombiner* combiner, const char* name, int unit, int flags);
     virtual void SetTextureGen(const QuvTextureGen* gen, const char* name, int unit, int flags);
     virtual void SetTexMat(const float* m, bool scaleByRect, const char* name, int unit, int flags);
     virtual void SetTexAnisotropy(float value, const char* name, int unit, int flags);
     virtual void SetTexQuadDisplayMode(int mode, const char* name, int flags);
-    // The texture quad display mode of the first match; 0 when none.
+    // The display mode of the last texture quad in reach; 0 when none.
     virtual int GetTexQuadDisplayMode(const char* name, int flags);
     virtual void SetCullFace(int mode, const char* name, int flags);
     virtual void SetDepthFunc(int function, const char* name, int flags);
@@ -229,14 +272,17 @@ public:
     virtual void SetShader(QuvShader* shader, const char* name, int flags);
     virtual void SetUniform(QuvUniform* uniform, const char* name, int flags);
     virtual void SetColor(float r, float g, float b, const char* name, int mode, int flags);
-    // Writes red, green and blue.
+    // Writes red, green and blue of the mode's colour of the first material
+    // in reach; zeros when there is none.
     virtual void GetColor(float* out, const char* name, int mode, int flags);
     virtual void SetAlpha(float alpha, const char* name, int flags);
-    // The alpha; 1 when nothing says otherwise.
+    // The diffuse alpha of the first material in reach; 0 when there is none.
     virtual float GetAlpha(const char* name, int flags);
     virtual void SetPolygonMode(int mode, const char* name, int flags);
     virtual void SetLineWidth(float width, const char* name, int flags);
     virtual void SetPointSize(float size, const char* name, int flags);
+    // Clip plane a·x + b·y + c·z = d of the facade's frame, read in the
+    // reference frame (0 world, 1 node-local, 2 viewer, 3 eye).
     virtual void SetClipPlane(int plane, float a, float b, float c, float d, int mode, const char* name,
                               int flags);
     virtual void SetFog(int mode, float start, float end, float density, const char* name, int flags);

@@ -4,6 +4,9 @@
 
 #include "core/QuvGlobalState.h"
 #include "core/QuvYieldManager.h"
+#include "effects/core/QuvEffect.h"
+#include "effects/core/QuvEffectComposer.h"
+#include "effects/textures/QuvShader.h"
 #include "effects/textures/QuvTexture.h"
 #include "effects/textures/QuvUniform.h"
 #include "gui/QuvSplashScreenManager.h"
@@ -29,10 +32,17 @@ QuvTexture* textureOf(Quv& engine, int texture, int kind)
     return kind == 3 ? nullptr : engine.Tex_Get(texture, kind);
 }
 
-QuvUniform* uniformOf(int id)
+QuvContext& context() { return QuvEngineState::get().context(); }
+
+// The object of the kind under the id of a table of plain engine objects; null
+// when the id is free or names another kind.
+template <class T>
+T* tableObject(QuvIDTable<quv::Object>& table, int id)
 {
-    return dynamic_cast<QuvUniform*>(QuvEngineState::get().context().uniforms.get(id));
+    return dynamic_cast<T*>(table.get(id));
 }
+
+QuvUniform* uniformOf(int id) { return tableObject<QuvUniform>(context().uniforms, id); }
 
 template <class T, class Setter>
 void setNewUniform(int id, const char* uniform, int typeCode, const T* values, const char* name, int flags,
@@ -525,20 +535,66 @@ void Quv::Node_UnapplyUniform(int id, int uniform, const char* name, int flags)
         quvWithNode(id, [&](QuvNode& n) { n.RemoveUniform(found, name, flags); });
 }
 
-// Stand-in: shaders, effects, composers and programs are not built yet, so no id of those families names an object.
-void Quv::Node_ApplyShader(int, int, const char*, int) {}
-void Quv::Node_UnapplyShader(int, int, const char*, int) {}
-void Quv::Node_ApplyEffect(int, int, const char*, int) {}
-void Quv::Node_UnapplyEffect(int, int, const char*, int) {}
-void Quv::Node_ApplyEffectComposer(int, int, const char*, int) {}
-void Quv::Node_UnapplyEffectComposer(int, int, const char*, int) {}
-void Quv::Node_ApplyVertexProgram(int, int, const char*, int) {}
-void Quv::Node_ApplyFragmentProgram(int, int, const char*, int) {}
-
-// Stand-in: effect composers are not built yet, so every node generates without one.
-void Quv::Node_GenerateEffects(int id, int, int mode, const char* name, int flags)
+void Quv::Node_ApplyShader(int id, int shader, const char* name, int flags)
 {
-    quvWithNode(id, [&](QuvNode& n) { n.GenerateEffects(nullptr, mode, name, flags); });
+    if (QuvShader* found = tableObject<QuvShader>(context().shaders, shader))
+        quvWithNode(id, [&](QuvNode& n) { n.SetShader(found, name, flags); });
+}
+
+void Quv::Node_UnapplyShader(int id, int shader, const char* name, int flags)
+{
+    if (QuvShader* found = tableObject<QuvShader>(context().shaders, shader))
+        quvWithNode(id, [&](QuvNode& n) { n.RemoveShader(found, name, flags); });
+}
+
+void Quv::Node_ApplyEffect(int id, int effect, const char* name, int flags)
+{
+    if (QuvEffect* found = tableObject<QuvEffect>(context().effects, effect))
+        quvWithNode(id, [&](QuvNode& n) { n.SetEffect(found, name, flags); });
+}
+
+void Quv::Node_UnapplyEffect(int id, int effect, const char* name, int flags)
+{
+    if (QuvEffect* found = tableObject<QuvEffect>(context().effects, effect))
+        quvWithNode(id, [&](QuvNode& n) { n.RemoveEffect(found, name, flags); });
+}
+
+void Quv::Node_ApplyEffectComposer(int id, int composer, const char* name, int flags)
+{
+    QuvEffectComposer* found = tableObject<QuvEffectComposer>(context().effectComposers, composer);
+    if (!found || !quvFindNode(id))
+        return;
+    QuvGlobalState::get().initShaderComposer();
+    quvWithNode(id, [&](QuvNode& n) { n.SetEffectComposer(found, name, flags); });
+}
+
+void Quv::Node_UnapplyEffectComposer(int id, int composer, const char* name, int flags)
+{
+    if (QuvEffectComposer* found = tableObject<QuvEffectComposer>(context().effectComposers, composer))
+        quvWithNode(id, [&](QuvNode& n) { n.RemoveEffectComposer(found, name, flags); });
+}
+
+void Quv::Node_ApplyVertexProgram(int id, int program, const char* name, int flags)
+{
+    if (osg::VertexProgram* found = context().vertexPrograms.get(program))
+        quvWithNode(id, [&](QuvNode& n) { n.SetVertexProgram(found, name, flags); });
+}
+
+void Quv::Node_ApplyFragmentProgram(int id, int program, const char* name, int flags)
+{
+    if (osg::FragmentProgram* found = context().fragmentPrograms.get(program))
+        quvWithNode(id, [&](QuvNode& n) { n.SetFragmentProgram(found, name, flags); });
+}
+
+// An unknown composer id still generates, without a composer.
+void Quv::Node_GenerateEffects(int id, int composer, int mode, const char* name, int flags)
+{
+    if (!quvFindNode(id))
+        return;
+    QuvEffectComposer* found = tableObject<QuvEffectComposer>(context().effectComposers, composer);
+    if (found)
+        QuvGlobalState::get().initShaderComposer();
+    quvWithNode(id, [&](QuvNode& n) { n.GenerateEffects(found, mode, name, flags); });
 }
 
 void Quv::Node_SetUniformBool(int id, const char* uniform, int typeCode, const bool* values, const char* name,

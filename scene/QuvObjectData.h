@@ -28,3 +28,12 @@ public:
 protected:
     ~QuvNodeData() override = default;
 };
+
+// The mark on each layer geometry of on-the-fly geometry (its user data):
+// colour and alpha operations write such a layer's vertex colours, and
+// clearing vertex colours or normals leaves its arrays alone.
+class QuvPrimitiveData : public QuvObjectData
+{
+protected:
+    ~QuvPrimitiveData() override = default;
+};

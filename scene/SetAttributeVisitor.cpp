@@ -27,4 +27,11 @@ void SetAttributeVisitor::fallbackStateSet(osg::StateSet& stateSet)
         stateSet.setAttribute(attribute.get(), value);
 }
 
+void replaceNodeAttribute(osg::Node* root, const std::string& name, int flags, osg::StateAttribute* attribute,
+                          int type, bool setModes)
+{
+    SetAttributeVisitor visitor(name, static_cast<unsigned>(flags), attribute, type, setModes);
+    visitFrom(root, visitor);
+}
+
 } // namespace quvosg

@@ -33,4 +33,9 @@ public:
     unsigned member = 0;
 };
 
+// Runs one SetAttributeVisitor over the root: the attribute (null: removal
+// only) of the type replaces those in reach. Nothing for a null root.
+void replaceNodeAttribute(osg::Node* root, const std::string& name, int flags, osg::StateAttribute* attribute,
+                          int type, bool setModes);
+
 } // namespace quvosg

@@ -1,5 +1,7 @@
 #include "scene/SetTextureAttributeVisitor.h"
 
+#include "scene/TextureVisitor.h"
+
 namespace quvosg {
 
 SetTextureAttributeVisitor::SetTextureAttributeVisitor(const std::string& name, unsigned options,
@@ -11,16 +13,10 @@ SetTextureAttributeVisitor::SetTextureAttributeVisitor(const std::string& name, 
     createStateSets = attribute.valid();
 }
 
-void SetTextureAttributeVisitor::unitRange(const osg::StateSet& stateSet, unsigned& first, unsigned& end) const
-{
-    first = unit < 0 ? 0u : static_cast<unsigned>(unit);
-    end = unit < 0 ? static_cast<unsigned>(stateSet.getTextureAttributeList().size()) : first + 1;
-}
-
 bool SetTextureAttributeVisitor::handleStateSet(osg::StateSet& stateSet)
 {
     unsigned first, end;
-    unitRange(stateSet, first, end);
+    textureUnitRange(stateSet, unit, first, end);
     for (unsigned u = first; u < end; ++u)
         stateSet.removeTextureAttribute(u, static_cast<osg::StateAttribute::Type>(type));
     return false;
@@ -32,7 +28,7 @@ void SetTextureAttributeVisitor::fallbackStateSet(osg::StateSet& stateSet)
         return;
     const osg::StateAttribute::OverrideValue value = overrideValue | osg::StateAttribute::ON;
     unsigned first, end;
-    unitRange(stateSet, first, end);
+    textureUnitRange(stateSet, unit, first, end);
     for (unsigned u = first; u < end; ++u)
     {
         if (setModes)
@@ -40,6 +36,13 @@ void SetTextureAttributeVisitor::fallbackStateSet(osg::StateSet& stateSet)
         else
             stateSet.setTextureAttribute(u, attribute.get(), value);
     }
+}
+
+void replaceNodeTextureAttribute(osg::Node* root, const std::string& name, int flags,
+                                 osg::StateAttribute* attribute, int type, int unit, bool setModes)
+{
+    SetTextureAttributeVisitor visitor(name, static_cast<unsigned>(flags), attribute, type, unit, setModes);
+    visitFrom(root, visitor);
 }
 
 } // namespace quvosg

@@ -33,10 +33,12 @@ public:
     int unit;
     osg::ref_ptr<osg::StateAttribute> attribute;
     int type;
-
-private:
-    // The units in range for the state set: [first, end).
-    void unitRange(const osg::StateSet& stateSet, unsigned& first, unsigned& end) const;
 };
+
+// Runs one SetTextureAttributeVisitor over the root: the texture attribute
+// (null: removal only) of the type replaces those in reach on the unit
+// (negative: every unit). Nothing for a null root.
+void replaceNodeTextureAttribute(osg::Node* root, const std::string& name, int flags,
+                                 osg::StateAttribute* attribute, int type, int unit, bool setModes);
 
 } // namespace quvosg

@@ -2,6 +2,12 @@
 
 namespace quvosg {
 
+void textureUnitRange(const osg::StateSet& stateSet, int unit, unsigned& first, unsigned& end)
+{
+    first = unit < 0 ? 0u : static_cast<unsigned>(unit);
+    end = unit < 0 ? static_cast<unsigned>(stateSet.getTextureAttributeList().size()) : first + 1;
+}
+
 TextureVisitor::TextureVisitor(const std::string& name, unsigned options, int textureUnit)
     : StateSetVisitor(name, options), unit(textureUnit)
 {
@@ -10,9 +16,8 @@ TextureVisitor::TextureVisitor(const std::string& name, unsigned options, int te
 
 bool TextureVisitor::handleStateSet(osg::StateSet& stateSet)
 {
-    const unsigned first = unit < 0 ? 0u : static_cast<unsigned>(unit);
-    const unsigned end =
-        unit < 0 ? static_cast<unsigned>(stateSet.getTextureAttributeList().size()) : first + 1;
+    unsigned first, end;
+    textureUnitRange(stateSet, unit, first, end);
     bool handled = false;
     for (unsigned u = first; u < end; ++u)
     {

@@ -9,6 +9,11 @@
 
 namespace quvosg {
 
+// The texture units [first, end) an operation on `unit` reaches in the state
+// set: the unit itself, or for a negative unit every unit for which the state
+// set holds texture attributes.
+void textureUnitRange(const osg::StateSet& stateSet, int unit, unsigned& first, unsigned& end);
+
 class TextureVisitor : public StateSetVisitor
 {
 public:
