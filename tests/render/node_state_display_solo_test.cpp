@@ -9,10 +9,10 @@
 #include "scene/QuvNode.h"
 #include "scene/QuvaneClipPlane.h"
 #include "scene/QuvaneClipPlaneCallback.h"
-#include "tests/render/PrivateXvfb.h"
 #include "tests/render/PixelFrameTest.h"
 #include "tests/support/ArrayOf.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/PrivateXvfb.h"
 
 #include <osg/Geode>
 #include <osg/Geometry>
