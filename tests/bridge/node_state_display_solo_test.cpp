@@ -93,7 +93,9 @@ TEST(NodeStateScript, ColourAlphaVisibilityAndMasksShowInTheWindow)
         return shown;
     };
 
-    EXPECT_TRUE(stage(0, [&] { return !quvtest::nearColour(left, background, 30) && quvtest::nearColour(left, right, 2); }))
+    EXPECT_TRUE(stage(0, [&] {
+        return !quvtest::nearColour(left, background, 30) && quvtest::nearColour(left, right, 2);
+    }))
         << "both quads lit alike: " << text(left) << " " << text(right) << " on " << text(background);
     white = right;
     EXPECT_TRUE(stage(1, [&] { return left[0] >= 200 && left[1] <= 60 && left[2] <= 60; }))

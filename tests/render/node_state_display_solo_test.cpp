@@ -90,6 +90,29 @@ protected:
         if (started())
             engine().Window_SetClearColor(0, 0.0f, 0.0f, 0.0f, 1.0f);
     }
+
+    // Textures that were drawn go while their context still exists: the
+    // next frame lets the last one's render lists go and deletes their GL
+    // objects.
+    void TearDown() override
+    {
+        for (int id : _added)
+            engine().Node_Remove(id, true);
+        if (started())
+            quvtest::frame(engine());
+        quvtest::PixelFrameTest::TearDown();
+    }
+
+    // Places the model in scene 0; its node id.
+    int add(osg::Node* model)
+    {
+        const int id = quvtest::addModel(engine(), model, 0, -1);
+        _added.push_back(id);
+        return id;
+    }
+
+private:
+    std::vector<int> _added;
 };
 
 // Left and right of the window centre, on the horizontal middle line.
@@ -98,7 +121,7 @@ const std::pair<int, int> kRight{220, 120};
 
 TEST_F(NodeStateDraw, AWorldPlaneClipsTheNodeAndItsCopyInTheWorld)
 {
-    const int original = quvtest::addModel(engine(), quadAhead(1.0f, osg::Vec4(1, 0, 0, 1)), 0, -1);
+    const int original = add(quadAhead(1.0f, osg::Vec4(1, 0, 0, 1)));
     // The facade's plane x = 0 keeps x >= 0: the right half.
     engine().Node_SetClipPlane(original, 0, 1, 0, 0, 0, 0, "", 4);
     std::vector<RGB> read = frameReading({kLeft, kRight});
@@ -119,7 +142,7 @@ TEST_F(NodeStateDraw, AWorldPlaneClipsTheNodeAndItsCopyInTheWorld)
 
 TEST_F(NodeStateDraw, ANodeFramePlaneMovesWithItsNode)
 {
-    const int node = quvtest::addModel(engine(), quadAhead(1.0f, osg::Vec4(1, 0, 0, 1)), 0, -1);
+    const int node = add(quadAhead(1.0f, osg::Vec4(1, 0, 0, 1)));
     engine().Node_SetClipPlane(node, 0, 1, 0, 0, 0, 1, "", 4);
     const std::pair<int, int> worldQuarter{178, 120};
     const std::pair<int, int> worldThreeQuarters{213, 120};
@@ -135,7 +158,7 @@ TEST_F(NodeStateDraw, ANodeFramePlaneMovesWithItsNode)
 
 TEST_F(NodeStateDraw, EachCullOfAFrameHasItsOwnStateSetAndLaterFramesReuseThem)
 {
-    const int node = quvtest::addModel(engine(), quadAhead(1.0f, osg::Vec4(1, 0, 0, 1)), 0, -1);
+    const int node = add(quadAhead(1.0f, osg::Vec4(1, 0, 0, 1)));
     engine().Node_SetClipPlane(node, 0, 1, 0, 0, 0, 1, "", 4);
     auto* callback = dynamic_cast<QuvaneClipPlaneCallback*>(engine().Node_Get(node)->getModel()->getCullCallback());
     ASSERT_NE(nullptr, callback);
@@ -170,8 +193,8 @@ TEST_F(NodeStateDraw, EachCullOfAFrameHasItsOwnStateSetAndLaterFramesReuseThem)
 
 TEST_F(NodeStateDraw, AGrabTextureShowsWhatWasDrawnBeforeIt)
 {
-    quvtest::addModel(engine(), quadAhead(20.0f, osg::Vec4(1, 0, 0, 1), 8.0f), 0, -1);
-    const int grabbing = quvtest::addModel(engine(), texturedQuadAhead(1.0f), 0, -1);
+    add(quadAhead(20.0f, osg::Vec4(1, 0, 0, 1), 8.0f));
+    const int grabbing = add(texturedQuadAhead(1.0f));
     osg::ref_ptr<osg::Texture2D> target = new osg::Texture2D;
     target->setResizeNonPowerOfTwoHint(false);
     osg::ref_ptr<QuvTexture> handle = textureHandle(target.get());
@@ -188,7 +211,7 @@ TEST_F(NodeStateDraw, AGrabTextureShowsWhatWasDrawnBeforeIt)
 TEST_F(NodeStateDraw, ScreenSpaceGenerationKeepsTheTextureFixedOnScreen)
 {
     // Left half green, right half blue, over a quad wider than the view.
-    const int node = quvtest::addModel(engine(), texturedQuadAhead(30.0f), 0, -1);
+    const int node = add(texturedQuadAhead(30.0f));
     osg::ref_ptr<QuvTexture> handle = textureHandle(nearestTexture(stripe({kGreen, kBlue})));
     engine().Node_Get(node)->SetTexture(handle.get(), "", 0, -1, "", 4);
     QuvTextureGen screen{-2, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
@@ -233,7 +256,7 @@ TEST_F(NodeStateDraw, BumpMappingLightsANormalMapFacingTheLight)
             engine().Node_SetVisible(id, 0, "", 4);
         osg::Geode* quad = texturedQuadAhead(1.0f);
         quad->setName("surface");
-        const int node = quvtest::addModel(engine(), bumpScene(quad), 0, -1);
+        const int node = add(bumpScene(quad));
         nodes.push_back(node);
         osg::ref_ptr<QuvTexture> normalMap = textureHandle(nearestTexture(stripe({c.normal})));
         engine().Node_Get(node)->SetBumpMap(normalMap.get(), "surface", 0, 1);

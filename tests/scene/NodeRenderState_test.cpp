@@ -160,7 +160,10 @@ TEST(NodeRenderState, ReplaceOperationsSetOneAttributeAtTheMatchRoot)
 TEST(NodeRenderState, PolygonModeKindsAndDrawOrderKinds)
 {
     const std::pair<int, osg::PolygonMode::Mode> kinds[] = {
-        {0, osg::PolygonMode::FILL}, {1, osg::PolygonMode::LINE}, {2, osg::PolygonMode::POINT}, {3, osg::PolygonMode::FILL}};
+        {0, osg::PolygonMode::FILL},
+        {1, osg::PolygonMode::LINE},
+        {2, osg::PolygonMode::POINT},
+        {3, osg::PolygonMode::FILL}};
     for (const auto& kind : kinds)
     {
         StateModel model;

@@ -39,7 +39,16 @@ struct ApplyCase
     std::function<const Attr*(const osg::StateSet&, int)> placed;
 };
 
-TEST(NodeStateFacade, TableObjectsReachTheNodeAndLeaveIt)
+// The engine of these tests lives until the process ends, but composers keep
+// a process-wide register that static destruction may end first: the
+// composers go when each test does.
+class NodeStateFacade : public ::testing::Test
+{
+protected:
+    void TearDown() override { context().effectComposers.clear(); }
+};
+
+TEST_F(NodeStateFacade, TableObjectsReachTheNodeAndLeaveIt)
 {
     const auto shaderAt = [](int id) { return static_cast<QuvShader*>(context().shaders.get(id)); };
     const auto effectAt = [](int id) { return static_cast<QuvEffect*>(context().effects.get(id)); };
@@ -64,7 +73,8 @@ TEST(NodeStateFacade, TableObjectsReachTheNodeAndLeaveIt)
              const Attr* attribute = ss.getAttribute(effectAt(o)->getAttribute()->getType());
              return attribute == effectAt(o)->getAttribute() ? attribute : nullptr;
          }},
-        {"composer", [] { return context().effectComposers.addObject(new QuvEffectComposer); },
+        {"composer",
+         [] { return context().effectComposers.addObject(new QuvEffectComposer(new quvfx::EffectComposer)); },
          [](int n, int o) { engine().Node_ApplyEffectComposer(n, o, "", 4); },
          [](int n, int o) { engine().Node_UnapplyEffectComposer(n, o, "", 4); },
          [&](const osg::StateSet& ss, int o) -> const Attr* {
@@ -93,7 +103,7 @@ TEST(NodeStateFacade, TableObjectsReachTheNodeAndLeaveIt)
     }
 }
 
-TEST(NodeStateFacade, AssemblyProgramsComeFromTheirTables)
+TEST_F(NodeStateFacade, AssemblyProgramsComeFromTheirTables)
 {
     const int node = addGroupModel();
     osg::ref_ptr<osg::VertexProgram> vertex = new osg::VertexProgram;
