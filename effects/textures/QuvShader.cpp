@@ -53,7 +53,7 @@ void QuvShader::apply(QuvShader* shader, osg::StateSet* stateSet, int value)
 {
     if (!shader || !stateSet)
         return;
-    stateSet->setAttribute(shader->_program.get(), static_cast<osg::StateAttribute::OverrideValue>(value));
+    stateSet->setAttributeAndModes(shader->_program.get(), static_cast<osg::StateAttribute::OverrideValue>(value));
     for (const auto& uniform : shader->_uniforms)
         stateSet->addUniform(uniform->getUniform(), static_cast<osg::StateAttribute::OverrideValue>(value));
 }
