@@ -1,6 +1,7 @@
 #include "scene/TangentGeneration.h"
 
 #include "core/QuvGlobalState.h"
+#include "platform/cal3d/SubMesh.h"
 
 #include <osg/Geode>
 #include <osg/Geometry>
@@ -71,10 +72,12 @@ void generateTangents(osg::Node* root, const std::string& name, int flags, int u
     visitor.visit(*root);
 }
 
+// Avatar sub-meshes skin their tangents themselves: they only learn the index.
 void generateTangentData(osg::Drawable* drawable, int unit, int tangentIndex, int binormalIndex)
 {
-    // Stand-in: avatar sub-meshes, which only take the tangent index, are not built yet.
-    if (osg::Geometry* geometry = drawable ? drawable->asGeometry() : nullptr)
+    if (auto* subMesh = dynamic_cast<osgCal3D::SubMesh*>(drawable))
+        subMesh->setTangentIndex(tangentIndex);
+    else if (osg::Geometry* geometry = drawable ? drawable->asGeometry() : nullptr)
         generateTangentSpace(*geometry, unit, tangentIndex, binormalIndex, -1);
 }
 

@@ -32,10 +32,10 @@ void generateTangents(osg::Node* root, const std::string& name, int flags, int u
                       int binormalIndex);
 
 // Gives a geometry the tangent array at tangentIndex and the binormal array at
-// binormalIndex where it has none there (a negative index asks for none);
-// other drawables are left alone. A negative unit means the option
-// "quv.shader.normal_map_unit" (default 0); a geometry without coordinates on
-// the unit uses unit 0. When no tangent space can be made, logs
+// binormalIndex where it has none there (a negative index asks for none); an
+// avatar sub-mesh only takes the tangent index; other drawables are left
+// alone. A negative unit means the option "quv.shader.normal_map_unit"
+// (default 0); a geometry without coordinates on the unit uses unit 0. When no tangent space can be made, logs
 // "** WARNING: Could not generate tangent/binormal data for geometry '<name>'"
 // (the geometry's name, else its first geode's) and sets nothing.
 void generateTangentData(osg::Drawable* drawable, int unit, int tangentIndex, int binormalIndex);

@@ -8,6 +8,9 @@
 #include "effects/textures/QuvTexture.h"
 #include "effects/textures/TextureFunctions.h"
 #include "gui/Quad.h"
+#include "platform/cal3d/CoreModel.h"
+#include "platform/cal3d/Model.h"
+#include "platform/cal3d/SubMesh.h"
 #include "render/quvosg/MatrixUniformUpdateCallback.h"
 #include "scene/ColorOperations.h"
 #include "scene/GrabFrame.h"
@@ -20,7 +23,9 @@
 #include "scene/TangentGeneration.h"
 #include "scene/TextureOperations.h"
 #include "tests/support/ArrayOf.h"
+#include "tests/support/FixtureCharacter.h"
 #include "tests/support/NotifyCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <osg/Geode>
 #include <osg/Geometry>
@@ -564,6 +569,19 @@ TEST(NodeEffects, TangentGenerationWarnsWithTheNameItHas)
     generateTangents(geodeWith("", quad.get()), "", kDefaultMode, 0, 6, 7);
     EXPECT_NE(nullptr, quad->getVertexAttribArray(6));
     EXPECT_NE(nullptr, quad->getVertexAttribArray(7));
+}
+
+TEST(NodeEffects, AvatarSubMeshesOnlyLearnTheTangentIndex)
+{
+    quvtest::TempDir folder;
+    osg::ref_ptr<osgCal3D::CoreModel> core = new osgCal3D::CoreModel;
+    ASSERT_TRUE(core->loadConfigurationFile(quvtest::writeFixtureCharacter(folder.path()), 0, nullptr));
+    osg::ref_ptr<osgCal3D::Model> model = new osgCal3D::Model(core.get());
+    ASSERT_FALSE(model->getSubMeshes().empty());
+    osgCal3D::SubMesh* body = model->getSubMeshes()[0].get();
+    generateTangentData(body, -1, 6, 7);
+    EXPECT_EQ(6, body->getTangentIndex());
+    EXPECT_EQ(nullptr, body->getVertexAttribArray(7)) << "no binormals are made for it";
 }
 
 // --- Particles ---
