@@ -30,11 +30,13 @@ bool ClearEffectVisitor::handleStateSet(osg::StateSet& stateSet)
             stateSet.removeAttribute(static_cast<osg::StateAttribute::Type>(effectTypeId), 0);
         return false;
     }
-    std::vector<osg::StateAttribute::TypeMemberPair> effects;
+    // Found through the attributes, not the list's keys: an effect's type lies
+    // outside the scene graph's enumeration, so no key is read as one.
+    std::vector<osg::ref_ptr<osg::StateAttribute>> effects;
     for (const auto& entry : stateSet.getAttributeList())
         if (dynamic_cast<const quvfx::EffectAttribute*>(entry.second.first.get()))
-            effects.push_back(entry.first);
-    for (const auto& key : effects)
-        stateSet.removeAttribute(key.first, key.second);
+            effects.push_back(entry.second.first);
+    for (const auto& effect : effects)
+        stateSet.removeAttribute(effect.get());
     return false;
 }

@@ -3,6 +3,7 @@
 #include "render/quvosg/GraphUtils.h"
 #include "scene/QuvaneClipPlaneCallback.h"
 
+#include <osg/ClipPlane>
 #include <osg/Drawable>
 #include <osg/StateSet>
 
@@ -23,12 +24,14 @@ void SetClipPlaneVisitor::clearStateSet(osg::StateSet* stateSet) const
         stateSet->removeAttribute(osg::StateAttribute::CLIPPLANE, static_cast<unsigned>(planeNumber));
         return;
     }
-    std::vector<unsigned> members;
+    // Found through the attributes, not the list's keys: the engine's own
+    // attribute types lie outside the scene graph's enumeration.
+    std::vector<osg::ref_ptr<osg::StateAttribute>> planes;
     for (const auto& entry : stateSet->getAttributeList())
-        if (entry.first.first == osg::StateAttribute::CLIPPLANE)
-            members.push_back(entry.first.second);
-    for (unsigned member : members)
-        stateSet->removeAttribute(osg::StateAttribute::CLIPPLANE, member);
+        if (dynamic_cast<const osg::ClipPlane*>(entry.second.first.get()))
+            planes.push_back(entry.second.first);
+    for (const auto& plane : planes)
+        stateSet->removeAttribute(plane.get());
 }
 
 void SetClipPlaneVisitor::removeCallbacks(osg::Node& node) const

@@ -6,6 +6,7 @@
 #include "render/QuvScene.h"
 #include "render/quvosg/NodeMask.h"
 #include "scene/ColorOperations.h"
+#include "scene/GrabFrame.h"
 #include "scene/PseudoModes.h"
 #include "scene/QuvChild.h"
 #include "scene/QuvObjectData.h"
@@ -242,9 +243,12 @@ TEST(NodeRenderState, ClearingByTypeRemovesOnlyWhatTheTypeNames)
         EXPECT_EQ(Attr::INHERIT, model.styledSet()->getMode(GL_CULL_FACE));
         EXPECT_EQ(nullptr, model.rootSet()) << "a clear never makes a state set";
     }
-    // -113 with member -1: every clip plane and every clip-plane callback goes.
+    // -113 with member -1: every clip plane and every clip-plane callback goes;
+    // an attribute of the engine's own type beside them stays.
     {
         StateModel model;
+        osg::ref_ptr<quv::GrabFrame> grab = new quv::GrabFrame;
+        model.styled->getOrCreateStateSet()->setAttribute(grab.get());
         setNodeClipPlane(model.root.get(), "styled", 0, 1, 0, 1, 0, 0, 0);
         setNodeClipPlane(model.root.get(), "styled", 0, 3, 1, 0, 0, 0, 3);
         setNodeClipPlane(model.root.get(), "", 0, 2, 0, 0, 1, 0, 1);
@@ -254,6 +258,7 @@ TEST(NodeRenderState, ClearingByTypeRemovesOnlyWhatTheTypeNames)
         EXPECT_EQ(nullptr, model.styledSet()->getAttribute(Attr::CLIPPLANE, 1));
         EXPECT_EQ(nullptr, model.styledSet()->getAttribute(Attr::CLIPPLANE, 3));
         EXPECT_EQ(nullptr, model.root->getCullCallback());
+        EXPECT_EQ(grab.get(), model.styledSet()->getAttribute(grab->getType()));
     }
     // Texture attributes by unit; a type outside the table does nothing.
     {
@@ -282,12 +287,16 @@ TEST(NodeRenderState, ClipPlanesReplaceTheirNumberAndFrameOneGoesOnTheCullCallba
 
     setNodeClipPlane(model.root.get(), "styled", 0, 1, 0, 1, 0, 0, 1);
     EXPECT_EQ(nullptr, model.styledSet()->getAttribute(Attr::CLIPPLANE, 1));
-    auto* callback = dynamic_cast<QuvaneClipPlaneCallback*>(model.styled->getCullCallback());
+    osg::ref_ptr<QuvaneClipPlaneCallback> callback =
+        dynamic_cast<QuvaneClipPlaneCallback*>(model.styled->getCullCallback());
     ASSERT_NE(nullptr, callback);
     EXPECT_EQ(1, callback->getPlaneNumber());
     EXPECT_EQ(osg::Vec4d(0, 1, 0, 0), callback->getPlane());
     setNodeClipPlane(model.root.get(), "styled", 0, 1, 0, 1, 0, 0, 1);
-    EXPECT_EQ(nullptr, callback->getNestedCallback()) << "set again, the plane replaces its callback";
+    auto* again = dynamic_cast<QuvaneClipPlaneCallback*>(model.styled->getCullCallback());
+    ASSERT_NE(nullptr, again);
+    EXPECT_NE(callback.get(), again) << "set again, the plane replaces its callback";
+    EXPECT_EQ(nullptr, again->getNestedCallback());
 }
 
 // --- Masks and visibility ---

@@ -427,7 +427,8 @@ TEST(NodeEffects, EffectsReplaceTheirTypeAndClearByTypeName)
     model.a->getOrCreateStateSet()->setAttribute(older.get());
     model.a->getStateSet()->setAttribute(other.get());
     osg::ref_ptr<quvfx::EffectAttribute> newer = new quvfx::EffectAttribute(effectOfType("nodeTestGlow").get());
-    EXPECT_EQ(older->getType(), newer->getType());
+    // As numbers: a type from 10000 up held in the scene graph's enumeration is undefined.
+    EXPECT_EQ(static_cast<int>(older->getType()), static_cast<int>(newer->getType()));
     setNodeEffect(model.root.get(), "", kDefaultMode, newer.get());
     EXPECT_EQ(nullptr, model.a->getStateSet()->getAttribute(older->getType()));
     EXPECT_EQ(other.get(), model.a->getStateSet()->getAttribute(other->getType()));
@@ -566,7 +567,8 @@ TEST(NodeEffects, TangentGenerationWarnsWithTheNameItHas)
     quvtest::NotifyCapture log;
     generateTangentData(quad.get(), 0, -1, -1);
     EXPECT_TRUE(log.lines().empty());
-    generateTangents(geodeWith("", quad.get()), "", kDefaultMode, 0, 6, 7);
+    osg::ref_ptr<osg::Geode> holder = geodeWith("", quad.get());
+    generateTangents(holder.get(), "", kDefaultMode, 0, 6, 7);
     EXPECT_NE(nullptr, quad->getVertexAttribArray(6));
     EXPECT_NE(nullptr, quad->getVertexAttribArray(7));
 }
