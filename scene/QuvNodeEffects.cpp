@@ -158,9 +158,10 @@ void QuvNode::ClearEffect(const char* effect, const char* name, int flags)
 void QuvNode::DisableEffect(const char* effectType, const char* name, int flags)
 {
     const std::string text = "Effect {\nType " + nameOf(effectType) + "\n}";
-    quvfx::EffectAttribute* attribute = quvfx::EffectCache::instance().getEffect(text);
+    // Held here: the cache only observes its attributes.
+    const osg::ref_ptr<quvfx::EffectAttribute> attribute = quvfx::EffectCache::instance().getEffect(text);
     if (!attribute)
         return;
     flags = effectiveFlags(flags);
-    setNodeEffect(startNode(flags), nameOf(name), flags, attribute);
+    setNodeEffect(startNode(flags), nameOf(name), flags, attribute.get());
 }

@@ -502,6 +502,23 @@ TEST(NodeEffects, ProjectorEffectsShareOneCallbackNamedAfterTheNode)
 
 // --- Bump mapping ---
 
+TEST(NodeEffects, DisablingPutsTheCachedEffectOfTheTypeOnTheMatch)
+{
+    osg::ref_ptr<QuvChild> node = nodeSeven();
+    node->DisableEffect("nodeTestDisabled", "", 0);
+    const int type = quvfx::Effect::getTypeID("nodeTestDisabled", false);
+    ASSERT_NE(-1, type);
+    const osg::StateSet* ss = node->getModel()->getStateSet();
+    ASSERT_NE(nullptr, ss);
+    const osg::StateAttribute* held = ss->getAttribute(static_cast<osg::StateAttribute::Type>(type));
+    auto* attribute = dynamic_cast<const quvfx::EffectAttribute*>(held);
+    ASSERT_NE(nullptr, attribute);
+    EXPECT_EQ("nodeTestDisabled", attribute->effect->typeName);
+    node->DisableEffect("nodeTestDisabled", "", 0);
+    EXPECT_EQ(held, ss->getAttribute(static_cast<osg::StateAttribute::Type>(type)))
+        << "while the node holds it, the cache hands out the same attribute";
+}
+
 TEST(NodeEffects, BumpMappingRefusesALightThatDoesNotExist)
 {
     osg::ref_ptr<QuvChild> node = new QuvChild;
