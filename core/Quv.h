@@ -583,8 +583,15 @@ public:
 
     // ---- Intersections (scene/QuvIntersectFacade.cpp) -------------------------
 
+    // Tests the segment (facade frame) against the scene's world and appends
+    // one record per hit of a live engine node, nearest first; flags 1 first
+    // hit only, 2 skip back faces, 4 fill name paths and ids. False for an
+    // unknown scene or when the list stays empty.
+    bool Scene_Intersect(int id, std::list<QuvIntersectInfo>& hits, float x1, float y1, float z1, float x2,
+                         float y2, float z2, int flags);
     // Tests the segment, given in the frame of the mode (0-5), against the
-    // node and appends one record per hit; false for an unknown node or mode.
+    // node; hits of geometry below it that no other engine node answers for
+    // report the node itself. False for an unknown node or mode.
     bool Node_Intersect(int id, int mode, std::list<QuvIntersectInfo>& hits, float x1, float y1, float z1,
                         float x2, float y2, float z2, int flags);
 
