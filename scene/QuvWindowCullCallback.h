@@ -1,10 +1,30 @@
 #pragma once
 // QuvWindowCullCallback: the cull callback a node installs on its transform that
-// draws a node only in, or everywhere but, a list of windows.
-// Stand-in: the callback's fields and cull test are not built yet.
+// draws the node only in, or everywhere but, a list of windows (ids). A
+// removed window leaves every list (IdListCullCallback::forget).
 
-#include <osg/NodeCallback>
+#include "scene/IdListCullCallback.h"
 
-class QuvWindowCullCallback : public osg::NodeCallback
+class QuvWindowCullCallback : public IdListCullCallback<QuvWindowCullCallback>
 {
+public:
+    QuvWindowCullCallback() = default;
+    // Copies the exception flag, the mode and the list; registered too.
+    QuvWindowCullCallback(const QuvWindowCullCallback& other, const osg::CopyOp& copyop)
+        : osg::Object(other, copyop), osg::Callback(other, copyop), IdListCullCallback(other, copyop),
+          renderNodeException(other.renderNodeException)
+    {
+    }
+
+    META_Object(quv, QuvWindowCullCallback)
+
+    // Traverses unless the window the visitor culls for is ruled out; a
+    // visitor of no window passes.
+    void operator()(osg::Node* node, osg::NodeVisitor* visitor) override;
+
+    // When set, render nodes whose flag is clear draw the node whatever the list.
+    bool renderNodeException = false;
+
+protected:
+    ~QuvWindowCullCallback() override = default;
 };
