@@ -6,22 +6,15 @@
 #include <cfloat>
 
 ComputeBBVisitor::ComputeBBVisitor(const std::string& name, unsigned options, const osg::Matrixd& frame, int mode)
-    : NamedNodeVisitor(name, options | DESCEND), _mode(mode), _current(frame)
+    : MatrixNamedNodeVisitor(name, options | DESCEND, frame), _mode(mode)
 {
     box._min.set(FLT_MAX, FLT_MAX, FLT_MAX);
     box._max.set(-FLT_MAX, -FLT_MAX, -FLT_MAX);
 }
 
-void ComputeBBVisitor::apply(osg::Transform& transform)
+bool ComputeBBVisitor::leavesOut(const osg::Transform& transform) const
 {
-    if ((_mode & 2) && transform.getReferenceFrame() != osg::Transform::RELATIVE_RF)
-        return;
-    osg::Matrixd local;
-    transform.computeLocalToWorldMatrix(local, this);
-    const osg::Matrixd saved = _current;
-    _current = local * _current;
-    NamedNodeVisitor::apply(static_cast<osg::Node&>(transform));
-    _current = saved;
+    return (_mode & 2) && transform.getReferenceFrame() != osg::Transform::RELATIVE_RF;
 }
 
 bool ComputeBBVisitor::handleDrawable(osg::Drawable& drawable)
@@ -37,7 +30,7 @@ void ComputeBBVisitor::visit(osg::Node& root)
 {
     if (!((_mode & 1) && root.asTransform()))
     {
-        NamedNodeVisitor::visit(root);
+        MatrixNamedNodeVisitor::visit(root);
         return;
     }
     root.traverse(*this);

@@ -1,7 +1,7 @@
 #pragma once
 // Bounding boxes of a node or of its named sub-nodes in a chosen frame.
 
-#include "scene/NamedNodeVisitor.h"
+#include "scene/MatrixNamedNodeVisitor.h"
 
 #include <osg/BoundingBox>
 #include <osg/Matrixd>
@@ -10,17 +10,13 @@
 // subtree of a match), each transformed by the matrices of the transforms on
 // its path below the start and by the frame matrix. The name is referenced:
 // the caller keeps it alive.
-class ComputeBBVisitor : public quvosg::NamedNodeVisitor
+class ComputeBBVisitor : public MatrixNamedNodeVisitor
 {
 public:
     // Mode bit 2: absolute-frame transforms and what lies below them are
     // left out. The frame matrix is the starting current matrix.
     ComputeBBVisitor(const std::string& name, unsigned options, const osg::Matrixd& frame, int mode);
 
-    using NamedNodeVisitor::apply;
-    // Multiplies the transform's local matrix in front of the current one for
-    // its subtree (or skips an absolute one under mode bit 2).
-    void apply(osg::Transform& transform) override;
     // The eight corners of a valid drawable box grow the box; handled.
     bool handleDrawable(osg::Drawable& drawable) override;
     // With mode bit 1 and a transform root, starts at the root's children.
@@ -29,9 +25,12 @@ public:
     // The box; invalid (minimum above maximum) while nothing was found.
     osg::BoundingBox box;
 
+protected:
+    // Absolute-frame transforms under mode bit 2.
+    bool leavesOut(const osg::Transform& transform) const override;
+
 private:
     int _mode;
-    osg::Matrixd _current;
 };
 
 // The box of the drawables in reach, in the frame of the matrix; mode bit 1

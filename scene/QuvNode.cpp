@@ -1,5 +1,7 @@
 #include "scene/QuvNode.h"
 
+#include "core/Quv.h"
+#include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "scene/FindNamedNodeVisitor.h"
 #include "scene/NodeQueries.h"
@@ -122,8 +124,12 @@ void QuvNode::Reset()
     _private->dynamicsEnabled = true;
     _private->contactsEnabled = true;
     _private->collideEventsEnabled = false;
-    // Hands the body back to the physics engine and leaves the registry, so
-    // that no body keeps simulating under this node's id.
+    // The physics engine lets go of the body first, so that it no longer
+    // collides under this node's id; then the node releases it and leaves the
+    // registry.
+    if (_private->physicsNode && QuvEngineState::exists())
+        if (Quv* engine = Quv::instance(false))
+            engine->Physics_RemoveNode(_id);
     SetPhysicsNode(nullptr);
 }
 

@@ -37,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace osg {
 class FragmentProgram;
@@ -45,6 +46,9 @@ class VertexProgram;
 namespace quv {
 class Data;
 } // namespace quv
+namespace AnimationUtils {
+class Animation;
+} // namespace AnimationUtils
 
 class QuvEffect;
 class QuvEffectComposer;
@@ -225,11 +229,24 @@ public:
     virtual void GetBoundingSphere(float* out, int mode, const char* name, int flags);
 
     // --- Render limit, window and render-node modes ---
+    //
+    // Each setter replaces the node's cull callback of its kind on the
+    // transform by a new one (with an empty list), or only removes it.
 
+    // Bits 1 once per frame, 2 once per window per frame, 4 not in the main
+    // views nor in render nodes whose flag is set, 8 not in render nodes whose
+    // flag is clear; 0 or less removes the limit.
     virtual void SetRenderLimitMode(int bits);
+    // Mode 1 everywhere but the listed windows, 2 only in them; other modes
+    // remove the restriction. The exception lets render nodes whose flag is
+    // clear draw the node whatever the list.
     virtual void SetRenderToWindowMode(int mode, bool renderNodeException);
+    // Lists the window; nothing while no window mode is set.
     virtual void AddRenderToWindow(int windowId);
+    // As SetRenderToWindowMode for render nodes; renderNodeOnly (also with
+    // another mode) draws the node only inside render nodes whose flag is clear.
     virtual void SetRenderToRenderNodeMode(int mode, bool renderNodeOnly);
+    // Lists the render node; nothing while no render-node mode is set.
     virtual void AddRenderToRenderNode(int renderNodeId);
 
     // --- Render state, textures, shaders, effects ---
@@ -418,23 +435,37 @@ public:
     static void notifyRenderNodeRemove(int renderNodeId);
 
     // --- Physics ---
+    //
+    // The body exchanges placement with the transform in the facade's frame:
+    // in the parent frame, or in the world frame while engine nodes lie above
+    // the node. Switches are recorded without a body too, and a body given
+    // later starts with them. Without a body the members do nothing and
+    // getters leave their output untouched.
 
-    // Holds the body (null releases it) and brings a new one in line with the
-    // node's placement and switches.
+    // Holds the body (null releases it and leaves the physics-ancestor
+    // registry); a body gets the node id, the placement and the four switches.
     void SetPhysicsNode(QuvPhysicsNode* body);
     // The body (not counted), or null.
     QuvPhysicsNode* GetPhysicsNode() const;
+    // The body's reset.
     void ResetPhysics();
+    // The body is enabled while physics is on and the node visible and active.
     void EnablePhysics(bool enable);
     void EnableDynamics(bool enable);
     void EnableContacts(bool enable);
     void EnableCollideEvent(bool enable);
+    // Position, rotation or both to the body.
     void UpdatePhysicsPos();
     void UpdatePhysicsRot();
     void UpdatePhysicsMatrix();
-    // True when the node took the body's placement; false without an active body.
+    // True when the node took the body's placement; false without a body or
+    // when the body needs no sync.
     bool UpdateFromPhysics();
+    // Chooses the world frame (and the registry) while engine nodes lie above
+    // the node, else the parent frame.
     void UpdatePhysicsHierarchy();
+    // True while the node is in the physics-ancestor registry.
+    bool hasPhysicsAncestors() const;
     // Brings every body below an engine node in line with its world placement.
     static void updatePhysicsNodesWithParents();
     void SetLinearVelocity(float x, float y, float z, int mode);
@@ -462,7 +493,29 @@ public:
     float GetShapeMaterial(int shape, int property);
     // The shape kind; -1 for a missing body or shape.
     int GetShapeType(int shape);
-    // The index of a new custom shape; -1 without a body or shape.
+    // --- Collision shapes (facade frame) ---
+    //
+    // Each adds a shape to the body and returns its index; -1 without a body,
+    // when the body makes no shape or when a fitted size is invalid. Box,
+    // sphere and capsule sizes that are not positive are fitted to the box of
+    // the node (or of its named sub-node) in its local frame, scaled but not
+    // rotated or moved, and the shape is moved to that box's centre.
+
+    // Full extents x, y, z; x <= 0 fits them. An invalid box warns
+    // "** WARNING: Cannot collideBox with invalid bounding box".
+    int CollideBox(float x, float y, float z, const char* name);
+    // A radius <= 0 is half the largest fitted extent.
+    int CollideSphere(float radius, const char* name);
+    // Unless both are positive: radius half the larger of the x and y
+    // extents, length along z without the caps (not below 0).
+    int CollideCapsule(float radius, float length, const char* name);
+    // The plane's coefficients, unchanged.
+    int CollidePlane(float a, float b, float c, float d);
+    // The triangles of the other node's model (or its named sub-node),
+    // scaled by its own scale; "** WARNING: Cannot collideMesh with empty
+    // node" when there are none.
+    int CollideMesh(QuvNode* other, const char* name);
+    // The caller's record as a custom shape.
     int CollideCustom(quv::Data& data);
 
     // --- Removers and programs ---
@@ -496,4 +549,8 @@ private:
     void applyPhysicsEnabled();
     // Takes the node out of the registry of bodies below engine nodes.
     void leavePhysicsAncestors();
+    // The animations found for the name and flags of an animation member;
+    // `all` lists every animation of a manager too.
+    std::vector<osg::ref_ptr<AnimationUtils::Animation>> collectAnimations(const char* name, int flags,
+                                                                           bool all) const;
 };
