@@ -25,7 +25,8 @@ double elapsedSeconds(const osg::FrameStamp* stamp)
     return engineStamp ? engineStamp->getSimulationDelta() : 0.0;
 }
 
-// The time folded into the path's span by its loop mode.
+} // namespace
+
 double foldTime(double time, double first, double period, osg::AnimationPath::LoopMode mode)
 {
     if (period <= 0.0)
@@ -44,7 +45,23 @@ double foldTime(double time, double first, double period, osg::AnimationPath::Lo
     return time;
 }
 
-} // namespace
+void placeOnPath(osg::AnimationPathCallback& callback, osg::Node& node)
+{
+    auto* transform = dynamic_cast<QuvMatrixTransform*>(&node);
+    if (!transform)
+    {
+        callback.update(node);
+        return;
+    }
+    osg::AnimationPath::ControlPoint point;
+    if (callback.getAnimationPath() &&
+        callback.getAnimationPath()->getInterpolatedControlPoint(callback.getAnimationTime(), point))
+    {
+        osg::Matrixd matrix;
+        point.getMatrix(matrix);
+        transform->setMatrix(matrix);
+    }
+}
 
 // osg::Object is a virtual base: each constructor here copies it itself.
 AnimationPathEx::AnimationPathEx(const osg::AnimationPath& path)
@@ -108,20 +125,7 @@ void ElapsedAnimationPathCallback::operator()(osg::Node* node, osg::NodeVisitor*
     advanceTime(visitor);
     const bool updating = visitor && visitor->getVisitorType() == osg::NodeVisitor::UPDATE_VISITOR;
     if (!_pause && _animationPath.valid() && node && updating)
-    {
-        if (auto* transform = dynamic_cast<QuvMatrixTransform*>(node))
-        {
-            osg::AnimationPath::ControlPoint point;
-            if (_animationPath->getInterpolatedControlPoint(_time, point))
-            {
-                osg::Matrixd matrix;
-                point.getMatrix(matrix);
-                transform->setMatrix(matrix);
-            }
-        }
-        else
-            update(*node);
-    }
+        placeOnPath(*this, *node);
     traverse(node, visitor);
 }
 

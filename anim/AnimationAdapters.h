@@ -12,6 +12,15 @@
 
 namespace quv {
 
+// The time folded into the path's span [first, first + period] by its loop
+// mode (no looping leaves it); unchanged for an empty span.
+double foldTime(double time, double first, double period, osg::AnimationPath::LoopMode mode);
+
+// Places the node at the callback's path point for its animation time: an
+// engine matrix transform through its matrix, any other node as
+// osg::AnimationPathCallback::update does; nothing without a path point.
+void placeOnPath(osg::AnimationPathCallback& callback, osg::Node& node);
+
 // An animation path that can also play stepped: each key is held until the
 // next one instead of being interpolated.
 class AnimationPathEx : public osg::AnimationPath
