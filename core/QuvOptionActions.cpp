@@ -4,10 +4,22 @@
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"
+#include "core/QuvYieldManager.h"
+#include "core/Win32Helpers.h"
+#include "media/AudioDeviceList.h"
 #include "render/QuvViewer.h"
+#include "render/producer/RenderSurface.h"
 
+#include <osg/Image>
 #include <osg/LightModel>
 #include <osg/Notify>
+#include <osgDB/FileUtils>
+#include <osgDB/ReadFile>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace QuvOptionActions {
 
@@ -18,6 +30,36 @@ QuvOptions& options() { return *QuvEngineState::get().options; }
 // Reads an on/off option given as an integer that is only applied when it is
 // 0 or more; -1 (the default) means "not set".
 int optionalSwitch(const char* name) { return options().getInt(name, -1); }
+
+// The main window's surface while the window exists; null otherwise.
+Producer::RenderSurface* mainSurface()
+{
+    QuvViewer* viewer = QuvEngineState::get().viewer.get();
+    Producer::RenderSurface* surface = viewer ? viewer->getRenderSurface() : nullptr;
+    return surface && surface->isRealized() ? surface : nullptr;
+}
+
+// The image scaled to size x size as an icon; false when it cannot be scaled.
+bool makeIcon(const osg::Image& image, int size, quv::x11::IconImage& icon)
+{
+    osg::ref_ptr<osg::Image> scaled = new osg::Image(image, osg::CopyOp::DEEP_COPY_ALL);
+    scaled->scaleImage(size, size, 1);
+    if (scaled->s() != size || scaled->t() != size || !scaled->data())
+        return false;
+    icon.width = icon.height = size;
+    icon.argb.clear();
+    // Images are stored from the bottom row up, icons from the top.
+    for (int y = size - 1; y >= 0; --y)
+        for (int x = 0; x < size; ++x)
+        {
+            const osg::Vec4 c = scaled->getColor(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            auto channel = [](float v) {
+                return static_cast<std::uint32_t>(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 0.5f);
+            };
+            icon.argb.push_back(channel(c.a()) << 24 | channel(c.r()) << 16 | channel(c.g()) << 8 | channel(c.b()));
+        }
+    return true;
+}
 
 } // namespace
 
@@ -83,11 +125,37 @@ void maxFrameRate()
     QuvEngineState::get().framePeriod = rate > 0.0 ? 1.0 / rate : 0.0;
 }
 
-// Stand-in: the main window does not exist yet, so there is nothing to give an icon.
-void windowIcon() {}
+void windowIcon()
+{
+    auto file = options().find("quv.window.icon");
+    Producer::RenderSurface* surface = mainSurface();
+    if (!file || !surface)
+        return;
+    QuvYieldScope yield;
+    std::string path = osgDB::findDataFile(*file);
+    if (path.empty())
+        path = *file;
+    osg::ref_ptr<osg::Image> image = osgDB::readImageFile(path);
+    if (!image)
+        return;
+    std::vector<quv::x11::IconImage> icons;
+    for (int size : {16, 32})
+    {
+        quv::x11::IconImage icon;
+        if (!makeIcon(*image, size, icon))
+            continue;
+        icons.push_back(std::move(icon));
+        QuvGlobalState::get().addCapturedResource(path);
+    }
+    surface->setIcons(icons);
+}
 
-// Stand-in: the render surface has no native window to show or hide yet.
-void windowVisible() {}
+void windowVisible()
+{
+    QuvViewer* viewer = QuvEngineState::get().viewer.get();
+    if (Producer::RenderSurface* surface = viewer ? viewer->getRenderSurface() : nullptr)
+        surface->setVisible(options().getInt("quv.window.visible", 1) != 0);
+}
 
 void lightModel()
 {
@@ -146,10 +214,12 @@ void checkGLErrors()
     }
 }
 
-// Stand-in: switching desktop composition belongs to the platform helpers, not built yet.
-void desktopComposition() {}
+void desktopComposition()
+{
+    if (options().find("quv.dwm_composition"))
+        quv::setDesktopComposition(options().getInt("quv.dwm_composition", 1) != 0);
+}
 
-// Stand-in: the audio device list is not built yet.
-void audioDevices() {}
+void audioDevices() { AudioDeviceList::get().publishOptions(); }
 
 } // namespace QuvOptionActions

@@ -20,6 +20,7 @@
 #include "events/plugins/QuvImageGen.h"
 #include "events/plugins/QuvPlugin.h"
 #include "gui/QuvSplashScreenManager.h"
+#include "media/AudioDeviceList.h"
 #include "platform/x11/Monitors.h"
 #include "platform/x11/X11Display.h"
 #include "render/QuvResourceContext.h"
@@ -29,6 +30,7 @@
 #include "render/QuvViewManager.h"
 #include "render/QuvViewer.h"
 #include "render/QuvWindow.h"
+#include "render/profiler/QuvProfilerClient.h"
 #include "render/quvosg/ContextObjectSets.h"
 #include "scene/QuvNode.h"
 #include "scene/QuvPrimitive.h"
@@ -90,7 +92,11 @@ void Quv::Destroy()
     s.optionCallbacks.clear();
     s.statisticsRequesters.clear();
     s.profilerLink = nullptr;
+    quv::profiler_remove_hooks();
+    // Stand-in: the AVI recorder is not built yet.
     s.splashManager = nullptr;
+    // Stand-in: the HTML viewer is not built yet.
+    // Stand-in: the 3D-sound manager is not built yet, so no listener is cleared.
 
     forEachContext([](QuvContext& c) {
         c.currentResourceContext = nullptr;
@@ -135,7 +141,9 @@ void Quv::Destroy()
     s.linkTask = nullptr;
     s.networkTask = nullptr;
     s.pluginTask = nullptr;
+    s.defaultKeyHandler = nullptr;
     s.hookManager = nullptr;
+    // Stand-in: the frame-rate overlay is not built yet.
 
     progress("** DEBUG: Deleting network objects");
     s.networkSenders.clear();
@@ -192,16 +200,21 @@ void Quv::Destroy()
     osgDB::Registry::instance()->setFileCache(nullptr);
 
     progress("** DEBUG: Deleting physics engine");
+    // Stand-in: the physics host is not built yet.
     progress("** DEBUG: Deleting custom nodes");
+    // Stand-in: custom plug-ins are not built yet, so none is closed.
     progress("** DEBUG: Deleting extensions");
     forEachContext([](QuvContext& c) {
         c.extensionSensors.clear();
         c.extensionObjects.clear();
     });
+    // Stand-in: extensions are not built yet, so none releases its plug-in's object.
     progress("** DEBUG: Deleting sensors");
     forEachContext([](QuvContext& c) { c.sensors.forEach([](int, QuvPlugin* sensor) { sensor->close(); }); });
     progress("** DEBUG: Deleting modifiers");
+    // Stand-in: modifiers are not built yet, so none is closed.
     progress("** DEBUG: Deleting imagegen");
+    // Stand-in: the sensor callback is not built yet.
     forEachContext([](QuvContext& c) {
         c.imageGenerators.forEach([](int, QuvImageGen* generator) { generator->close(); });
     });
@@ -215,10 +228,14 @@ void Quv::Destroy()
 
     progress("** DEBUG: Deleting media");
     forEachContext([](QuvContext& c) { c.media.clear(); });
+    QuvAudio::clearDeviceList();
     progress("** DEBUG: Deleting sound3d engine");
+    // Stand-in: the 3D-sound engine is not built yet.
     progress("** DEBUG: Deleting sounds");
     forEachContext([](QuvContext& c) { c.soundMixers.clear(); });
+    // Stand-in: the sound thread is not built yet.
     progress("** DEBUG: Closing COM");
+    // Nothing to close: there is no COM here.
     progress("** DEBUG: Closing Winsock");
     QuvSocket::CloseWinSock();
     if (s.displayModeChanged)

@@ -66,6 +66,26 @@ void setWindowTitle(Display* display, win::HWND window, const std::string& utf8)
     XFlush(display);
 }
 
+void setWindowIcons(Display* display, win::HWND window, const std::vector<IconImage>& icons)
+{
+    if (!usable(display, window))
+        return;
+    // Format 32 properties travel as longs on the client side.
+    std::vector<unsigned long> values;
+    for (const IconImage& icon : icons)
+    {
+        if (icon.width <= 0 || icon.height <= 0 ||
+            icon.argb.size() != static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height))
+            continue;
+        values.push_back(static_cast<unsigned long>(icon.width));
+        values.push_back(static_cast<unsigned long>(icon.height));
+        values.insert(values.end(), icon.argb.begin(), icon.argb.end());
+    }
+    XChangeProperty(display, window, atom(display, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+    XFlush(display);
+}
+
 void setWindowClass(Display* display, win::HWND window, const char* instanceName, const char* className)
 {
     if (!usable(display, window))

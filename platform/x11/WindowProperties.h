@@ -12,7 +12,9 @@
 #include "platform/win/WinTypes.h"
 #include "platform/x11/X11Display.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quv {
 namespace x11 {
@@ -35,6 +37,16 @@ struct PointerState
 
 // Sets _NET_WM_NAME (UTF-8) and WM_NAME.
 void setWindowTitle(Display* display, win::HWND window, const std::string& utf8);
+// One image of a window's icon: width x height pixels as 0xAARRGGBB, rows
+// from the top.
+struct IconImage
+{
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+};
+// Sets _NET_WM_ICON to the images, in order (a window manager picks the size
+// it shows); images whose pixel count does not match their size are left out.
+void setWindowIcons(Display* display, win::HWND window, const std::vector<IconImage>& icons);
 // Sets WM_CLASS (instance and class name).
 void setWindowClass(Display* display, win::HWND window, const char* instanceName, const char* className);
 // Asks the window manager to send WM_DELETE_WINDOW instead of killing the client.

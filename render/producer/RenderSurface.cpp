@@ -449,6 +449,12 @@ void RenderSurface::applyOnTop()
         x11::raiseWindow(display, _window.load());
 }
 
+void RenderSurface::setIcons(const std::vector<x11::IconImage>& icons)
+{
+    if (_realized.load())
+        x11::setWindowIcons(x11::display(), _window.load(), icons);
+}
+
 void RenderSurface::setVisible(bool visible)
 {
     _visible = visible;

@@ -45,6 +45,7 @@
 #include "platform/gl/GLX.h"
 #include "platform/win/WinTypes.h"
 #include "platform/x11/WindowConnection.h"
+#include "platform/x11/WindowProperties.h"
 #include "render/producer/Referenced.h"
 #include "render/producer/VisualChooser.h"
 
@@ -56,6 +57,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Producer {
 
@@ -128,6 +130,8 @@ public:
     // Keeps the window above others; -1 toggles, other values count as bools.
     void setOnTop(int onTop);
     int getOnTop() const { return _onTop; }
+    // The window's icon images, smallest first; only while realized.
+    void setIcons(const std::vector<quv::x11::IconImage>& icons);
     // Shows or hides the window.
     void setVisible(bool visible);
     bool getVisible() const { return _visible; }

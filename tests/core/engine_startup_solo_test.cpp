@@ -166,6 +166,32 @@ TEST(EngineOptions, TextEncodingActionTakesNumbersAndExactNames)
     engine().Option_Set("quv.text.encoding", nullptr, false);
 }
 
+TEST(EngineOptions, WindowActionsWaitForTheWindowAndTheSameValueActsAgain)
+{
+    osg::ref_ptr<Recorder> recorder = new Recorder;
+    QuvEventManager::get().addHandler(OPTION_EVENT, recorder.get(), 0);
+    // No window yet: the icon and visibility actions find nothing to change.
+    engine().Option_Set("quv.window.icon", "icon.png", true);
+    engine().Option_Set("quv.window.visible", "0", true);
+    EXPECT_FALSE(state().viewer->getRenderSurface()->getVisible());
+    engine().Option_Set("quv.window.visible", "1", true);
+    EXPECT_TRUE(state().viewer->getRenderSurface()->getVisible());
+    engine().Option_Set("quv.dwm_composition", "0", true);
+
+    // The same value again runs the action again.
+    for (int round = 0; round < 2; ++round)
+    {
+        engine().Option_Set("quv.audio.device_count", "5", false);
+        engine().Option_Set("quv.audio.update_devices", "1", true);
+        EXPECT_EQ(0, engine().Option_GetInt("quv.audio.device_count", -1)) << round;
+    }
+    EXPECT_EQ(6u, recorder->ids.size());
+    QuvEventManager::get().removeHandler(OPTION_EVENT, recorder.get());
+    for (const char* name : {"quv.window.icon", "quv.window.visible", "quv.dwm_composition",
+                             "quv.audio.update_devices", "quv.audio.device_count"})
+        engine().Option_Set(name, nullptr, false);
+}
+
 TEST(EngineOptions, LightModelActions)
 {
     osg::StateSet* stateSet = state().viewer->getGlobalStateSet();
