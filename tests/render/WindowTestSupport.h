@@ -12,6 +12,7 @@
 #include "render/QuvViewer.h"
 #include "tests/support/PrivateXvfb.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/WaitFor.h"
 
 // After the test framework: Xlib's macros (None, Bool, Status) would clash with its names.
 #include <gtest/gtest.h>
@@ -35,20 +36,6 @@ inline void frame(Quv& engine)
     engine.BeginFrame();
     engine.Update();
     engine.Draw();
-}
-
-// Polls until the condition holds, at most `seconds` (a hang guard: a loaded
-// machine may take long); whether it did.
-inline bool waitFor(const std::function<bool()>& condition, double seconds = 30.0)
-{
-    const double until = quv::getTime() + seconds;
-    while (!condition())
-    {
-        if (quv::getTime() > until)
-            return false;
-        quv::platform::sleepSeconds(0.005);
-    }
-    return true;
 }
 
 // Runs frames until the condition holds, at most `seconds`; whether it did.

@@ -74,6 +74,13 @@ unsigned long XClient::findWindow(const std::string& title)
     return _display ? searchBelow(_display, DefaultRootWindow(_display), title) : 0;
 }
 
+bool XClient::isMapped(unsigned long window)
+{
+    XWindowAttributes attributes;
+    return _display && window && XGetWindowAttributes(_display, window, &attributes) &&
+           attributes.map_state != IsUnmapped;
+}
+
 WindowImage XClient::capture(unsigned long window)
 {
     WindowImage result;

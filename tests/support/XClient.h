@@ -45,6 +45,8 @@ public:
     unsigned long findWindow(const std::string& title);
     // The window's pixels while it is viewable; empty otherwise.
     WindowImage capture(unsigned long window);
+    // Whether the window is mapped (viewable or not); false when it does not exist.
+    bool isMapped(unsigned long window);
     // Moves the pointer to (x, y) of the window's client area; false when the
     // window cannot be found on the screen.
     bool movePointer(unsigned long window, int x, int y);

@@ -1,0 +1,24 @@
+#pragma once
+// Polling for a condition with a hang guard.
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace quvtest {
+
+// Polls until the condition holds, at most `seconds` (a hang guard: a loaded
+// machine may take long); whether it did.
+inline bool waitFor(const std::function<bool()>& condition, double seconds = 30.0)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+} // namespace quvtest
