@@ -5,6 +5,7 @@
 // flags 1 (first hit) and 0 (every hit).
 
 #include "core/Quv.h"
+#include "scene/Hints.h"
 #include "scene/QuvChild.h"
 #include "scene/QuvIntersectInfo.h"
 
@@ -60,11 +61,12 @@ const Grids& grids()
         g.scenes[1] = g.engine->AddScene();
         for (int withTree : {0, 1})
         {
-            osg::ref_ptr<QuvChild> node = new QuvChild;
-            node->setModel(grid());
-            const int id = g.engine->AddNode(node.get(), g.scenes[withTree], -1);
+            osg::ref_ptr<osg::Node> model = grid();
             if (withTree)
-                g.engine->Node_Hint(id, 0x400, "", 4);
+                applyHint(model.get(), "", 4, 0x400);
+            osg::ref_ptr<QuvChild> node = new QuvChild;
+            node->setModel(model.get());
+            g.engine->AddNode(node.get(), g.scenes[withTree], -1);
         }
         return g;
     }();

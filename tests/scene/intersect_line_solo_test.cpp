@@ -7,6 +7,7 @@
 #include "core/QuvYieldManager.h"
 #include "render/QuvScene.h"
 #include "scene/QuvIntersectInfo.h"
+#include "scene/QuvObjectData.h"
 #include "scene/QuvTransform.h"
 #include "tests/scene/SceneEngine.h"
 #include "tests/support/NotifyCapture.h"
@@ -155,7 +156,10 @@ TEST(IntersectLine, ANodeThatDoesNotAnswerPassesItsHitsToTheEngineNodeAbove)
     sceneLine(hits, 0);
     EXPECT_EQ(std::vector<int>{inner}, idsOf(hits));
 
-    engine().Node_SetMode(inner, "", -28, false, 0, 0);
+    // What SetMode's pseudo mode -28 clears.
+    auto* data = dynamic_cast<QuvNodeData*>(node(inner).getTransform()->getUserData());
+    ASSERT_NE(nullptr, data);
+    data->flags &= ~QuvNodeData::TARGET;
     hits.clear();
     sceneLine(hits, 0);
     EXPECT_EQ(std::vector<int>{outer}, idsOf(hits));
