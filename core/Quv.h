@@ -26,6 +26,7 @@ struct QuvRenderStats;
 struct QuvNodeStats;
 struct QuvIntersectInfo;
 struct QuvStencilFunc;
+struct QUV_AUDIO_FILTER_PARAMS;
 
 namespace quv {
 class Event;
@@ -900,7 +901,9 @@ public:
     bool Engine_LoadPhysics(const char* library);
     // A joint between two nodes of the type in the record; its id, or -1.
     int Physics_AddJoint(int node1, int node2, quv::Data& data);
-    // Keeps the name of the 3D sound engine library to start; true (media/QuvMediaFacade.cpp).
+    // Keeps the name of the 3D sound engine library loaded by the next call
+    // that needs it and destroys the current host with its sounds; true
+    // (media/QuvSound3DFacade.cpp).
     bool Engine_LoadSound3D(const char* library);
     // Detaches any talking-face binding of the node.
     void Face_Unlink(int id);
@@ -1355,6 +1358,75 @@ public:
     // to its clamp vertices.
     void Face_SetNeckTransform(int face, const float* m);
 
+    // ---- Sound and mixers (media/QuvSoundFacade.cpp) --------------------------
+    //
+    // Sound runs on the sound engine's thread: these members post requests and
+    // return, but for mode 4 (load only) and mixer creation and removal, which
+    // wait. A mixer id indexes the current context's sound-mixer table; for
+    // an id that names no mixer a setter does nothing and a getter returns 0.
+    // Play modes: 0 once, 1 looping, 2 stop the file's voices in the mixer,
+    // 4 load only, 5 end their loops; others nothing.
+
+    // Plays the file into the root mixer; a null or empty name stops every sound.
+    void Media_PlaySound(const char* file, int mode);
+    // A submix under the parent mixer (an id naming no mixer: under the device's
+    // mixer; device 0 the default, n the n-th listed, negative "quv.audio.device");
+    // its id, or -1 when no audio engine or mixer can be made.
+    int AddSoundMixer(int parent, int device);
+    // Plays the file into the mixer; a null or empty name stops the mixer.
+    void SoundMixer_PlaySound(int id, const char* file, int mode);
+    void SoundMixer_Stop(int id);
+    // Every voice in the mixer and below finishes its current pass.
+    void SoundMixer_StopLoop(int id);
+    // -1 toggles the mixer's own pause; other values set it to value != 0.
+    void SoundMixer_SetPaused(int id, int paused);
+    // The own pause flag, 0 or 1.
+    int SoundMixer_GetPaused(int id);
+    void SoundMixer_SetVolume(int id, float volume);
+    float SoundMixer_GetVolume(int id);
+    int SoundMixer_GetChannelCount(int id);
+    int SoundMixer_GetChannelMask(int id);
+    // Sets every channel whose speaker bit lies in the mask.
+    void SoundMixer_SetChannelVolume(int id, int mask, float volume);
+    // The first channel's whose bit lies in the mask; 0 when none does.
+    float SoundMixer_GetChannelVolume(int id, int mask);
+    // The own pitch (voices play at the product of the pitches up the tree).
+    void SoundMixer_SetPitch(int id, float pitch);
+    float SoundMixer_GetPitch(int id);
+    void SoundMixer_SetFilter(int id, const QUV_AUDIO_FILTER_PARAMS& filter);
+    // Type 0 first, then the stored filter for a valid id.
+    void SoundMixer_GetFilter(int id, QUV_AUDIO_FILTER_PARAMS& filter);
+
+    // ---- 3D sound (media/QuvSound3DFacade.cpp) --------------------------------
+    //
+    // The 3D sound engine is a plug-in loaded by name on first use; without it
+    // these members do nothing, queries answer 0 or null and Node_PlaySound -1.
+
+    // A sound of the file on the node (or its named sub-node), reused for the
+    // same node, sub-node and file; mode 0 places and plays it, 1 places and
+    // loops it, 2 and 3 hand the engine's other two play operations. Its id,
+    // or -1 for an unknown node, without an engine, or when the engine makes
+    // no sound.
+    int Node_PlaySound(int node, const char* subnode, const char* file, int mode);
+    // Actions 0 and 1 place the sound and play or loop it with a, 2 and 3 as
+    // the modes, 12 (a, b, c), 13 (a) and 14 (a) the engine's own; others nothing.
+    void Sound3D_Perform(int id, int action, float a, float b, float c);
+    void Sound3D_Command(int id, quv::Data& data);
+    void Sound3D_CommandEngine(quv::Data& data);
+    // The linkable the listener follows (with its reference-frame flags); null:
+    // the view of window 0.
+    void Sound3D_SetListener(quv::Linkable* listener, int flags);
+    // Removes the sound (remove event, resource contexts, its id freed).
+    void Sound3D_Remove(int id);
+    float Sound3D_GetTime(int id);
+    float Sound3D_GetDuration(int id);
+    int Sound3D_GetState(int id);
+    // The file name the sound was made for; null.
+    const char* Sound3D_GetFilename(int id);
+    // -1 toggles the debug overlay of sound positions; other values set it to value != 0.
+    void Sound3D_SetDebug(int mode);
+    bool Sound3D_GetDebug();
+
     // ---- Mouse position (render/QuvDisplayFacade.cpp) -------------------------
 
     // Mode 0 normalised, 1 client pixels, 2 desktop pixels (y up), 4 the last
@@ -1383,6 +1455,13 @@ protected:
     // Registers the plug-in update at -50 once (the first sensor, image
     // generator or extension).
     void ensurePluginTask();
+    // Registers the media step (Media_Update) at 50 once per process.
+    void ensureMediaTask();
+    // Loads the 3D sound engine named last, once; true when a host exists
+    // afterwards (media/QuvSound3DFacade.cpp).
+    bool Sound3D_Init();
+    // Releases the 3D sound host with its sounds and its engine.
+    void Sound3D_Destroy();
     // Removes a resource context's member through its family's remove member.
     void removeResourceByFamily(quv::Object* object);
 

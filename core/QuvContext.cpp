@@ -4,6 +4,7 @@
 #include "events/links/QuvLinkTable.h"
 #include "events/plugins/QuvImageGen.h"
 #include "events/plugins/QuvPlugin.h"
+#include "media/QuvSoundMixer.h"
 #include "render/QuvResourceContext.h"
 #include "render/QuvScene.h"
 #include "render/QuvView.h"

@@ -31,6 +31,7 @@ class QuvViewHandler;
 class QuvViewManager;
 class QuvPlugin;
 class QuvImageGen;
+class QuvSoundMixer;
 
 class QuvContext : public quv::Object
 {
@@ -59,7 +60,7 @@ public:
     QuvIDTable<quv::Object> extensionObjects; // 14
     QuvIDTable<QuvImageGen> imageGenerators;  // their objects report 15; the ids are not used
     QuvIDTable<quv::Object> media;          // 5
-    QuvIDTable<quv::Object> soundMixers;    // 27
+    QuvIDTable<QuvSoundMixer> soundMixers;  // 27
     QuvIDTable<quv::Object> paths;          // 6
     QuvIDTable<quv::Object> controlPoints;  // 7
     QuvRefIDTable<osg::FragmentProgram> fragmentPrograms; // ARB assembly programs

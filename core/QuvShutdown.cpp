@@ -21,6 +21,9 @@
 #include "events/plugins/QuvPlugin.h"
 #include "gui/QuvSplashScreenManager.h"
 #include "media/AudioDeviceList.h"
+#include "media/QuvSound.h"
+#include "media/QuvSound3DManager.h"
+#include "media/QuvSoundMixer.h"
 #include "platform/x11/Monitors.h"
 #include "platform/x11/X11Display.h"
 #include "render/QuvResourceContext.h"
@@ -96,7 +99,8 @@ void Quv::Destroy()
     // Stand-in: the AVI recorder is not built yet.
     s.splashManager = nullptr;
     // Stand-in: the HTML viewer is not built yet.
-    // Stand-in: the 3D-sound manager is not built yet, so no listener is cleared.
+    if (QuvSound3DManager* sounds = QuvSound3DManager::find())
+        sounds->setListener(nullptr, 0);
 
     forEachContext([](QuvContext& c) {
         c.currentResourceContext = nullptr;
@@ -142,6 +146,7 @@ void Quv::Destroy()
     s.networkTask = nullptr;
     s.pluginTask = nullptr;
     s.defaultKeyHandler = nullptr;
+    s.mediaTask = nullptr;
     s.hookManager = nullptr;
     // Stand-in: the frame-rate overlay is not built yet.
 
@@ -230,10 +235,12 @@ void Quv::Destroy()
     forEachContext([](QuvContext& c) { c.media.clear(); });
     QuvAudio::clearDeviceList();
     progress("** DEBUG: Deleting sound3d engine");
-    // Stand-in: the 3D-sound engine is not built yet.
+    Sound3D_Destroy();
     progress("** DEBUG: Deleting sounds");
+    // Mixers with a parent live on in its child list until the sound engine
+    // releases the device mixers on its thread.
     forEachContext([](QuvContext& c) { c.soundMixers.clear(); });
-    // Stand-in: the sound thread is not built yet.
+    QuvSound::get().close();
     progress("** DEBUG: Closing COM");
     // Nothing to close: there is no COM here.
     progress("** DEBUG: Closing Winsock");

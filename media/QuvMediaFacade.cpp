@@ -1,26 +1,28 @@
 #include "core/Quv.h"
 
+#include "core/EventIds.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvFamilyRemove.h"
+#include "core/QuvFuncUpdater.h"
+#include "media/QuvSound3DManager.h"
 
-// Stand-in: sound, video and 3D sound are not built yet.
-void Quv::Media_Update(const quv::Event&) {}
+// The first 3D sound host, player or video texture registers the media step;
+// it is kept for the life of the engine.
+void Quv::ensureMediaTask()
+{
+    QuvEngineState& s = QuvEngineState::get();
+    if (s.mediaTask)
+        return;
+    s.mediaTask = new QuvFuncUpdater(&Quv::Media_Update);
+    AddTask(UPDATE_EVENT, s.mediaTask.get(), 50);
+}
 
-// Stand-in: players and mixers are not built yet; the object only leaves its table.
+void Quv::Media_Update(const quv::Event& event)
+{
+    if (QuvSound3DManager* sounds = QuvSound3DManager::find())
+        sounds->update(event);
+    // Stand-in: video textures are not built yet; their newest frames are swapped in here.
+}
+
+// Stand-in: players are not built yet; the object only leaves its table.
 bool Quv::Media_Remove(int id) { return quvRemoveFromTable(*this, QuvEngineState::get().context().media, id); }
-// Stand-in: mixers are not built yet; the object only leaves its table.
-bool Quv::SoundMixer_Remove(int id)
-{
-    return quvRemoveFromTable(*this, QuvEngineState::get().context().soundMixers, id);
-}
-
-namespace {
-std::string g_sound3DEngineName;
-}
-
-// Stand-in: 3D sound is not built yet; the library name is only kept.
-bool Quv::Engine_LoadSound3D(const char* library)
-{
-    g_sound3DEngineName = library ? library : "";
-    return true;
-}
