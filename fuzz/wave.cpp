@@ -3,10 +3,19 @@
 
 #include "media/WaveData.h"
 
+#include <osg/Notify>
+
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+
+// The truncation warning would be printed for most inputs.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    osg::setNotifyLevel(osg::FATAL);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

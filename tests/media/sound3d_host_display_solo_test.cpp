@@ -309,9 +309,10 @@ TEST_F(Sound3DHost, DebugOverlayMarksThePlayingSounds)
     ASSERT_EQ(2u, reader->pixels.size());
     EXPECT_TRUE(quvtest::sameColour({77, 140, 250}, reader->pixels[0])) << "the quad's centre";
 
+    osg::ref_ptr<osg::Camera> camera = debugger->camera();
     engine().Sound3D_SetDebug(0);
     EXPECT_EQ(nullptr, QuvSound3DManager::find()->debugger());
-    EXPECT_EQ(0u, debugger->camera()->getNumParents()) << "the camera left the overlay";
+    EXPECT_EQ(0u, camera->getNumParents()) << "the camera left the overlay";
 }
 
 } // namespace
