@@ -8,7 +8,7 @@
 #include "core/QuvGlobalState.h"
 #include "media/QuvSound3DDebugger.h"
 #include "media/QuvSound3DManager.h"
-#include "tests/render/PrivateXvfb.h"
+#include "tests/support/PrivateXvfb.h"
 #include "tests/render/WindowPixels.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/scene/InstallationEnvironment.h"
