@@ -1,6 +1,5 @@
 #pragma once
-// A test on the engine's running window that reads pixels of whole frames,
-// and quads placed straight ahead of view 0's eye.
+// A test on the engine's running window that reads pixels of whole frames.
 
 #include "tests/render/WindowPixels.h"
 #include "tests/render/WindowTestSupport.h"
@@ -10,15 +9,8 @@
 
 namespace quvtest {
 
-// The height of the views' eye: they stand at (0, 1.82, 0) looking along -z
-// of the scene graph.
-constexpr float kViewEyeHeight = 1.82f;
-
-// A flat-coloured quad of half-size h centred on the view axis at a distance.
-inline osg::Geode* quadAhead(float h, const osg::Vec4& colour, float distance = 5.0f)
-{
-    return flatQuad(-h, kViewEyeHeight - h, h, kViewEyeHeight + h, -distance, colour);
-}
+// The height of the views' eye (quadAhead of WindowPixels.h stands quads there).
+constexpr float kViewEyeHeight = kEyeHeight;
 
 class PixelFrameTest : public RunningWindowTest
 {
