@@ -13,6 +13,13 @@ import time
 import _quvcore
 
 
+def out(*values):
+    # One write per line: print writes its pieces separately, and lines of
+    # two threads would mix.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
+
+
 def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
 
@@ -20,21 +27,21 @@ def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
 model_file, ack_folder = sys.argv[1], sys.argv[2]
 send(146, 0)
 model = send(0, 0, -1, model_file, 1.0)
-print('model', model, flush=True)
+out('model', model)
 if not isinstance(model, int) or model < 0:
-    print('FAILED: model')
+    out('FAILED: model')
     sys.exit(10)
 
 DEFAULT_FLAGS = -1.0  # the node's operation mode
 
 
 def stage(number):
-    print('stage', number, flush=True)
+    out('stage', number)
     ack = os.path.join(ack_folder, 'ack%d' % number)
     until = time.time() + 60.0
     while not os.path.exists(ack):
         if time.time() > until:
-            print('FAILED: stage', number, 'was not acknowledged', flush=True)
+            out('FAILED: stage', number, 'was not acknowledged')
             return False
         time.sleep(0.05)
     return True

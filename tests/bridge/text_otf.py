@@ -4,10 +4,18 @@ the working folder. Each step prints what it got; a wrong result ends the
 run with exit code 10."""
 
 import os
+import sys
 import threading
 import time
 
 import _quvcore
+
+
+def out(*values):
+    # One write per line: print writes its pieces separately, and lines of
+    # two threads would mix.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
 
 
 def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
@@ -15,9 +23,9 @@ def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
 
 
 def expect(label, value, ok):
-    print(label, value, flush=True)
+    out(label, value)
     if not ok:
-        print('FAILED:', label, flush=True)
+        out('FAILED:', label)
         os._exit(10)
 
 
@@ -26,7 +34,7 @@ def wait_for(name):
         if os.path.exists(name):
             return
         time.sleep(0.05)
-    print('FAILED: no', name, flush=True)
+    out('FAILED: no', name)
     os._exit(10)
 
 
@@ -38,10 +46,10 @@ expect('font size', send(75, text, 3), send(75, text, 3) == 100)
 
 
 def steps():
-    print('text shown', flush=True)
+    out('text shown')
     wait_for('next1')
     send(16, text, 0, '')
-    print('text cleared', flush=True)
+    out('text cleared')
     wait_for('next2')
     send(63)
 

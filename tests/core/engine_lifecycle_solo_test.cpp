@@ -4,6 +4,7 @@
 
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
+#include "media/AudioDeviceList.h"
 #include "scene/QuvChild.h"
 #include "tests/support/NotifyCapture.h"
 
@@ -80,7 +81,8 @@ TEST(EngineLifecycle, DestroyingIsFinalAndReportsEveryStepInOrder)
     ASSERT_GE(engine->Link_Create(engine->Node_Get(other), engine->Node_Get(watched), 0), 0);
 
     engine->Option_Set("quv.audio.update_devices", "1", true);
-    EXPECT_EQ(0, engine->Option_GetInt("quv.audio.device_count", -1));
+    EXPECT_EQ(static_cast<int>(AudioDeviceList::get().devices().size()),
+              engine->Option_GetInt("quv.audio.device_count", -1));
 
     std::vector<std::string> lines;
     {

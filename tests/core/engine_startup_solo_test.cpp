@@ -7,6 +7,7 @@
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "events/QuvEventManager.h"
+#include "media/AudioDeviceList.h"
 #include "render/QuvScene.h"
 #include "render/QuvUser.h"
 #include "render/QuvViewer.h"
@@ -178,13 +179,14 @@ TEST(EngineOptions, WindowActionsWaitForTheWindowAndTheSameValueActsAgain)
     EXPECT_TRUE(state().viewer->getRenderSurface()->getVisible());
     engine().Option_Set("quv.dwm_composition", "0", true);
 
-    // The same value again runs the action again.
-    for (int round = 0; round < 2; ++round)
-    {
-        engine().Option_Set("quv.audio.device_count", "5", false);
-        engine().Option_Set("quv.audio.update_devices", "1", true);
-        EXPECT_EQ(0, engine().Option_GetInt("quv.audio.device_count", -1)) << round;
-    }
+    // The same value again runs the action again. The device list is published
+    // once: while it holds devices a later update publishes nothing new.
+    engine().Option_Set("quv.audio.update_devices", "1", true);
+    const int listed = static_cast<int>(AudioDeviceList::get().devices().size());
+    EXPECT_EQ(listed, engine().Option_GetInt("quv.audio.device_count", -1));
+    engine().Option_Set("quv.audio.device_count", "5", false);
+    engine().Option_Set("quv.audio.update_devices", "1", true);
+    EXPECT_EQ(listed == 0 ? 0 : 5, engine().Option_GetInt("quv.audio.device_count", -1));
     EXPECT_EQ(6u, recorder->ids.size());
     QuvEventManager::get().removeHandler(OPTION_EVENT, recorder.get());
     for (const char* name : {"quv.window.icon", "quv.window.visible", "quv.dwm_composition",
