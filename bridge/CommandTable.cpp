@@ -58,6 +58,9 @@ void BuildCommandTable()
     RegisterTextGeometryCommands();
     RegisterWindowCommands();
     RegisterPluginCommands();
+    RegisterRenderStateCommands();
+    RegisterLightCommands();
+    RegisterLinkCommands();
     buildClusterFlags();
 }
 

@@ -20,7 +20,8 @@ void RegisterTextGeometryCommands();
 // The bridge's own switches: 330 (OtherCommands.cpp).
 void RegisterOtherCommands();
 
-// Mailbox and network commands: 25, 61, 322, 323, 327, 328, 345 (NetworkCommands.cpp).
+// Event, hotspot, mailbox and network commands: 25, 61, 143, 144, 322, 323,
+// 327-329, 345 (NetworkCommands.cpp).
 void RegisterNetworkCommands();
 
 // Window, view and scene commands: 15, 66, 76, 127, 128, 177, 193, 214, 217,
@@ -33,5 +34,15 @@ void RegisterPluginCommands();
 // The event bridge's commands: 1, 62, 77, 80, 92, 160, 210, 225, 267, 299,
 // 314, 326, 358, 376 (EventBridgeCommands.cpp).
 void RegisterEventBridgeCommands();
+
+// Node texture and render-state commands: 18, 42, 73, 91, 120, 149, 234, 276,
+// 302, 310, 312, 354, 385, 401 (RenderStateCommands.cpp).
+void RegisterRenderStateCommands();
+
+// Light commands: 24, 40, 41, 45-50, 156, 394, 395 (LightCommands.cpp).
+void RegisterLightCommands();
+
+// Link and linkable commands: 209, 308, 349-352, 370, 371 (LinkCommands.cpp).
+void RegisterLinkCommands();
 
 } // namespace QuvPython

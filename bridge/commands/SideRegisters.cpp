@@ -4,6 +4,7 @@
 
 #include "bridge/CommandTable.h"
 #include "bridge/commands/CommandFamilies.h"
+#include "scene/QuvNode.h"
 
 #include <deque>
 
@@ -18,6 +19,11 @@ thread_local std::string t_pendingText;
 thread_local std::string t_imageGenName;
 thread_local std::string t_customChildName;
 thread_local int t_customChildParam = 0;
+// GL_ALWAYS, reference 0, all bits, GL_KEEP for the three operations, all bits.
+thread_local QuvStencilFunc t_stencil{0x207, 0, -1, 0x1E00, 0x1E00, 0x1E00, -1};
+thread_local QuvTextureCombiner t_combiner{};
+thread_local std::array<int, 2> t_separateAlpha{-1, -1};
+thread_local std::array<float, 4> t_blendColour{};
 thread_local std::deque<std::unique_ptr<QueuedRecord>> t_extraArgQueue;
 
 // One handler per row: the command table holds plain function pointers, so the
@@ -81,6 +87,14 @@ std::string& ImageGenName() { return t_imageGenName; }
 std::string& CustomChildName() { return t_customChildName; }
 
 int& CustomChildParam() { return t_customChildParam; }
+
+QuvStencilFunc& StencilRecord() { return t_stencil; }
+
+QuvTextureCombiner& CombinerRecord() { return t_combiner; }
+
+std::array<int, 2>& SeparateAlphaFactors() { return t_separateAlpha; }
+
+std::array<float, 4>& BlendColour() { return t_blendColour; }
 
 void PushExtraArgs(const QuvCommandRecord& record)
 {

@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+struct QuvStencilFunc;
+class QuvTextureCombiner;
+
 namespace QuvPython {
 
 // A record copied onto the extra-argument queue with its own copy of the
@@ -36,6 +39,16 @@ std::string& ImageGenName();
 // (empty and 0 at start).
 std::string& CustomChildName();
 int& CustomChildParam();
+
+// The stencil test that command 42 fills and applies (always, 0, all bits,
+// keep, keep, keep, all bits at start).
+QuvStencilFunc& StencilRecord();
+// The texture combiner that command 302 fills and applies (all zero at start).
+QuvTextureCombiner& CombinerRecord();
+// The separate alpha blend factors of command 354 (-1, -1 at start: none).
+std::array<int, 2>& SeparateAlphaFactors();
+// The blend colour of command 354 (zeros at start).
+std::array<float, 4>& BlendColour();
 
 // Appends a copy of the record to the calling thread's extra-argument queue.
 void PushExtraArgs(const QuvCommandRecord& record);

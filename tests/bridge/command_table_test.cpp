@@ -1,8 +1,11 @@
 // The command table without an interpreter: which slots are built, the
 // cluster flags, the record's float conversions and the side registers.
 
+#include "bridge/PythonApi.h"
+
 #include "bridge/CommandTable.h"
 #include "bridge/commands/SideRegisters.h"
+#include "scene/QuvNode.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +31,13 @@ protected:
 // Slots whose command family is not built yet; each raises NotImplementedError.
 // Later families shrink this list.
 const std::vector<std::pair<int, int>> kNotBuilt = {
-    {9, 10}, {13, 13}, {18, 21}, {23, 24}, {26, 26}, {28, 31}, {34, 59}, {64, 65}, {67, 73}, {78, 79}, {81, 86}, {88, 89},
-    {91, 91}, {93, 95}, {97, 97}, {99, 100}, {106, 126}, {129, 129}, {132, 144}, {147, 153}, {155, 159}, {161, 164},
-    {169, 176}, {178, 192}, {195, 196}, {199, 209}, {211, 213}, {215, 216}, {218, 220}, {222, 223}, {226, 238},
-    {240, 263}, {265, 266}, {269, 274}, {276, 278}, {280, 280}, {282, 290}, {292, 298}, {302, 302}, {304, 306},
-    {308, 308}, {310, 313}, {315, 320}, {324, 324}, {329, 329}, {331, 338}, {341, 344}, {346, 357}, {359, 366},
-    {368, 375}, {377, 383}, {385, 385}, {387, 392}, {394, 397}, {399, 405}};
+    {9, 10}, {13, 13}, {19, 21}, {23, 23}, {26, 26}, {29, 31}, {34, 39}, {43, 44}, {51, 59}, {64, 65}, {67, 72},
+    {78, 79}, {81, 86}, {93, 95}, {97, 97}, {99, 100}, {106, 119}, {121, 126}, {129, 129}, {132, 142}, {147, 148},
+    {150, 153}, {155, 155}, {157, 159}, {161, 162}, {169, 169}, {172, 175}, {178, 192}, {195, 196}, {199, 208},
+    {211, 213}, {215, 216}, {218, 220}, {222, 223}, {226, 233}, {235, 238}, {240, 263}, {265, 266}, {269, 274},
+    {277, 278}, {280, 280}, {282, 290}, {292, 298}, {304, 306}, {311, 311}, {313, 313}, {315, 320}, {324, 324},
+    {331, 338}, {341, 344}, {346, 348}, {353, 353}, {355, 357}, {359, 366}, {368, 369}, {372, 374}, {377, 377},
+    {379, 383}, {387, 392}, {396, 397}, {399, 400}, {402, 405}};
 
 TEST_F(CommandTable, EverySlotHasAHandlerAndOnlyTheListedOnesAreNotBuilt)
 {
@@ -147,6 +151,71 @@ TEST(SideRegisters, EachThreadFillsItsOwn)
     std::unique_ptr<QueuedRecord> mine = PopExtraArgs();
     ASSERT_TRUE(mine);
     EXPECT_STREQ("main", mine->record.message);
+}
+
+// Runs the handler of a command that only stores into the side registers.
+void store(const QuvCommandRecord& record)
+{
+    PyObject* result = GetCommandHandler(record.command)(record);
+    ASSERT_EQ(Py_None, result);
+    Py_DECREF(result);
+}
+
+QuvCommandRecord storeRecord(int command, int param1, int param2, float x, float y, float z, float q)
+{
+    QuvCommandRecord record;
+    record.command = command;
+    record.param1 = param1;
+    record.param2 = param2;
+    record.x = x;
+    record.y = y;
+    record.z = z;
+    record.q = q;
+    return record;
+}
+
+std::vector<int> stencilFields(const QuvStencilFunc& s)
+{
+    return {s.function, s.reference, s.functionMask, s.stencilFailOperation, s.depthFailOperation,
+            s.depthPassOperation, s.writeMask};
+}
+
+// The stencil, combiner, separate alpha and blend colour records start at
+// their defaults in each thread, and a second thread filling them (a
+// director between the main thread's steps) leaves the main thread's alone.
+TEST_F(CommandTable, RenderStateRecordsStartAtTheirDefaultsInEachThread)
+{
+    const std::vector<int> stencilDefaults = {0x207, 0, -1, 0x1E00, 0x1E00, 0x1E00, -1};
+    store(storeRecord(42, 1, 0xFF, 0x203, 7.9f, 0, 0));      // function, reference, read mask
+    store(storeRecord(302, 0, 0x2101, 1, 2.5f, 3, 0.25f));   // combine RGB, sources, red
+    store(storeRecord(354, 0, 4, 0x302, 0x303, 0, 0));       // separate alpha factors
+    store(storeRecord(354, 0, 6, 0.1f, 0.2f, 0.3f, 0.4f));   // blend colour
+    std::vector<int> otherStencil;
+    int otherCombine = -1;
+    std::array<int, 2> otherAlpha{};
+    std::array<float, 4> otherColour{1, 1, 1, 1};
+    std::thread director([&] {
+        otherStencil = stencilFields(StencilRecord());
+        otherCombine = CombinerRecord().combineRGB;
+        otherAlpha = SeparateAlphaFactors();
+        otherColour = BlendColour();
+        store(storeRecord(42, 1, 0x0F, 0x201, 1, 0, 0));
+        store(storeRecord(302, 0, 0x2100, 4, 5, 6, 0.75f));
+        store(storeRecord(354, 0, 4, 1, 0, 0, 0));
+    });
+    director.join();
+    EXPECT_EQ(stencilDefaults, otherStencil);
+    EXPECT_EQ(0, otherCombine);
+    EXPECT_EQ((std::array<int, 2>{-1, -1}), otherAlpha);
+    EXPECT_EQ((std::array<float, 4>{}), otherColour);
+
+    EXPECT_EQ((std::vector<int>{0x203, 7, 0xFF, 0x1E00, 0x1E00, 0x1E00, -1}), stencilFields(StencilRecord()));
+    const QuvTextureCombiner& combiner = CombinerRecord();
+    EXPECT_EQ(0x2101, combiner.combineRGB);
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), std::vector<int>(combiner.sourceRGB, combiner.sourceRGB + 3));
+    EXPECT_EQ(0.25f, combiner.constantColor[0]);
+    EXPECT_EQ((std::array<int, 2>{0x302, 0x303}), SeparateAlphaFactors());
+    EXPECT_EQ((std::array<float, 4>{0.1f, 0.2f, 0.3f, 0.4f}), BlendColour());
 }
 
 } // namespace

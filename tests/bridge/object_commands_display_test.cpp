@@ -1,0 +1,212 @@
+// Scripts through quvrun on the test program's X server: render-state and
+// light commands read back from the window, event ids and marks, links and
+// linkables driven from the script, and commands to the test plug-ins.
+
+#include "tests/support/ArrayOf.h"
+#include "tests/support/ScriptRun.h"
+#include "tests/support/TempDir.h"
+
+#include <osg/Geode>
+#include <osg/Geometry>
+#include <osg/Material>
+#include <osgDB/WriteFile>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using quvtest::ChildResult;
+using quvtest::RGB;
+using quvtest::ScriptRun;
+using quvtest::WindowImage;
+
+// A grey lit quad of half-size 1.5 named "quad", centred at eye height 5
+// units in front of view 0's eye; grey, so that a second light brightens it.
+osg::Node* greyQuadModel()
+{
+    const float h = 1.5f, y = 1.82f, z = -5.0f;
+    auto* geometry = new osg::Geometry;
+    geometry->setVertexArray(
+        quvtest::arrayOf<osg::Vec3Array>({{-h, y - h, z}, {h, y - h, z}, {h, y + h, z}, {-h, y + h, z}}));
+    geometry->setNormalArray(quvtest::filledArray<osg::Vec3Array>(4, osg::Vec3(0, 0, 1)), osg::Array::BIND_PER_VERTEX);
+    geometry->addPrimitiveSet(new osg::DrawArrays(GL_QUADS, 0, 4));
+    auto* geode = new osg::Geode;
+    geode->setName("quad");
+    geode->addDrawable(geometry);
+    auto* material = new osg::Material;
+    material->setDiffuse(osg::Material::FRONT_AND_BACK, osg::Vec4(0.3f, 0.3f, 0.3f, 1));
+    material->setAmbient(osg::Material::FRONT_AND_BACK, osg::Vec4(0, 0, 0, 1));
+    geode->getOrCreateStateSet()->setAttribute(material);
+    auto* root = new osg::Group;
+    // The view's head light is light 0 and the script's light 1: a light
+    // source switches its light on only below itself, so the model does.
+    root->getOrCreateStateSet()->setMode(GL_LIGHT0, osg::StateAttribute::ON);
+    root->getOrCreateStateSet()->setMode(GL_LIGHT1, osg::StateAttribute::ON);
+    root->addChild(geode);
+    return root;
+}
+
+std::string text(const RGB& c)
+{
+    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
+}
+
+int brightness(const RGB& c) { return c[0] + c[1] + c[2]; }
+
+// The pixels a stage looks at: the quad's centre, a tenth of the width to
+// either side of it (inside the quad) and the background.
+struct Reading
+{
+    RGB centre{-1, -1, -1}, left{-1, -1, -1}, right{-1, -1, -1}, background{-1, -1, -1};
+};
+
+bool readWindow(ScriptRun& run, Reading& reading)
+{
+    const WindowImage image = run.capture();
+    if (!image)
+        return false;
+    const int w = image.width, h = image.height;
+    reading.centre = image.at(w / 2, h / 2);
+    reading.left = image.at(w / 2 - w / 10, h / 2);
+    reading.right = image.at(w / 2 + w / 10, h / 2);
+    reading.background = image.at(2, 2);
+    return true;
+}
+
+TEST(ObjectCommandsScript, RenderStateAndLightsShowInTheWindow)
+{
+    ScriptRun run("render_state.py", ScriptRun::testFile("bridge/render_state.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    run.config("quv.clearcolor = 0.2 0.3 0.4\n").arguments({"quad.osgt"});
+    osg::ref_ptr<osg::Node> model = greyQuadModel();
+    ASSERT_TRUE(osgDB::writeNodeFile(*model, run.path("quad.osgt")));
+    ASSERT_TRUE(run.start());
+
+    Reading now;
+    // Waits for the script to reach the stage, then until the window shows
+    // what the check accepts (hang guard 30 s), then lets the script go on.
+    const auto stage = [&](int number, const std::function<bool()>& check) {
+        bool shown = run.waitForOutput("stage " + std::to_string(number) + "\n");
+        for (int i = 0; i < 600 && shown && run.running(); ++i)
+        {
+            if (readWindow(run, now) && check())
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        shown = shown && check();
+        std::ofstream(run.path("ack" + std::to_string(number))) << "ok";
+        return shown;
+    };
+
+    EXPECT_TRUE(stage(0, [&] { return !quvtest::nearColour(now.centre, now.background, 20); }))
+        << "the quad shows: " << text(now.centre) << " on " << text(now.background);
+    const RGB headLit = now.centre;
+    EXPECT_TRUE(stage(1, [&] { return brightness(now.centre) > brightness(headLit) + 30; }))
+        << "a second light brightens the quad: " << text(now.centre) << ", was " << text(headLit);
+    const RGB bothLit = now.centre;
+    EXPECT_TRUE(stage(2, [&] { return quvtest::nearColour(now.centre, headLit, 6); }))
+        << "at intensity 0 it adds nothing: " << text(now.centre) << ", head light alone " << text(headLit);
+    // A switched-off light is detached from its source: a new intensity
+    // shows only once it is switched on again.
+    EXPECT_TRUE(stage(3, [&] { return quvtest::nearColour(now.centre, headLit, 6); }))
+        << "switched off: " << text(now.centre) << ", head light alone " << text(headLit);
+    EXPECT_TRUE(stage(4, [&] { return quvtest::nearColour(now.centre, bothLit, 6); }))
+        << "switched on: " << text(now.centre) << ", was " << text(bothLit);
+    EXPECT_TRUE(stage(5, [&] {
+        return quvtest::nearColour(now.centre, now.background, 8) && quvtest::nearColour(now.left, now.background, 8);
+    })) << "as lines, the inside shows the clear colour: "
+        << text(now.centre) << " " << text(now.left);
+    EXPECT_TRUE(stage(6, [&] {
+        return quvtest::nearColour(now.left, now.background, 8) && quvtest::nearColour(now.right, bothLit, 6);
+    })) << "the clip plane cuts the left half: "
+        << text(now.left) << " | " << text(now.right);
+
+    ChildResult result = run.wait();
+    EXPECT_TRUE(quvtest::exitedWith(0, result));
+    EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
+}
+
+TEST(ObjectCommandsScript, EventIdsNamesAndTheMarksOfTheDeliveredEvent)
+{
+    ScriptRun run("events.py", ScriptRun::testFile("bridge/events.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    ChildResult result = run.run();
+    EXPECT_TRUE(quvtest::exitedWith(0, result));
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"new id ", "no name None\n", "outside a delivery -1\n",
+                                              "delivered ids [7, 7, 7, 7, 7]\n", "one handler per tick [0, 5]\n"}))
+        << result.out << result.err;
+    EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
+}
+
+TEST(ObjectCommandsScript, LinksDriveOneBoxFromAnother)
+{
+    ScriptRun run("links.py", ScriptRun::testFile("bridge/links.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    run.arguments({ScriptRun::buildFile("samples/box.osgt")});
+    ChildResult result = run.run();
+    EXPECT_TRUE(quvtest::exitedWith(0, result));
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"B follows A [1.0, 2.0, -3.0]\n", "B placed by 371 [4.0, 5.0, 6.0]\n",
+                                              "B stays [4.0, 5.0, 6.0]\n", "merged linkable "}))
+        << result.out << result.err;
+    EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
+}
+
+// An installation whose plug-ins folder holds the test sensor and image
+// generator; the rest links to the build's.
+void makePluginHome(const quvtest::TempDir& home)
+{
+    for (const char* entry : {"bin", "python", "samples"})
+        std::filesystem::create_directory_symlink(ScriptRun::buildFile(entry), home.path() + "/" + entry);
+    std::filesystem::create_directory(home.path() + "/plug-ins");
+    for (const char* library : {"libtest_sensor.so", "libtest_imagegen.so"})
+        std::filesystem::copy_file(std::string(QUVTEST_PLUGIN_DIR) + "/" + library,
+                                   home.path() + "/plug-ins/" + library);
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ObjectCommandsScript, SensorImageGeneratorAndCustomNodeCommandsReachThePlugins)
+{
+    quvtest::TempDir home;
+    makePluginHome(home);
+    ScriptRun run("plugins.py", ScriptRun::testFile("bridge/plugins.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    run.env("QUV_HOME", home.path() + "/").env("QUV_TEST_PLUGIN_LOG", home.path() + "/plugins.log");
+    ChildResult result = run.run();
+    EXPECT_TRUE(quvtest::exitedWith(0, result));
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"image generator data [", ", 9.0]\n", "no extension sensor False\n"}))
+        << result.out << result.err;
+    EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
+    EXPECT_TRUE(quvtest::inOrder(fileText(home.path() + "/plugins.log"),
+                                 {"ResetSensor ", "CommandSensor value=2.5 length=5 text=hello\n",
+                                  "InitImageGen libtest_imagegen.so command=3 text=go p=0.5\n",
+                                  "CommandImageGen command=9 text=again\n"}));
+}
+
+TEST(ObjectCommandsScript, APluginDataBlockOfNegativeCountReadsAsAnEmptyList)
+{
+    quvtest::TempDir home;
+    makePluginHome(home);
+    ScriptRun run("plugins.py", ScriptRun::testFile("bridge/plugins.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    run.env("QUV_HOME", home.path() + "/").env("QUV_TEST_IMAGEGEN_COUNT", "-3");
+    ChildResult result = run.run();
+    EXPECT_TRUE(quvtest::exitedWith(0, result));
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"image generator data []\n"})) << result.out << result.err;
+}
+
+} // namespace
