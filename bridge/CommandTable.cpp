@@ -61,6 +61,7 @@ void BuildCommandTable()
     RegisterRenderStateCommands();
     RegisterLightCommands();
     RegisterLinkCommands();
+    RegisterPhysicsCommands();
     buildClusterFlags();
 }
 

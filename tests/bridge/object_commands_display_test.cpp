@@ -179,16 +179,19 @@ std::string fileText(const std::string& path)
     return text.str();
 }
 
-TEST(ObjectCommandsScript, SensorImageGeneratorAndCustomNodeCommandsReachThePlugins)
+TEST(ObjectCommandsScript, PluginCommandsReachThePluginsAndPhysicsCommandsNeedAnEngine)
 {
     quvtest::TempDir home;
     makePluginHome(home);
     ScriptRun run("plugins.py", ScriptRun::testFile("bridge/plugins.py"));
     run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
     run.env("QUV_HOME", home.path() + "/").env("QUV_TEST_PLUGIN_LOG", home.path() + "/plugins.log");
+    run.arguments({ScriptRun::buildFile("samples/box.osgt")});
     ChildResult result = run.run();
     EXPECT_TRUE(quvtest::exitedWith(0, result));
-    EXPECT_TRUE(quvtest::inOrder(result.out, {"image generator data [", ", 9.0]\n", "no extension sensor False\n"}))
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"image generator data [", ", 9.0]\n", "no extension sensor False\n",
+                                              "shape material without an engine None\n",
+                                              "queue after 236 None\n"}))
         << result.out << result.err;
     EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
     EXPECT_TRUE(quvtest::inOrder(fileText(home.path() + "/plugins.log"),
@@ -204,6 +207,7 @@ TEST(ObjectCommandsScript, APluginDataBlockOfNegativeCountReadsAsAnEmptyList)
     ScriptRun run("plugins.py", ScriptRun::testFile("bridge/plugins.py"));
     run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
     run.env("QUV_HOME", home.path() + "/").env("QUV_TEST_IMAGEGEN_COUNT", "-3");
+    run.arguments({ScriptRun::buildFile("samples/box.osgt")});
     ChildResult result = run.run();
     EXPECT_TRUE(quvtest::exitedWith(0, result));
     EXPECT_TRUE(quvtest::inOrder(result.out, {"image generator data []\n"})) << result.out << result.err;

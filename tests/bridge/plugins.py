@@ -1,6 +1,9 @@
 """Sensor, image-generator, custom-node and renderer commands with the test
-plug-ins in the run's plug-ins folder. Prints what it checks; a FAILED line
+plug-ins in the run's plug-ins folder, and physics commands without a
+physics engine on the box model of the argument. Prints what it checks; a FAILED line
 on a wrong value. Ends the run when done."""
+
+import sys
 
 from script_checks import expect, send
 
@@ -22,4 +25,18 @@ expect('custom node command', send(170, 98765, 1, 'x', 1.0), send(170, 98765, 1,
 expect('renderer of no scene', send(28, 98765, 0, 'test_sensor.dll'), send(28, 98765, 0, 'test_sensor.dll') == -1)
 expect('no extension object', send(375, 98765), send(375, 98765) is False)
 expect('no extension sensor', send(378, 98765), send(378, 98765) is False)
+
+box = send(0, 0, -1, sys.argv[1], 1.0)
+expect('box', box, box >= 0)
+for label, command, values in [('force', 220, (1.0, 2.0, 3.0, 4.0)), ('torque', 222, (1.0, 0.0, 0.0, 1.0)),
+                               ('angular velocity', 223, (0.0, 1.0, 0.0)), ('velocity', 320, (0.0, 0.0, 1.0)),
+                               ('shape position', 237, (1.0, 2.0, 3.0)), ('shape rotation', 238, (0, 0, 0, 1.0)),
+                               ('shape material', 288, (1.0, 0.5))]:
+    result = send(command, box, 0, '', *values)
+    expect(label + ' without an engine', result, result is None)
+expect('force at a position, no queued position', send(236, box, 0, '', 1.0), send(236, box, 0, '', 1.0) is None)
+send(325, 0, 0, '', 1.0, 2.0, 3.0)
+expect('force at a queued position', send(236, box, 0, '', 1.0), send(236, box, 0, '', 1.0) is None)
+# 236 took the queued record: a command that needs one finds the queue empty.
+expect('queue after 236', send(384, 0, -1, 'bytes', 1.0), send(384, 0, -1, 'bytes', 1.0) is None)
 send(63)
