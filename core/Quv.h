@@ -400,7 +400,10 @@ public:
     bool Scene_Remove(int id);
     bool Media_Remove(int id);
     bool SoundMixer_Remove(int id);
+    // Unlinks the path and frees its id (with children: its points' ids first)
+    // (anim/QuvPathFacade.cpp).
     bool Path_Remove(int id, bool children);
+    // Unlinks the point and frees its id; paths that hold it keep it.
     bool ControlPoint_Remove(int id);
     bool Shader_Remove(int id);
     bool Uniform_Remove(int id);
@@ -1231,6 +1234,76 @@ public:
     const unsigned char* User_SaveState(int user, unsigned& size);
     // Applies a user-state record; false when it stops early or the id is bad.
     bool User_LoadState(int user, const unsigned char* data, unsigned size);
+
+    // ---- Animation paths and control points (anim/QuvPathFacade.cpp) ---------
+    //
+    // Path ids index the current context's path table, point ids its
+    // control-point table. For an id that names nothing, and for a channel
+    // outside 0 to 2, a member does nothing and getters return 0 (-1 from
+    // Path_GetControlPoint, the identity from Path_GetMatrixAtTime). Point
+    // indexes may be negative and then count from the end. Channels: 0
+    // position, 1 rotation, 2 scale. On/off setters take -1 to toggle.
+
+    // A new paused path without points; its id.
+    int AddAnimationPath();
+    // A new control point with no channel defined; its id.
+    int AddControlPoint();
+    // Inserts the point after those at the same time; times not above 0 become 0.
+    void Path_AddControlPoint(int path, int point, float time);
+    int Path_GetControlPointCount(int path);
+    // The id of the point at the index; -1 when that index or point is gone.
+    int Path_GetControlPoint(int path, int index);
+    float Path_GetControlPointTime(int path, int index);
+    // Takes the point out of the path (and out of its table with remove set).
+    void Path_RemoveControlPoint(int path, int index, bool remove);
+    // Takes every point out (and out of their table with remove set).
+    void Path_ClearControlPoints(int path, bool remove);
+    // 0 once, 1 repeat, 2 swing, 3 closed loop.
+    void Path_SetLoopMode(int path, int mode);
+    int Path_GetLoopMode(int path);
+    // Turns the rotation to face the direction of travel.
+    void Path_SetAutoRotate(int path, int mode);
+    int Path_GetAutoRotate(int path);
+    // 1 linear, 2 and 3 spline, 4 hold, 5 jump.
+    void Path_SetInterpolationMode(int path, int channel, int mode);
+    int Path_GetInterpolationMode(int path, int channel);
+    // The factor of the frame's elapsed time; negative runs backwards.
+    void Path_SetSpeed(int path, float speed);
+    float Path_GetSpeed(int path);
+    void Path_SetPaused(int path, int mode);
+    int Path_GetPaused(int path);
+    // Smooth in-data and out-data for the channel's keys; warns with fewer than three.
+    void Path_ComputeTangents(int path, int channel);
+    // Runs the channel at constant speed (only the position channel moves so).
+    void Path_SetConstantSpeed(int path, int channel, int mode, float speed);
+    float Path_GetConstantSpeed(int path, int channel);
+    int Path_GetConstantSpeedMode(int path, int channel);
+    // Time and values back to the start.
+    void Path_Reset(int path);
+    float Path_GetDuration(int path);
+    float Path_GetTime(int path);
+    // Moves the path to the time, also while paused, without events.
+    void Path_SetTime(int path, float time);
+    // The 16 floats of the path's matrix at the time.
+    void Path_GetMatrixAtTime(int path, float time, float* matrix);
+    // The length of the position channel.
+    float Path_GetDistance(int path);
+    float Path_GetDistanceAtTime(int path, float time);
+    float Path_GetDistanceAtControlPoint(int path, int index);
+    float Path_GetTimeAtDistance(int path, float distance);
+    float Path_GetTimeAtControlPoint(int path, int index);
+    // A PATH_EVENT of that name at the end (kind 1), a control point (2), a
+    // time (3) or a distance (4); other kinds do nothing.
+    void Path_AddEvent(int path, const char* name, int kind, float value);
+    // Removes every event of that name.
+    void Path_RemoveEvent(int path, const char* name);
+    void Path_ClearEvents(int path);
+    // Sets a channel's value (in-data and out-data follow until set themselves).
+    void ControlPoint_SetData(int point, int channel, float x, float y, float z, float w);
+    void ControlPoint_SetDataIn(int point, int channel, float x, float y, float z, float w);
+    void ControlPoint_SetDataOut(int point, int channel, float x, float y, float z, float w);
+    // The point's own mode for the channel; 0 leaves it to the path.
+    void ControlPoint_SetInterpolationMode(int point, int channel, int mode);
 
     // ---- Avatars (anim/QuvAvatarFacade.cpp, anim/QuvAvatarLoading.cpp) ------
     //

@@ -1,5 +1,6 @@
 #include "core/QuvContext.h"
 
+#include "anim/paths/QuvAnimationPath.h"
 #include "events/links/QuvLink.h"
 #include "events/links/QuvLinkTable.h"
 #include "events/plugins/QuvImageGen.h"

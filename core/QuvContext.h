@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+class QuvAnimationPath;
+class QuvControlPoint;
 class QuvNode;
 class QuvScene;
 class QuvView;
@@ -61,8 +63,8 @@ public:
     QuvIDTable<QuvImageGen> imageGenerators;  // their objects report 15; the ids are not used
     QuvIDTable<quv::Object> media;          // 5
     QuvIDTable<QuvSoundMixer> soundMixers;  // 27
-    QuvIDTable<quv::Object> paths;          // 6
-    QuvIDTable<quv::Object> controlPoints;  // 7
+    QuvIDTable<QuvAnimationPath> paths;     // 6
+    QuvIDTable<QuvControlPoint> controlPoints; // 7
     QuvRefIDTable<osg::FragmentProgram> fragmentPrograms; // ARB assembly programs
     QuvRefIDTable<osg::VertexProgram> vertexPrograms;
     QuvIDTable<quv::Object> shaders;        // 8

@@ -1,4 +1,5 @@
 #include "core/Quv.h"
+#include "anim/paths/QuvAnimationPath.h"
 
 #include "core/Clock.h"
 #include "core/EventKinds.h"
@@ -297,7 +298,7 @@ void Quv::SceneGraph_Update(const quv::Event& event)
     if (QuvAsyncLoadManager* loads = QuvAsyncLoadManager::find())
         loads->update();
     forEachWindowOfEveryContext([](QuvWindow& window) { window.Update(*viewer().getUpdateVisitor()); });
-    // Stand-in: animation paths are not built yet, so none advances here.
+    quvUpdateAnimationPaths(event.getElapsed());
     osgDB::Registry* registry = osgDB::Registry::instance();
     registry->updateTimeStampOfObjectsInCacheWithExternalReferences(*viewer().getFrameStamp());
     registry->removeExpiredObjectsInCache(*viewer().getFrameStamp());

@@ -1,5 +1,6 @@
 #include "core/Quv.h"
 
+#include "anim/paths/QuvAnimationPath.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"

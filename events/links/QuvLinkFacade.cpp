@@ -4,6 +4,7 @@
 
 #include "core/Quv.h"
 
+#include "core/QuvCurrentContextScope.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvFamilyRemove.h"
 #include "events/links/QuvLink.h"
@@ -52,31 +53,6 @@ void runLinks(QuvContext& c)
         link->update(false);
 }
 
-// Makes a context current for a scope: the face-link table holds ids of its
-// own context, which the facade members below resolve in the current one.
-class CurrentContextScope
-{
-public:
-    explicit CurrentContextScope(QuvContext& c)
-        : _state(QuvEngineState::get()), _context(_state.currentContext), _id(_state.currentContextId)
-    {
-        _state.currentContext = &c;
-        _state.currentContextId = c.GetID();
-    }
-    ~CurrentContextScope()
-    {
-        _state.currentContext = _context;
-        _state.currentContextId = _id;
-    }
-    CurrentContextScope(const CurrentContextScope&) = delete;
-    CurrentContextScope& operator=(const CurrentContextScope&) = delete;
-
-private:
-    QuvEngineState& _state;
-    QuvContext* _context;
-    int _id;
-};
-
 // The bone's pose as a single-precision matrix in the scene graph's frame.
 osg::Matrixf bonePose(const float* t, const float* q)
 {
@@ -90,7 +66,7 @@ void runFaceLinks(Quv& engine, QuvContext& c)
     if (!c.linkTable || c.linkTable->entries().empty())
         return;
     const std::vector<QuvLinkTable::Entry> entries = c.linkTable->entries();
-    CurrentContextScope scope(c);
+    QuvCurrentContextScope scope(c);
     for (const QuvLinkTable::Entry& e : entries)
     {
         if (e.kind != 0)

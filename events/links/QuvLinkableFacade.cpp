@@ -5,6 +5,7 @@
 
 #include "anim/QuvAvatar.h"
 #include "anim/QuvBone.h"
+#include "anim/paths/QuvAnimationPath.h"
 #include "core/MatrixUtils.h"
 #include "core/QuvEngineState.h"
 #include "events/links/MouseLinkable.h"
@@ -94,7 +95,7 @@ quv::Linkable* Quv::Linkable_Get(int id, int type)
     {
     case 0: return c.nodes.get(id);
     case 1: return linkableIn(c.views, id);
-    // Stand-in: extension-sensor, path, uniform and control-point tables stay empty until their subsystems land.
+    // Stand-in: extension-sensor and uniform tables stay empty until their subsystems land.
     case 2: return linkableIn(c.sensors, id);
     case 3: return linkableIn(c.extensionSensors, id);
     case 4: return linkableIn(c.paths, id);
