@@ -4,6 +4,7 @@
 #include "events/QuvEventManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 // ---- Conditions
@@ -47,7 +48,10 @@ void QuvAnimationPath::addEvent(const std::string& name, int kind, float value)
     switch (kind)
     {
     case 1: condition = new PathEventComplete(name); break;
-    case 2: condition = new PathEventPoint(name, static_cast<int>(value)); break;
+    case 2:
+        // A value no int can hold (or no number) names no point rather than an undefined one.
+        condition = new PathEventPoint(name, std::fabs(value) < 2.0e9f ? static_cast<int>(value) : INT_MAX);
+        break;
     case 3: condition = new PathEventTime(name, value); break;
     case 4: condition = new PathEventDistance(name, value); break;
     default: return;
