@@ -45,6 +45,16 @@ double foldTime(double time, double first, double period, osg::AnimationPath::Lo
     return time;
 }
 
+bool pathMatrix(const osg::AnimationPathCallback& callback, osg::Matrixd& matrix)
+{
+    osg::AnimationPath::ControlPoint point;
+    const osg::AnimationPath* path = callback.getAnimationPath();
+    if (!path || !path->getInterpolatedControlPoint(callback.getAnimationTime(), point))
+        return false;
+    point.getMatrix(matrix);
+    return true;
+}
+
 void placeOnPath(osg::AnimationPathCallback& callback, osg::Node& node)
 {
     auto* transform = dynamic_cast<QuvMatrixTransform*>(&node);
@@ -53,14 +63,9 @@ void placeOnPath(osg::AnimationPathCallback& callback, osg::Node& node)
         callback.update(node);
         return;
     }
-    osg::AnimationPath::ControlPoint point;
-    if (callback.getAnimationPath() &&
-        callback.getAnimationPath()->getInterpolatedControlPoint(callback.getAnimationTime(), point))
-    {
-        osg::Matrixd matrix;
-        point.getMatrix(matrix);
+    osg::Matrixd matrix;
+    if (pathMatrix(callback, matrix))
         transform->setMatrix(matrix);
-    }
 }
 
 // osg::Object is a virtual base: each constructor here copies it itself.

@@ -16,6 +16,11 @@ namespace quv {
 // mode (no looping leaves it); unchanged for an empty span.
 double foldTime(double time, double first, double period, osg::AnimationPath::LoopMode mode);
 
+// The matrix of the callback's path point at its animation time: rotation,
+// with the scale before it and the position after it; false without a path
+// or a point.
+bool pathMatrix(const osg::AnimationPathCallback& callback, osg::Matrixd& matrix);
+
 // Places the node at the callback's path point for its animation time: an
 // engine matrix transform through its matrix, any other node as
 // osg::AnimationPathCallback::update does; nothing without a path point.

@@ -2,6 +2,8 @@
 
 #include "anim/AnimationAdapters.h"
 
+#include <osg/Drawable>
+#include <osg/Texture>
 #include <osg/Transform>
 
 #include <algorithm>
@@ -10,12 +12,17 @@
 
 namespace AnimationUtils {
 
-namespace {
+int Animation::untoggled(int state)
+{
+    if (state != TOGGLE)
+        return state;
+    return getState() == PLAYING ? PAUSED : PLAYING;
+}
 
-// Times at or beyond the end show the last frame, not the first.
-const double kBeforeTheEnd = 0.001;
-
-} // namespace
+double beforeTheEnd(double seconds, double duration)
+{
+    return seconds >= duration ? duration - 0.001 : seconds;
+}
 
 // --- Path animations ---
 
@@ -65,10 +72,7 @@ void PathAnimation::setTime(double seconds)
     const osg::AnimationPath* path = _callback->getAnimationPath();
     if (!path)
         return;
-    const double duration = getDuration();
-    if (seconds >= duration)
-        seconds = duration - kBeforeTheEnd;
-    seconds += path->getFirstTime();
+    seconds = beforeTheEnd(seconds, getDuration()) + path->getFirstTime();
     if (_elapsed)
     {
         _elapsed->setAnimationTime(seconds);
@@ -132,9 +136,7 @@ int PathAnimation::getState()
 
 void PathAnimation::setState(int state)
 {
-    if (state == TOGGLE)
-        state = getState() == PLAYING ? PAUSED : PLAYING;
-    switch (state)
+    switch (untoggled(state))
     {
     case PLAYING: _callback->setPause(false); break;
     case STOPPED:
@@ -206,6 +208,23 @@ void NodePathAnimation::apply()
     quv::placeOnPath(*_callback, *_node);
 }
 
+TexMatPathAnimation::TexMatPathAnimation(osg::AnimationPathCallback* callback, osg::TexMat* texMat, osg::Object* owner)
+    : PathAnimation(callback), _texMat(texMat), _owner(owner)
+{
+}
+
+std::string TexMatPathAnimation::getName()
+{
+    return _owner->getName();
+}
+
+void TexMatPathAnimation::apply()
+{
+    osg::Matrixd matrix;
+    if (quv::pathMatrix(*_callback, matrix))
+        _texMat->setMatrix(matrix);
+}
+
 // --- The search ---
 
 CollectAnimationVisitor::CollectAnimationVisitor(const std::string& subNode, unsigned options,
@@ -214,13 +233,66 @@ CollectAnimationVisitor::CollectAnimationVisitor(const std::string& subNode, uns
 {
 }
 
+bool CollectAnimationVisitor::firstMet(const osg::Referenced* object)
+{
+    return _wrapped.insert(object).second;
+}
+
 void CollectAnimationVisitor::collectNodePath(osg::Node& node)
 {
     auto* callback = dynamic_cast<osg::AnimationPathCallback*>(node.getUpdateCallback());
-    if (!node.asTransform() || !callback || !callback->getAnimationPath())
-        return;
-    if (_wrapped.insert(callback).second)
+    if (node.asTransform() && callback && callback->getAnimationPath() && firstMet(callback))
         _found.push_back(new NodePathAnimation(callback, &node));
+}
+
+void CollectAnimationVisitor::collectSequence(osg::Node& node)
+{
+    auto* sequence = dynamic_cast<osg::Sequence*>(&node);
+    if (sequence && firstMet(sequence))
+        _found.push_back(new SequenceAnimation(sequence));
+}
+
+// Stand-in: the particle system has no duration, time, pause, loop or speed yet, so no particle-system animation is made.
+void CollectAnimationVisitor::collectParticleSystem(osg::Node&) {}
+
+void CollectAnimationVisitor::collectManager(osg::Node& node)
+{
+    auto* manager = dynamic_cast<osgAnimation::BasicAnimationManager*>(node.getUpdateCallback());
+    if (!manager || !firstMet(manager))
+        return;
+    const osgAnimation::AnimationList& animations = manager->getAnimationList();
+    if (!_animation.empty())
+    {
+        auto named = std::find_if(animations.begin(), animations.end(),
+                                  [this](const auto& animation) { return animation->getName() == _animation; });
+        if (named != animations.end())
+            _found.push_back(new OSGAnimation(&node, manager, named->get()));
+        return;
+    }
+    _found.push_back(new OSGAnimation(&node, manager, nullptr));
+    if (_expand)
+        for (const auto& animation : animations)
+            _found.push_back(new OSGAnimation(&node, manager, animation.get()));
+}
+
+void CollectAnimationVisitor::collectStateSet(osg::StateSet* stateSet, osg::Object& owner)
+{
+    if (!stateSet)
+        return;
+    for (unsigned unit = 0; unit < stateSet->getTextureAttributeList().size(); ++unit)
+    {
+        auto* texMat = dynamic_cast<osg::TexMat*>(stateSet->getTextureAttribute(unit, osg::StateAttribute::TEXMAT));
+        auto* callback = texMat ? dynamic_cast<osg::AnimationPathCallback*>(texMat->getUserData()) : nullptr;
+        if (callback && callback->getAnimationPath() && firstMet(callback))
+            _found.push_back(new TexMatPathAnimation(callback, texMat, &owner));
+        auto* texture = dynamic_cast<osg::Texture*>(stateSet->getTextureAttribute(unit, osg::StateAttribute::TEXTURE));
+        for (unsigned i = 0; texture && i < texture->getNumImages(); ++i)
+        {
+            auto* stream = dynamic_cast<osg::ImageStream*>(texture->getImage(i));
+            if (stream && firstMet(stream))
+                _found.push_back(new ImageStreamAnimation(stream));
+        }
+    }
 }
 
 void CollectAnimationVisitor::apply(osg::Transform& transform)
@@ -230,10 +302,27 @@ void CollectAnimationVisitor::apply(osg::Transform& transform)
     NamedNodeVisitor::apply(static_cast<osg::Node&>(transform));
 }
 
+void CollectAnimationVisitor::apply(osg::Sequence& sequence)
+{
+    if (insideMatch || sequence.getName() == _name)
+        collectSequence(sequence);
+    NamedNodeVisitor::apply(static_cast<osg::Node&>(sequence));
+}
+
 bool CollectAnimationVisitor::handleNode(osg::Node& node)
 {
     // A search that visits only its root reaches the root here alone.
     collectNodePath(node);
+    collectSequence(node);
+    collectParticleSystem(node);
+    collectManager(node);
+    collectStateSet(node.getStateSet(), node);
+    return true;
+}
+
+bool CollectAnimationVisitor::handleDrawable(osg::Drawable& drawable)
+{
+    collectStateSet(drawable.getStateSet(), drawable);
     return true;
 }
 

@@ -4,13 +4,21 @@
 // frames, a play state, a loop mode and a speed, and the search that finds
 // them below a node. Animations only hold references to what they wrap and
 // are made anew by each search. Main thread only.
-// Stand-in: of the kinds only node transforms driven by an animation path are found yet; texture-matrix paths, sequences, image streams, particle systems and osgAnimation managers are not.
+//
+// The path and osgAnimation kinds read the time, pause and speed of the
+// engine's elapsed-time adapters (AnimationAdapters.h) that the loader puts
+// into models; over OpenSceneGraph's own callbacks they fall back to the
+// callback's fields, and a plain manager has no time, pause or speed.
 
 #include "scene/NamedNodeVisitor.h"
 
 #include <osg/AnimationPath>
+#include <osg/ImageStream>
 #include <osg/Referenced>
+#include <osg/Sequence>
+#include <osg/TexMat>
 #include <osg/ref_ptr>
+#include <osgAnimation/BasicAnimationManager>
 
 #include <set>
 #include <string>
@@ -18,6 +26,7 @@
 
 namespace quv {
 class ElapsedAnimationPathCallback;
+class ElapsedBasicAnimationManager;
 } // namespace quv
 
 namespace AnimationUtils {
@@ -63,9 +72,17 @@ public:
 
 protected:
     ~Animation() override = default;
+
+    // The state to set for the state asked: TOGGLE pauses a playing animation
+    // and plays any other.
+    int untoggled(int state);
 };
 
 using AnimationList = std::vector<osg::ref_ptr<Animation>>;
+
+// The time to set for the seconds: at or beyond the duration it is lowered to
+// just before the end, so the last frame shows rather than the first.
+double beforeTheEnd(double seconds, double duration);
 
 // An animation driven by an osg::AnimationPathCallback (or by the engine's
 // elapsed-time adapter of it).
@@ -118,6 +135,157 @@ private:
     osg::ref_ptr<osg::Node> _node;
 };
 
+// A texture matrix driven by a path (the loader keeps the callback as the
+// matrix's user data); named after the node or drawable whose state set holds it.
+class TexMatPathAnimation : public PathAnimation
+{
+public:
+    TexMatPathAnimation(osg::AnimationPathCallback* callback, osg::TexMat* texMat, osg::Object* owner);
+
+    std::string getName() override;
+    // The matrix of the path's point at the callback's time; nothing without a point.
+    void apply() override;
+
+protected:
+    ~TexMatPathAnimation() override = default;
+
+private:
+    osg::ref_ptr<osg::TexMat> _texMat;
+    osg::ref_ptr<osg::Object> _owner;
+};
+
+// A switch node that shows its children one after the other, each for its
+// frame time; named after it.
+class SequenceAnimation : public Animation
+{
+public:
+    explicit SequenceAnimation(osg::Sequence* sequence);
+
+    std::string getName() override;
+    // The sum of the frame times (cached once above 0).
+    double getDuration() override;
+    // The sum of the frame times before the current frame; 0 without one.
+    double getTime() override;
+    // Shows the frame whose start lies nearest among the two around the time
+    // (the last beyond them all); nothing without frames.
+    void setTime(double seconds) override;
+    int getFrameCount() override;
+    // The current frame; 0 before the first.
+    int getFrame() override;
+    // Frames outside the sequence do nothing.
+    void setFrame(int frame) override;
+    double getFrameTime(int frame) override;
+    int getState() override;
+    // Play restores the remaining repeats of a stopped sequence or restarts on
+    // the frame shown; a repeat count of 0 then repeats without end.
+    void setState(int state) override;
+    // ONCE while the repeat count is 0 or more.
+    int getLoopMode() override;
+    void setLoopMode(int mode) override;
+    // The reciprocal of the sequence's speed value (0 for the largest float,
+    // the largest float for 0).
+    double getSpeed() override;
+    // Restarts on the frame shown; 0 stands still.
+    void setSpeed(double speed) override;
+
+protected:
+    ~SequenceAnimation() override = default;
+
+private:
+    // The repeat count and the speed value as the sequence holds them.
+    int repeats() const;
+    float speedValue() const;
+    // Sets the speed value and the repeat count, remaining repeats included.
+    void setRepeats(float speed, int count);
+    // Starts the sequence and shows the frame it showed before.
+    void startKeepingFrame();
+
+    osg::ref_ptr<osg::Sequence> _sequence;
+    double _duration = 0.0;
+};
+
+// A video (or another stream) in a texture; named after the stream. It has no
+// frames, plays at speed 1 and loops or not (never swings).
+class ImageStreamAnimation : public Animation
+{
+public:
+    explicit ImageStreamAnimation(osg::ImageStream* stream);
+
+    std::string getName() override;
+    // The stream's length (cached once above 0).
+    double getDuration() override;
+    // The stream's reference time.
+    double getTime() override;
+    void setTime(double seconds) override;
+    int getFrameCount() override { return 0; }
+    int getFrame() override { return 0; }
+    void setFrame(int) override {}
+    double getFrameTime(int) override { return 0.0; }
+    // Any status but playing and paused is STOPPED.
+    int getState() override;
+    // Stop pauses and rewinds.
+    void setState(int state) override;
+    int getLoopMode() override;
+    // SWING does nothing.
+    void setLoopMode(int mode) override;
+    double getSpeed() override { return 1.0; }
+    void setSpeed(double) override {}
+
+protected:
+    ~ImageStreamAnimation() override = default;
+
+private:
+    osg::ref_ptr<osg::ImageStream> _stream;
+    double _length = 0.0;
+};
+
+// An osgAnimation manager, or one animation of it; named after the node,
+// followed by "::" and the animation's name when one is held. Time, pause and
+// speed need the engine's elapsed-time manager: without it the time is 0, the
+// speed 1, and setting them or pausing does nothing.
+class OSGAnimation : public Animation
+{
+public:
+    // The animation may be null: the manager as a whole.
+    OSGAnimation(osg::Node* node, osgAnimation::BasicAnimationManager* manager, osgAnimation::Animation* animation);
+
+    std::string getName() override;
+    // 0 without an animation.
+    double getDuration() override;
+    // The time into the current pass, the whole duration at the end of one;
+    // 0 without an animation or for one of no length.
+    double getTime() override;
+    void setTime(double seconds) override;
+    int getFrameCount() override { return 0; }
+    int getFrame() override { return 0; }
+    void setFrame(int) override {}
+    double getFrameTime(int) override { return 0.0; }
+    // Without an animation: STOPPED while the manager plays none.
+    int getState() override;
+    // Play unpauses and plays the held animation alone (the manager as a
+    // whole starts nothing); stop stops it, or every animation without it.
+    void setState(int state) override;
+    // ONCE without an animation.
+    int getLoopMode() override;
+    // Nothing without an animation.
+    void setLoopMode(int mode) override;
+    double getSpeed() override;
+    void setSpeed(double speed) override;
+
+protected:
+    ~OSGAnimation() override = default;
+
+private:
+    // Whether the manager plays any of its animations.
+    bool playsAny() const;
+
+    osg::ref_ptr<osg::Node> _node;
+    osg::ref_ptr<osgAnimation::BasicAnimationManager> _manager;
+    // The same manager when it is the engine's adapter, else null.
+    quv::ElapsedBasicAnimationManager* _elapsed;
+    osg::ref_ptr<osgAnimation::Animation> _animation;
+};
+
 // The search behind collectAnimations: wraps what it finds in reach of the
 // sub-node name, each wrapped object once per search.
 class CollectAnimationVisitor : public quvosg::NamedNodeVisitor
@@ -129,12 +297,28 @@ public:
     using NamedNodeVisitor::apply;
     // A transform inside the match, or named as the sub-node, with a path callback.
     void apply(osg::Transform& transform) override;
-    // Every node inside the match (the root of a search that visits only it too).
+    // A sequence inside the match, or named as the sub-node.
+    void apply(osg::Sequence& sequence) override;
+    // Every node inside the match (the root of a search that visits only it
+    // too): its path or sequence, particle system, manager and state set.
     bool handleNode(osg::Node& node) override;
+    // Every drawable inside the match: its state set.
+    bool handleDrawable(osg::Drawable& drawable) override;
 
 private:
     // A node-path animation of the node's callback, once.
     void collectNodePath(osg::Node& node);
+    // A sequence animation of the node when it is a sequence, once.
+    void collectSequence(osg::Node& node);
+    // A particle-system animation of the node when it is a particle system, once.
+    void collectParticleSystem(osg::Node& node);
+    // The manager of the node's update callback, once: the named animation
+    // alone, or the whole manager and, expanding, each of its animations.
+    void collectManager(osg::Node& node);
+    // Per texture unit: the texture matrix's path, then the texture's streams.
+    void collectStateSet(osg::StateSet* stateSet, osg::Object& owner);
+    // True the first time the object is met in this search.
+    bool firstMet(const osg::Referenced* object);
 
     std::string _animation;
     bool _expand;

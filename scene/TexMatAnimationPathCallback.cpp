@@ -34,12 +34,9 @@ void TexMatAnimationPathCallback::operator()(osg::StateAttribute* attribute, osg
         elapsed->advanceTime(visitor);
     if (_callback->getPause())
         return;
-    osg::AnimationPath::ControlPoint point;
-    if (!_callback->getAnimationPath()->getInterpolatedControlPoint(_callback->getAnimationTime(), point))
-        return;
     osg::Matrixd matrix;
-    point.getMatrix(matrix);
-    static_cast<osg::TexMat*>(attribute)->setMatrix(matrix);
+    if (pathMatrix(*_callback, matrix))
+        static_cast<osg::TexMat*>(attribute)->setMatrix(matrix);
 }
 
 } // namespace quv
