@@ -81,6 +81,23 @@ bool readWindow(ScriptRun& run, Reading& reading)
     return true;
 }
 
+// Waits for the script to reach the stage, then until the window shows what
+// the check accepts (hang guard 30 s), then lets the script go on; whether
+// the window showed it.
+bool stageShows(ScriptRun& run, int number, Reading& now, const std::function<bool()>& check)
+{
+    bool shown = run.waitForOutput("stage " + std::to_string(number) + "\n");
+    for (int i = 0; i < 600 && shown && run.running(); ++i)
+    {
+        if (readWindow(run, now) && check())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    shown = shown && check();
+    std::ofstream(run.path("ack" + std::to_string(number))) << "ok";
+    return shown;
+}
+
 TEST(ObjectCommandsScript, RenderStateAndLightsShowInTheWindow)
 {
     ScriptRun run("render_state.py", ScriptRun::testFile("bridge/render_state.py"));
@@ -91,19 +108,8 @@ TEST(ObjectCommandsScript, RenderStateAndLightsShowInTheWindow)
     ASSERT_TRUE(run.start());
 
     Reading now;
-    // Waits for the script to reach the stage, then until the window shows
-    // what the check accepts (hang guard 30 s), then lets the script go on.
     const auto stage = [&](int number, const std::function<bool()>& check) {
-        bool shown = run.waitForOutput("stage " + std::to_string(number) + "\n");
-        for (int i = 0; i < 600 && shown && run.running(); ++i)
-        {
-            if (readWindow(run, now) && check())
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        shown = shown && check();
-        std::ofstream(run.path("ack" + std::to_string(number))) << "ok";
-        return shown;
+        return stageShows(run, number, now, check);
     };
 
     EXPECT_TRUE(stage(0, [&] { return !quvtest::nearColour(now.centre, now.background, 20); }))
@@ -150,8 +156,15 @@ TEST(ObjectCommandsScript, LinksDriveOneBoxFromAnother)
 {
     ScriptRun run("links.py", ScriptRun::testFile("bridge/links.py"));
     run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
-    run.arguments({ScriptRun::buildFile("samples/box.osgt")});
-    ChildResult result = run.run();
+    run.config("quv.clearcolor = 0.2 0.3 0.4\n").arguments({ScriptRun::buildFile("samples/box.osgt")});
+    ASSERT_TRUE(run.start());
+    Reading now;
+    EXPECT_TRUE(stageShows(run, 0, now, [&] { return quvtest::nearColour(now.centre, now.background, 8); }))
+        << "A hidden, B elsewhere: " << text(now.centre) << " on " << text(now.background);
+    EXPECT_TRUE(stageShows(run, 1, now, [&] { return !quvtest::nearColour(now.centre, now.background, 20); }))
+        << "B where A is: " << text(now.centre) << " on " << text(now.background);
+
+    ChildResult result = run.wait();
     EXPECT_TRUE(quvtest::exitedWith(0, result));
     EXPECT_TRUE(quvtest::inOrder(result.out, {"B follows A [1.0, 2.0, -3.0]\n", "B placed by 371 [4.0, 5.0, 6.0]\n",
                                               "B stays [4.0, 5.0, 6.0]\n", "merged linkable "}))

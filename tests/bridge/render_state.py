@@ -5,12 +5,10 @@ into the working folder. The script goes through numbered stages: it prints
 file "ackN". A wrong result or a stage not acknowledged in time prints a
 FAILED line."""
 
-import os
 import sys
 import threading
-import time
 
-from script_checks import expect, out, send
+from script_checks import expect, out, send, stage
 
 send(146, 0)
 model = send(0, 0, -1, sys.argv[1], 1.0)
@@ -20,17 +18,6 @@ if not isinstance(model, int) or model < 0:
     sys.exit(10)
 
 DEFAULT_FLAGS = -1.0  # the node's operation mode
-
-
-def stage(number):
-    out('stage', number)
-    until = time.time() + 60.0
-    while not os.path.exists('ack%d' % number):
-        if time.time() > until:
-            out('FAILED: stage', number, 'was not acknowledged')
-            return False
-        time.sleep(0.05)
-    return True
 
 
 def add_light():

@@ -1,7 +1,9 @@
 """What the bridge's test scripts share: sending commands, printing lines
 whole, and a check that prints a FAILED line for a wrong value."""
 
+import os
 import sys
+import time
 
 import _quvcore
 
@@ -25,3 +27,17 @@ def expect(label, value, ok):
     out(label, value)
     if not ok:
         out('FAILED:', label)
+
+
+def stage(number):
+    """Prints "stage N" and waits until the test, having read the window,
+    leaves the file "ackN" in the working folder; False (with a FAILED line)
+    when it does not within a minute."""
+    out('stage', number)
+    until = time.time() + 60.0
+    while not os.path.exists('ack%d' % number):
+        if time.time() > until:
+            out('FAILED: stage', number, 'was not acknowledged')
+            return False
+        time.sleep(0.05)
+    return True
