@@ -268,8 +268,6 @@ public:
     void Network_Update(const quv::Event& event);
     // The hotspot step of UPDATE_EVENT (priority 10).
     void Hotspot_Update(const quv::Event& event);
-    // The physics step of UPDATE_EVENT (priority 20).
-    void Physics_Update(const quv::Event& event);
     // The media step of UPDATE_EVENT (priority 50).
     void Media_Update(const quv::Event& event);
 
@@ -887,6 +885,93 @@ public:
     // The texture of the id: kind 0 from the texture table; null otherwise.
     QuvTexture* Tex_Get(int id, int kind);
 
+    // ---- Physics (events/physics/QuvPhysicsFacade.cpp) ------------------------
+    // One engine for all contexts, loaded by the first member that needs it.
+
+    // Keeps the name of the engine library the next use loads, drops every
+    // joint, body and the engine; true.
+    bool Engine_LoadPhysics(const char* library);
+    // Loads the pending engine unless one is ready; false when none is ready
+    // (a failed load is not tried again until Engine_LoadPhysics).
+    bool Physics_Init();
+    // Releases every joint, detaches every body, then the engine and its library.
+    void Physics_Destroy();
+    // The engine's switch; false without an engine (never loads).
+    bool Physics_GetEnabled();
+    void Physics_Command(quv::Data& data);
+    void Physics_SetGravity(float x, float y, float z);
+    // (0, 0, 0) without an engine.
+    void Physics_GetGravity(float* out);
+    // The first hit along the segment; not valid with node -1 without an
+    // engine or a hit on a live node (never loads).
+    void Physics_IntersectLine(float x1, float y1, float z1, float x2, float y2, float z2, QuvIntersectInfo& result);
+    // Appends every hit on a live node; nothing without an engine (never loads).
+    void Physics_IntersectLineAll(float x1, float y1, float z1, float x2, float y2, float z2,
+                                  std::list<QuvIntersectInfo>& results);
+    // Appends the live nodes whose bodies touch the node's body; nothing
+    // without an engine or a body (never loads).
+    void Physics_IntersectNode(int id, std::list<int>& ids);
+    // Gives the valid node of the id a body made from the record unless it
+    // has one; needs an engine.
+    void Physics_AddNode(int id, quv::Data& data);
+    // Physics_AddNode with "mode" 0 (an empty body).
+    void Physics_CreateNew(int id);
+    // Removes the joints on the node's body, then the body.
+    void Physics_RemoveNode(int id);
+    // A joint between the nodes' bodies (the record names its kind); its id,
+    // or -1 when neither node has a body or the engine makes none.
+    int Physics_AddJoint(int node1, int node2, quv::Data& data);
+    // The physics step of UPDATE_EVENT (priority 20).
+    void Physics_Update(const quv::Event& event);
+
+    // Shape members: load the engine, give the node an empty body unless it
+    // has one, then add the shape; its index, or -1.
+    int Node_CollideBox(int id, float x, float y, float z, const char* name);
+    int Node_CollideSphere(int id, float radius, const char* name);
+    int Node_CollideCapsule(int id, float radius, float length, const char* name);
+    int Node_CollidePlane(int id, float a, float b, float c, float d);
+    int Node_CollideCustom(int id, quv::Data& data);
+    // The mesh of the other node, or of the node itself when that id is bad.
+    int Node_CollideMesh(int id, int meshNode, const char* name);
+    // Removes the node's body.
+    void Node_CollideNone(int id);
+    // A copy of the source's body; appends the new body's shape indices.
+    void Node_CollideCopy(int id, int source, std::list<int>& shapes);
+    // A body the engine reads from the file.
+    void Node_CollideFile(int id, const char* file);
+    // True, with the result naming the second node, when the engine reports
+    // that node's body touching the first's; else false and not valid with node -1.
+    bool Node_Colliding(int id, int other, QuvIntersectInfo& result);
+
+    // Joint members: a bad id is one outside the joint table or freed; gets
+    // answer 0, false or (0, 0, 0) for it.
+    void PhysicsJoint_Remove(int joint);
+    void PhysicsJoint_Reset(int joint);
+    void PhysicsJoint_Command(int joint, quv::Data& data);
+    void PhysicsJoint_SetEnabled(int joint, bool enable);
+    bool PhysicsJoint_GetEnabled(int joint);
+    void PhysicsJoint_SetCollide(int joint, bool enable);
+    bool PhysicsJoint_GetCollide(int joint);
+    void PhysicsJoint_SetPosition(int joint, float x, float y, float z, bool flag);
+    void PhysicsJoint_GetPosition(int joint, float* out);
+    void PhysicsJoint_SetAxis(int joint, int axis, float x, float y, float z);
+    void PhysicsJoint_GetAxis(int joint, int axis, float* out);
+    void PhysicsJoint_SetAxisParam(int joint, int axis, int parameter, float value);
+    float PhysicsJoint_GetAxisParam(int joint, int axis, int parameter);
+    void PhysicsJoint_SetAxisLimit(int joint, int axis, float low, float high);
+    // (-1e9, 1e9) for a bad id.
+    void PhysicsJoint_GetAxisLimit(int joint, int axis, float& low, float& high);
+    // Stores the remove-on-break flag in the joint, then passes the mode on.
+    void PhysicsJoint_SetBreakMode(int joint, int mode, float breakThreshold, float accumulatedThreshold,
+                                   bool removeOnBreak);
+    int PhysicsJoint_GetBreakMode(int joint);
+    float PhysicsJoint_GetBreakThresh(int joint);
+    float PhysicsJoint_GetAccumThresh(int joint);
+    float PhysicsJoint_GetAccumDamage(int joint);
+    // The node of the joint's first or second body; -1 for none.
+    int PhysicsJoint_GetNode1(int joint);
+    int PhysicsJoint_GetNode2(int joint);
+
     // ---- Linkables, physics, faces (events/, anim/) ---------------------------
 
     // Enters the linkable in the linkable table and the current resource
@@ -896,14 +981,6 @@ public:
     // linkable and extension sensor that stands for it, cascading; objects
     // whose removal is under way are skipped.
     void Linkable_Unlink(const quv::Linkable* linkable);
-    // Starts the physics engine once; false when none can be started.
-    bool Physics_Init();
-    // Removes the node's physics body.
-    void Physics_RemoveNode(int id);
-    // Keeps the name of the physics engine library to start; true.
-    bool Engine_LoadPhysics(const char* library);
-    // A joint between two nodes of the type in the record; its id, or -1.
-    int Physics_AddJoint(int node1, int node2, quv::Data& data);
     // Keeps the name of the 3D sound engine library loaded by the next call
     // that needs it and destroys the current host with its sounds; true
     // (media/QuvSound3DFacade.cpp).
@@ -1528,6 +1605,8 @@ protected:
     // Registers the plug-in update at -50 once (the first sensor, image
     // generator or extension).
     void ensurePluginTask();
+    // Registers the physics step (Physics_Update) at 20 once.
+    void ensurePhysicsTask();
     // Registers the media step (Media_Update) at 50 once per process.
     void ensureMediaTask();
     // Loads the 3D sound engine named last, once; true when a host exists

@@ -97,6 +97,7 @@ struct QuvEngineState
     osg::ref_ptr<quv::EventHandler> sceneGraphTask;
     osg::ref_ptr<quv::EventHandler> linkTask;
     osg::ref_ptr<quv::EventHandler> pluginTask;    // -50, made by the first sensor, image generator or extension
+    osg::ref_ptr<quv::EventHandler> physicsTask;   // 20, made by the first physics engine loaded
     osg::ref_ptr<quv::EventHandler> networkTask;   // -30, made by the first MAIL or NETWORK handler
     osg::ref_ptr<quv::EventHandler> mediaTask;     // 50, made by the first 3D sound host, player or video
     osg::ref_ptr<QuvMailboxHandler> mailboxHandler;

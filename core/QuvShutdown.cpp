@@ -206,7 +206,7 @@ void Quv::Destroy()
     osgDB::Registry::instance()->setFileCache(nullptr);
 
     progress("** DEBUG: Deleting physics engine");
-    // Stand-in: the physics host is not built yet.
+    Physics_Destroy();
     progress("** DEBUG: Deleting custom nodes");
     // Stand-in: custom plug-ins are not built yet, so none is closed.
     progress("** DEBUG: Deleting extensions");

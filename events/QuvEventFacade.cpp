@@ -19,11 +19,7 @@ QuvEngineState& state() { return QuvEngineState::get(); }
 // The mailbox and network poll runs as one task for both; made once.
 void Quv::ensureNetworkTask()
 {
-    QuvEngineState& s = state();
-    if (s.networkTask)
-        return;
-    s.networkTask = new QuvFuncUpdater(&Quv::Network_Update);
-    AddTask(UPDATE_EVENT, s.networkTask.get(), -30);
+    QuvFuncUpdater::ensureTask(*this, state().networkTask, &Quv::Network_Update, -30);
 }
 
 void Quv::Event_Register(int event, quv::EventHandler* handler, int priority)

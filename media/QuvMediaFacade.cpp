@@ -10,11 +10,7 @@
 // it is kept for the life of the engine.
 void Quv::ensureMediaTask()
 {
-    QuvEngineState& s = QuvEngineState::get();
-    if (s.mediaTask)
-        return;
-    s.mediaTask = new QuvFuncUpdater(&Quv::Media_Update);
-    AddTask(UPDATE_EVENT, s.mediaTask.get(), 50);
+    QuvFuncUpdater::ensureTask(*this, QuvEngineState::get().mediaTask, &Quv::Media_Update, 50);
 }
 
 void Quv::Media_Update(const quv::Event& event)

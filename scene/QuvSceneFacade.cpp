@@ -3,6 +3,7 @@
 #include "core/Quv.h"
 
 #include "core/QuvYieldManager.h"
+#include "events/physics/QuvPhysicsHost.h"
 #include "scene/QuvFacadeLookup.h"
 
 namespace {
@@ -59,7 +60,6 @@ void Quv::Scene_SetMode(int id, int mode, bool value, int operation, int parent)
         scene->SetMode(mode, value, operation, parent);
         return;
     }
-    if (!Physics_Init())
-        return;
-    // Stand-in: the physics host is not built yet, so no started engine has a switch for the flag.
+    if (Physics_Init())
+        QuvPhysicsHost::get().engine()->setEnabled(value);
 }

@@ -45,7 +45,7 @@ void RegisterLightCommands();
 // Link and linkable commands: 209, 308, 349-352, 370, 371 (LinkCommands.cpp).
 void RegisterLinkCommands();
 
-// Physics and collision commands: 220, 222, 223, 236-238, 288, 320 (PhysicsCommands.cpp).
+// Physics and collision commands: 220, 222, 223, 236-238, 270, 280, 288, 320 (PhysicsCommands.cpp).
 void RegisterPhysicsCommands();
 
 } // namespace QuvPython

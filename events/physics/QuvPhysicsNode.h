@@ -1,21 +1,28 @@
 #pragma once
-// The physics bodies and collision shapes that a physics engine plug-in makes
-// for nodes. The plug-in derives from these classes; the core holds counted
-// pointers to what it makes and calls the operations below, whose order is
-// the order of the plug-in's virtual tables and must not change. Positions
-// and quaternions are in the facade's frame; every other value passes
-// through unchanged, its meaning the engine's. Main thread only.
-// Stand-in: the engine, joint and callback interfaces of the plug-in header are not built yet.
+// The interface between the core and a physics engine plug-in: the engine,
+// the bodies and collision shapes it makes for nodes, the joints between
+// bodies and the callback the core hands to the engine. The plug-in derives
+// from these classes and exports
+//     extern "C" QuvPhysicsEngine* CreatePhysicsEngine();
+// The core holds counted pointers to what the plug-in makes and calls the
+// operations below, whose order is the order of the plug-in's virtual tables
+// and must not change. Positions and quaternions are in the facade's frame;
+// every other value passes through unchanged, its meaning the engine's.
+// Main thread only.
 
 #include "core/Referenced.h"
 
 #include <osg/ref_ptr>
 
+#include <list>
 #include <vector>
 
 namespace quv {
 class Data;
+class Event;
 } // namespace quv
+
+struct QuvIntersectInfo;
 
 // One collision shape of a body.
 class QuvPhysicsShape : public quv::Referenced
@@ -87,3 +94,93 @@ public:
     // The shapes; a shape's index is its position here.
     std::vector<osg::ref_ptr<QuvPhysicsShape>> shapes;
 };
+
+// A joint between two bodies.
+class QuvPhysicsJoint : public quv::Referenced
+{
+public:
+    // Right after the core entered the joint in its joint table.
+    virtual void setId(int id) = 0;
+    virtual int getId() = 0; // not called by the core
+    virtual void reset() = 0;
+    virtual void setEnabled(bool enable) = 0;
+    virtual bool getEnabled() = 0;
+    virtual void setCollide(bool enable) = 0;
+    virtual bool getCollide() = 0;
+    virtual void setPosition(float x, float y, float z, bool flag) = 0;
+    // Writes x, y, z.
+    virtual void getPosition(float* out) = 0;
+    virtual void setAxis(int axis, float x, float y, float z) = 0;
+    // Writes x, y, z.
+    virtual void getAxis(int axis, float* out) = 0;
+    virtual void setAxisParam(int axis, int parameter, float value) = 0;
+    virtual float getAxisParam(int axis, int parameter) = 0;
+    virtual void setAxisLimit(int axis, float low, float high) = 0;
+    virtual float getAxisLimitLow(int axis) = 0;
+    virtual float getAxisLimitHigh(int axis) = 0;
+    virtual void setBreakMode(int mode, float breakThreshold, float accumulatedThreshold) = 0;
+    virtual int getBreakMode() = 0;
+    virtual float getBreakThresh() = 0;
+    virtual float getAccumThresh() = 0;
+    virtual float getAccumDamage() = 0;
+    virtual void command(quv::Data& data) = 0;
+
+    // Written by the core: the joint leaves the core's table when it breaks.
+    bool removeOnBreak = false;
+    // The bodies the joint was made between; the second may be null.
+    QuvPhysicsNode* first = nullptr;
+    QuvPhysicsNode* second = nullptr;
+};
+
+// What the engine reports back, during its update, on the main thread.
+class QuvPhysicsCallback : public quv::Referenced
+{
+public:
+    // A contact began; the record, a QuvCollideEvent the engine owns, is
+    // passed on untouched.
+    virtual void collideBegin(void* collision) = 0;
+    // A contact ended (the same kind of record).
+    virtual void collideEnd(void* collision) = 0;
+    // The joint of the id broke; the core may remove it from its table.
+    virtual void jointBroken(const int& jointId) = 0;
+    // False while nobody listens for contacts beginning (the engine may skip its records).
+    virtual bool wantsCollideBegin() = 0;
+    // False while nobody listens for contacts ending.
+    virtual bool wantsCollideEnd() = 0;
+};
+
+// The engine: one per process, made by the plug-in's CreatePhysicsEngine.
+class QuvPhysicsEngine : public quv::Referenced
+{
+public:
+    // For the log line, after a successful init.
+    virtual const char* name() = 0;
+    // The record's "callback" is the core's QuvPhysicsCallback*; false
+    // discards the engine.
+    virtual bool init(quv::Data& data) = 0;
+    // One simulation step; the callback may be called meanwhile.
+    virtual void update(const quv::Event& event) = 0;
+    virtual void setEnabled(bool enable) = 0;
+    virtual bool isEnabled() = 0;
+    virtual void setGravity(float x, float y, float z) = 0;
+    // Writes x, y, z.
+    virtual void getGravity(float* out) = 0;
+    // A body from the record ("mode" 0 empty, 1 a copy of the QuvPhysicsNode*
+    // under "node", 2 read from the const char* "file"); null for none.
+    virtual QuvPhysicsNode* createNode(quv::Data& data) = 0;
+    // A joint between the bodies (the second may be null) of the kind the
+    // caller's record names; null for none.
+    virtual QuvPhysicsJoint* createJoint(QuvPhysicsNode* first, QuvPhysicsNode* second, quv::Data& data) = 0;
+    // The first hit along the segment.
+    virtual void intersectLine(float x1, float y1, float z1, float x2, float y2, float z2,
+                               QuvIntersectInfo& result) = 0;
+    // Every hit along the segment.
+    virtual void intersectLineAll(float x1, float y1, float z1, float x2, float y2, float z2,
+                                  std::list<QuvIntersectInfo>& results) = 0;
+    // The node ids of the bodies that touch the body.
+    virtual void intersectNode(QuvPhysicsNode* body, std::list<int>& nodeIds) = 0;
+    virtual void command(quv::Data& data) = 0;
+};
+
+// The plug-in's entry point.
+using CreatePhysicsEngineFunction = QuvPhysicsEngine* (*)();

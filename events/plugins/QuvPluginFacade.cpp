@@ -25,11 +25,7 @@ void forEachInContexts(Table QuvContext::*table, F f)
 
 void Quv::ensurePluginTask()
 {
-    QuvEngineState& s = QuvEngineState::get();
-    if (s.pluginTask)
-        return;
-    s.pluginTask = new QuvFuncUpdater(&Quv::Plugin_Update);
-    AddTask(UPDATE_EVENT, s.pluginTask.get(), -50);
+    QuvFuncUpdater::ensureTask(*this, QuvEngineState::get().pluginTask, &Quv::Plugin_Update, -50);
 }
 
 // All sensors of all contexts before any image generator, and so on.

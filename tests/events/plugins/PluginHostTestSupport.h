@@ -30,6 +30,8 @@ public:
         setenv("QUV_TEST_PLUGIN_LOG", _path.c_str(), 1);
     }
     ~PluginCallLog() { unsetenv("QUV_TEST_PLUGIN_LOG"); }
+    // Empties the log.
+    void clear() const { std::ofstream(_path, std::ios::trunc); }
 
     std::vector<std::string> lines() const
     {
