@@ -2,6 +2,7 @@
 // light commands read back from the window, event ids and marks, links and
 // linkables driven from the script, and commands to the test plug-ins.
 
+#include "tests/bridge/ScriptInstallation.h"
 #include "tests/support/ArrayOf.h"
 #include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
@@ -174,16 +175,6 @@ TEST(ObjectCommandsScript, LinksDriveOneBoxFromAnother)
 
 // An installation whose plug-ins folder holds the test sensor and image
 // generator; the rest links to the build's.
-void makePluginHome(const quvtest::TempDir& home)
-{
-    for (const char* entry : {"bin", "python", "samples"})
-        std::filesystem::create_directory_symlink(ScriptRun::buildFile(entry), home.path() + "/" + entry);
-    std::filesystem::create_directory(home.path() + "/plug-ins");
-    for (const char* library : {"libtest_sensor.so", "libtest_imagegen.so"})
-        std::filesystem::copy_file(std::string(QUVTEST_PLUGIN_DIR) + "/" + library,
-                                   home.path() + "/plug-ins/" + library);
-}
-
 std::string fileText(const std::string& path)
 {
     std::ifstream in(path);
@@ -195,7 +186,7 @@ std::string fileText(const std::string& path)
 TEST(ObjectCommandsScript, PluginCommandsReachThePluginsAndPhysicsCommandsNeedAnEngine)
 {
     quvtest::TempDir home;
-    makePluginHome(home);
+    quvtest::makeScriptInstallation(home, {"libtest_sensor.so", "libtest_imagegen.so"});
     ScriptRun run("plugins.py", ScriptRun::testFile("bridge/plugins.py"));
     run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
     run.env("QUV_HOME", home.path() + "/").env("QUV_TEST_PLUGIN_LOG", home.path() + "/plugins.log");
@@ -216,7 +207,7 @@ TEST(ObjectCommandsScript, PluginCommandsReachThePluginsAndPhysicsCommandsNeedAn
 TEST(ObjectCommandsScript, APluginDataBlockOfNegativeCountReadsAsAnEmptyList)
 {
     quvtest::TempDir home;
-    makePluginHome(home);
+    quvtest::makeScriptInstallation(home, {"libtest_sensor.so", "libtest_imagegen.so"});
     ScriptRun run("plugins.py", ScriptRun::testFile("bridge/plugins.py"));
     run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
     run.env("QUV_HOME", home.path() + "/").env("QUV_TEST_IMAGEGEN_COUNT", "-3");

@@ -16,6 +16,7 @@ TEST(PhysicsPluginScript, TheBoxGetsAShapeFallsAndReportsItsContact)
     quvtest::TempDir home;
     const std::string installation = quvtest::makeScriptInstallation(home, {"libtest_physics.so"});
     ScriptRun run("physics_plugin.py", ScriptRun::testFile("bridge/physics_plugin.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
     run.config("quv.physics.engine = test_physics.dll\n").arguments({ScriptRun::buildFile("samples/box.osgt")});
     run.env("QUV_HOME", installation);
     const quvtest::ChildResult result = run.run();
