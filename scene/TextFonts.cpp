@@ -100,7 +100,9 @@ osg::ref_ptr<osgText::Font> loadFont(const std::string& file, int hint)
     const std::string key = "NearestFilterFont:" + quv::toLower(file);
     if (osg::ref_ptr<osgText::Font> font = cachedFont(key))
         return font;
-    osg::ref_ptr<osgText::Font> font = osgText::readRefFontFile(file, new osgDB::Options);
+    // Held here: the loader takes no reference of its own to the options.
+    const osg::ref_ptr<osgDB::Options> options = new osgDB::Options;
+    osg::ref_ptr<osgText::Font> font = osgText::readRefFontFile(file, options.get());
     if (font)
     {
         font->setMagFilterHint(osg::Texture::NEAREST);

@@ -7,10 +7,10 @@
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"
 #include "platform/text/BidiText.h"
+#include "scene/ColorVisitors.h"
 #include "scene/TextDrawCallback.h"
 #include "scene/TextLockBase.h"
 
-#include <osg/BlendFunc>
 #include <osg/StateSet>
 
 #include <cmath>
@@ -270,11 +270,7 @@ void setTextAlpha(osgText::TextBase* text, float alpha)
         flat->setBackdropColor(backdrop);
         return;
     }
-    // Stand-in until the node colour operations land: the transparency step inline.
-    osg::StateSet* stateSet = text->getOrCreateStateSet();
-    stateSet->setMode(GL_BLEND, osg::StateAttribute::ON);
-    if (stateSet->getRenderingHint() == osg::StateSet::DEFAULT_BIN)
-        stateSet->setRenderingHint(osg::StateSet::TRANSPARENT_BIN);
+    makeTransparent(*text->getOrCreateStateSet());
 }
 
 } // namespace TextUtils

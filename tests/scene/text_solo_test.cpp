@@ -268,7 +268,7 @@ TEST_F(TextNodes, ThreeDTextHasNoBackdropColour)
     const int id = add("hi", -1, 1);
     ASSERT_NE(nullptr, dynamic_cast<osgText::Text3D*>(textOf(id).getDrawable()));
     engine().Node_SetColor(id, 1.0f, 0.0f, 0.0f, nullptr, 8, 0);
-    float out[3] = {9, 9, 9};
+    float out[4] = {9, 9, 9, 9}; // the facade's getter writes four values
     engine().Node_GetColor(id, out, nullptr, 8, 0);
     EXPECT_EQ((std::vector<float>{0, 0, 0}), std::vector<float>(out, out + 3));
     engine().Node_GetColor(id, out, nullptr, 0, 0);
