@@ -15,6 +15,8 @@
 
 #include "core/Data.h"
 
+#include <osg/ref_ptr>
+
 #include <cstdarg>
 #include <cstdint>
 #include <list>
@@ -39,6 +41,7 @@ class Referenced;
 class QuvViewHandler;
 class QuvClusterHandler;
 class QuvNode;
+class QuvPrimitive;
 class QuvScene;
 class QuvTexture;
 class QuvView;
@@ -537,6 +540,55 @@ public:
     void Text_SetThickness(int id, float thickness);
     // The thickness ratio of the text's style; 0 for any other id.
     float Text_GetThickness(int id);
+
+    // ---- On-the-fly geometry (scene/QuvPrimitiveFacade.cpp) ---------------------
+    //
+    // The building members act on the calling thread's layer (the node it is
+    // building) and do nothing while it has none. The editing members act only
+    // on a node of kind 3; negative vertex indices count from the end and
+    // invalid ones do nothing (getters keep the defaults they write first).
+
+    // The calling thread's node being built; with create, a new one when it
+    // has none; null otherwise.
+    osg::ref_ptr<QuvPrimitive> getThreadLayer(bool create);
+    // The calling thread has no node being built any more.
+    void endThreadLayer();
+    // Selects or makes the named layer (null is "") of the thread's node,
+    // making the node first; the OpenGL primitive mode starts at the next vertex.
+    void OTF_StartLayer(int type, const char* name);
+    void OTF_Vertex(float x, float y, float z);
+    void OTF_Normal(float x, float y, float z);
+    void OTF_TexCoord(float s, float t, float r, int unit);
+    void OTF_VertexColor(float r, float g, float b, float a);
+    void OTF_LineSize(float width);
+    void OTF_PointSize(float size);
+    // Places the thread's node at the target, unlit, with a material of the
+    // current colour; its id, or -1 without a node or target (the node then
+    // stays with the thread).
+    int OTF_EndLayer(int index, int parent);
+    // The same selection on a finished node.
+    void OTF_StartLayer(int id, int type, const char* name);
+    // Appends a vertex repeating the last attributes; its index, or -1.
+    int OTF_AddVertex(int id, float x, float y, float z);
+    // Removes count vertices from the index (negative: up to that position
+    // from the end); primitive sets and handles follow the vertices that stay.
+    void OTF_RemoveVertex(int id, int index, int count);
+    // The number of vertices; 0 for any other id.
+    int OTF_GetVertexCount(int id);
+    void OTF_SetVertex(int id, int index, float x, float y, float z, int mode);
+    // Writes (0, 0, 0) first.
+    void OTF_GetVertex(int id, int index, float* out, int mode);
+    void OTF_SetNormal(int id, int index, float x, float y, float z, int mode);
+    // Writes (0, 0, 0) first.
+    void OTF_GetNormal(int id, int index, float* out, int mode);
+    void OTF_SetTexCoord(int id, int index, float s, float t, float r, int unit);
+    // Writes (0, 0, 0) first.
+    void OTF_GetTexCoord(int id, int index, float* out, int unit);
+    void OTF_SetVertexColor(int id, int index, float r, float g, float b, float a);
+    // Writes (0, 0, 0, 1) first.
+    void OTF_GetVertexColor(int id, int index, float* out);
+    // The linkable id of the vertex's handle (the same on every call); -1.
+    int OTF_GetVertexLinkable(int id, int index);
 
     // ---- Lights (scene/QuvLightFacade.cpp) --------------------------------------
     //

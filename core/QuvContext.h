@@ -16,6 +16,7 @@
 
 #include <list>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -81,7 +82,9 @@ public:
     std::map<std::string, osg::ref_ptr<QuvNode>> modelCache;
     QuvPriorityList<QuvWindow> windowOrder;
     QuvPriorityList<QuvLink> linkOrder;
+    // The on-the-fly geometry each script thread is building; guarded by primitivesLock.
     std::map<std::thread::id, osg::ref_ptr<QuvPrimitive>> primitivesInProgress;
+    std::mutex primitivesLock;
     osg::ref_ptr<QuvViewHandler> navigator;
     osg::ref_ptr<QuvViewManager> viewManager;
     int mainUser = -1;

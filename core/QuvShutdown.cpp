@@ -197,7 +197,10 @@ void Quv::Destroy()
     progress("** DEBUG: Deleting nodes");
     forEachContext([](QuvContext& c) {
         c.nodes.clear();
-        c.primitivesInProgress.clear();
+        {
+            std::lock_guard<std::mutex> lock(c.primitivesLock);
+            c.primitivesInProgress.clear();
+        }
         c.modelCache.clear();
     });
     QuvLightHandler::destroyInstance();

@@ -18,13 +18,6 @@ namespace {
 constexpr osg::Material::Face kBoth = osg::Material::FRONT_AND_BACK;
 constexpr osg::Material::Face kFront = osg::Material::FRONT;
 
-osg::Material* materialOf(const osg::StateSet* stateSet)
-{
-    return stateSet ? dynamic_cast<osg::Material*>(const_cast<osg::StateAttribute*>(
-                          stateSet->getAttribute(osg::StateAttribute::MATERIAL)))
-                    : nullptr;
-}
-
 osg::Material& materialOrDefault(osg::StateSet& stateSet, int overrideValue)
 {
     osg::Material* material = materialOf(&stateSet);
@@ -83,6 +76,13 @@ osg::Material* createDefaultMaterial()
     auto* material = new osg::Material;
     material->setShininess(kBoth, 10.0f);
     return material;
+}
+
+osg::Material* materialOf(const osg::StateSet* stateSet)
+{
+    return stateSet ? dynamic_cast<osg::Material*>(const_cast<osg::StateAttribute*>(
+                          stateSet->getAttribute(osg::StateAttribute::MATERIAL)))
+                    : nullptr;
 }
 
 void makeTransparent(osg::StateSet& stateSet)

@@ -18,6 +18,9 @@ class Material;
 // A new material with OpenSceneGraph's defaults and shininess 10 on both faces.
 osg::Material* createDefaultMaterial();
 
+// The material of the state set; null without one or without a state set.
+osg::Material* materialOf(const osg::StateSet* stateSet);
+
 // GL_BLEND on (no override); a state set on the default bin moves to the
 // transparent bin, any other rendering hint stays.
 void makeTransparent(osg::StateSet& stateSet);

@@ -21,6 +21,7 @@
 #include "scene/QuvFindAllChildren.h"
 #include "scene/QuvGroup.h"
 #include "scene/QuvLight.h"
+#include "scene/QuvPrimitive.h"
 #include "scene/QuvText.h"
 
 #include <osg/Notify>
@@ -314,7 +315,13 @@ void detachNode(Quv& engine, QuvNode& node, int id)
     engine.Physics_RemoveNode(id);
     if (c.mainUser == id)
         c.mainUser = -1;
-    // Stand-in: primitives are not built yet, so no vertex handle needs releasing.
+    if (auto* primitive = dynamic_cast<QuvPrimitive*>(&node))
+    {
+        std::list<int> handles;
+        primitive->collectVertexHandleIds(handles);
+        for (int handle : handles)
+            engine.Linkable_Remove(handle);
+    }
     if (auto* avatar = dynamic_cast<QuvAvatar*>(&node))
     {
         std::vector<osg::ref_ptr<QuvBone>> bones;
