@@ -14,8 +14,8 @@ void RegisterEngineCommands();
 void RegisterNodeCommands();
 // The plain stores of the side registers: 102-105, 130, 165, 168, 221 (SideRegisters.cpp).
 void RegisterSideRegisterCommands();
-// Text and on-the-fly geometry commands: 16, 17, 22, 32, 33, 74, 75, 197,
-// 281, 321 (TextGeometryCommands.cpp).
+// Text and on-the-fly geometry commands: 16, 17, 22, 32 to 39, 74, 75, 97,
+// 197, 202, 203, 235, 281, 304 to 306, 321 (TextGeometryCommands.cpp).
 void RegisterTextGeometryCommands();
 // The bridge's own switches: 330 (OtherCommands.cpp).
 void RegisterOtherCommands();

@@ -93,6 +93,89 @@ PyObject* Cmd_Node_SetTextOverflow(const QuvCommandRecord& r)
     return none();
 }
 
+PyObject* Cmd_OTF_StartLayer(const QuvCommandRecord& r)
+{
+    if (r.param2 == 0)
+        quv().OTF_StartLayer(r.param1, r.message);
+    else if (r.param2 == 1)
+        quv().OTF_StartLayer(toInt(r.x), r.param1, r.message);
+    return none();
+}
+
+PyObject* Cmd_OTF_EndLayer(const QuvCommandRecord& r)
+{
+    return PyLong_FromLong(quv().OTF_EndLayer(r.param1, r.param2));
+}
+
+PyObject* Cmd_OTF_Vertex(const QuvCommandRecord& r)
+{
+    quv().OTF_Vertex(r.x, r.y, r.z);
+    return none();
+}
+
+PyObject* Cmd_OTF_VertexColor(const QuvCommandRecord& r)
+{
+    quv().OTF_VertexColor(r.x, r.y, r.z, r.q);
+    return none();
+}
+
+PyObject* Cmd_OTF_LineSize(const QuvCommandRecord& r)
+{
+    quv().OTF_LineSize(r.x);
+    return none();
+}
+
+PyObject* Cmd_OTF_PointSize(const QuvCommandRecord& r)
+{
+    quv().OTF_PointSize(r.x);
+    return none();
+}
+
+PyObject* Cmd_OTF_AddVertex(const QuvCommandRecord& r)
+{
+    if (r.param2 == 0)
+        return PyLong_FromLong(quv().OTF_AddVertex(r.param1, r.x, r.y, r.z));
+    if (r.param2 == 1)
+        quv().OTF_RemoveVertex(r.param1, toInt(r.x), toInt(r.y));
+    return none();
+}
+
+PyObject* Cmd_OTF_Normal(const QuvCommandRecord& r)
+{
+    quv().OTF_Normal(r.x, r.y, r.z);
+    return none();
+}
+
+PyObject* Cmd_OTF_SetNormal(const QuvCommandRecord& r)
+{
+    quv().OTF_SetNormal(r.param1, r.param2, r.x, r.y, r.z, toInt(r.q));
+    return none();
+}
+
+PyObject* Cmd_OTF_TexCoord(const QuvCommandRecord& r)
+{
+    quv().OTF_TexCoord(r.x, r.y, r.z, r.param1);
+    return none();
+}
+
+PyObject* Cmd_OTF_SetVertex(const QuvCommandRecord& r)
+{
+    quv().OTF_SetVertex(r.param1, r.param2, r.x, r.y, r.z, toInt(r.q));
+    return none();
+}
+
+PyObject* Cmd_OTF_SetVertexColor(const QuvCommandRecord& r)
+{
+    quv().OTF_SetVertexColor(r.param1, r.param2, r.x, r.y, r.z, r.q);
+    return none();
+}
+
+PyObject* Cmd_OTF_SetTexCoord(const QuvCommandRecord& r)
+{
+    quv().OTF_SetTexCoord(r.param1, r.param2, r.x, r.y, r.z, toInt(r.q));
+    return none();
+}
+
 } // namespace
 
 void RegisterTextGeometryCommands()
@@ -103,10 +186,23 @@ void RegisterTextGeometryCommands()
         {22, &Cmd_AddText},
         {32, &Cmd_Node_SetFont},
         {33, &Cmd_Node_SetResolution},
+        {34, &Cmd_OTF_StartLayer},
+        {35, &Cmd_OTF_EndLayer},
+        {36, &Cmd_OTF_Vertex},
+        {37, &Cmd_OTF_VertexColor},
+        {38, &Cmd_OTF_LineSize},
+        {39, &Cmd_OTF_PointSize},
         {74, &Cmd_Text_Set},
         {75, &Cmd_Text_Get},
+        {97, &Cmd_OTF_AddVertex},
         {197, &Cmd_Node_SetFontSize},
+        {202, &Cmd_OTF_Normal},
+        {203, &Cmd_OTF_SetNormal},
+        {235, &Cmd_OTF_TexCoord},
         {281, &Cmd_Node_SetEncoding},
+        {304, &Cmd_OTF_SetVertex},
+        {305, &Cmd_OTF_SetVertexColor},
+        {306, &Cmd_OTF_SetTexCoord},
         {321, &Cmd_Node_SetTextOverflow},
     };
     for (const auto& entry : handlers)

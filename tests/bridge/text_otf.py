@@ -1,7 +1,8 @@
 """The bridge's text and geometry test: shows "Hello" in the screen layer,
-clears it, and steps on each time the test leaves a file named next<N> in
-the working folder. Each step prints what it got; a wrong result ends the
-run with exit code 10."""
+clears it, builds a red triangle across the screen's centre, turns it
+green, removes one of its vertices, and steps on each time the test leaves
+a file named next<N> in the working folder. Each step prints what it got; a
+wrong result ends the run with exit code 10."""
 
 import os
 import sys
@@ -45,12 +46,32 @@ send(2, text, 0, '', 0.5, 0.5, 0.0)
 expect('font size', send(75, text, 3), send(75, text, 3) == 100)
 
 
+GL_TRIANGLES = 4
+# Fractions of the screen layer; the triangle holds its centre.
+CORNERS = ((0.2, 0.2), (0.8, 0.2), (0.5, 0.8))
+
+
 def steps():
     out('text shown')
     wait_for('next1')
     send(16, text, 0, '')
     out('text cleared')
     wait_for('next2')
+    send(34, GL_TRIANGLES, 0, '')
+    send(37, 0, 0, '', 1.0, 0.0, 0.0, 1.0)
+    for x, y in CORNERS:
+        send(36, 0, 0, '', x, y, 0.0)
+    triangle = send(35, 0, -3)
+    expect('triangle', triangle, isinstance(triangle, int) and triangle >= 0)
+    out('triangle shown')
+    wait_for('next3')
+    for vertex in range(len(CORNERS)):
+        send(305, triangle, vertex, '', 0.0, 1.0, 0.0, 1.0)
+    out('triangle green')
+    wait_for('next4')
+    send(97, triangle, 1, '', 1.0, 1.0)
+    out('vertex removed')
+    wait_for('next5')
     send(63)
 
 

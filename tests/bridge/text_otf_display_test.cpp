@@ -1,6 +1,7 @@
 // tests/bridge/text_otf.py through quvrun on the X display: text in the
 // screen layer shows inside its box and nowhere else, and an empty text
-// shows nothing.
+// shows nothing; a triangle built vertex by vertex shows its vertex colours
+// and, with a vertex removed, draws nothing without error.
 
 #include "tests/support/ScriptRun.h"
 
@@ -19,6 +20,15 @@ using quvtest::ScriptRun;
 using quvtest::WindowImage;
 
 const RGB kClear{51, 77, 102};
+const RGB kRed{255, 0, 0};
+const RGB kGreen{0, 255, 0};
+
+RGB centreOf(const WindowImage& image) { return image.at(image.width / 2, image.height / 2); }
+
+std::string describe(const RGB& p)
+{
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+}
 
 // "Hello" at size 100 of the 1280 by 1024 reference screen, its base line
 // at the window's centre: a generous box around it, in window pixels.
@@ -62,7 +72,7 @@ WindowImage captureUntil(ScriptRun& run, Test&& test)
     return image;
 }
 
-TEST(TextGeometryScript, TextShowsInItsBoxAndAnEmptyTextShowsNothing)
+TEST(TextGeometryScript, TextAndATriangleBuiltVertexByVertexShowInTheScreenLayer)
 {
     ScriptRun run("text_otf.py", ScriptRun::testFile("bridge/text_otf.py"));
     run.config("quv.clearcolor = 0.2 0.3 0.4\n");
@@ -95,9 +105,32 @@ TEST(TextGeometryScript, TextShowsInItsBoxAndAnEmptyTextShowsNothing)
     EXPECT_EQ(0, outside);
 
     touch(run, "next2");
+    ASSERT_TRUE(run.waitForOutput("triangle shown\n")) << run.out();
+    image = captureUntil(run, [](const WindowImage& shot) { return quvtest::nearColour(centreOf(shot), kRed, 2); });
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(quvtest::nearColour(centreOf(image), kRed, 2)) << describe(centreOf(image));
+    EXPECT_TRUE(quvtest::nearColour(image.at(2, 2), kClear)) << "the triangle stays inside the window";
+
+    touch(run, "next3");
+    ASSERT_TRUE(run.waitForOutput("triangle green\n")) << run.out();
+    image = captureUntil(run, [](const WindowImage& shot) { return quvtest::nearColour(centreOf(shot), kGreen, 2); });
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(quvtest::nearColour(centreOf(image), kGreen, 2)) << describe(centreOf(image));
+
+    // Two vertices left of a triangle set: the shortened range draws nothing.
+    touch(run, "next4");
+    ASSERT_TRUE(run.waitForOutput("vertex removed\n")) << run.out();
+    image = captureUntil(run, [](const WindowImage& shot) { return quvtest::nearColour(centreOf(shot), kClear); });
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(quvtest::nearColour(centreOf(image), kClear)) << describe(centreOf(image));
+    EXPECT_TRUE(run.running());
+
+    touch(run, "next5");
     quvtest::ChildResult result = run.wait();
     EXPECT_TRUE(quvtest::exitedWith(0, result));
     EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out << result.err;
+    EXPECT_NE(std::string::npos, result.out.find("remove vertex 1 to 1\n")) << result.out;
+    EXPECT_EQ(std::string::npos, result.err.find("ERROR")) << result.err;
 }
 
 } // namespace
