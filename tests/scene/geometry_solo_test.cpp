@@ -248,6 +248,41 @@ TEST_F(Geometry, OrthoNodesStorePixelsOfTheReferenceScreen)
     EXPECT_EQ((std::vector<float>{0.5f, 0.5f, 0}), vertexOf(id, 1));
 }
 
+TEST_F(Geometry, ACopyHasArraysOfItsOwnAndACloneSharesThem)
+{
+    engine().OTF_StartLayer(GL_LINES, "a");
+    engine().OTF_VertexColor(1.0f, 0.0f, 0.0f, 1.0f);
+    engine().OTF_Vertex(0, 0, 0);
+    engine().OTF_Vertex(1, 0, 0);
+    engine().OTF_StartLayer(GL_POINTS, "b");
+    engine().OTF_Vertex(2, 0, 0);
+    const int id = engine().OTF_EndLayer(0, -1);
+    _added.push_back(id);
+    const int copy = engine().Node_Copy(0, -1, id);
+    const int clone = engine().Node_Clone(0, -1, id);
+    _added.push_back(copy);
+    _added.push_back(clone);
+    ASSERT_GE(copy, 0);
+    ASSERT_GE(clone, 0);
+
+    QuvPrimitive& copied = primitiveOf(copy);
+    ASSERT_EQ(2u, copied.getLayers().size());
+    EXPECT_EQ(copied.getLayers().at("b").get(), copied.getCurrentLayer());
+    for (const auto& layer : copied.getLayers())
+    {
+        EXPECT_EQ(copied.getVertexArray(), layer.second->getVertexArray()) << layer.first;
+        EXPECT_EQ(copied.getColorArray(), layer.second->getColorArray()) << layer.first;
+    }
+    EXPECT_NE(primitiveOf(id).getVertexArray(), copied.getVertexArray());
+    engine().OTF_SetVertex(copy, 0, 5, 5, 5, 2);
+    EXPECT_EQ((std::vector<float>{0, 0, 0}), vertexOf(id, 0));
+    EXPECT_EQ((std::vector<float>{1, 0, 0, 1}), colourOf(copy, 2));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 1}}), rangesOf(copied.getCurrentLayer()));
+
+    engine().OTF_SetVertex(clone, 1, 7, 7, 7, 2);
+    EXPECT_EQ((std::vector<float>{7, 7, 7}), vertexOf(id, 1)) << "a clone edits the same vertices";
+}
+
 TEST_F(Geometry, RemovingTheNodeFreesItsHandleIds)
 {
     const int id = build(GL_POINTS, 3);
