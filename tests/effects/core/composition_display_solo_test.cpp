@@ -1,7 +1,8 @@
 // Composed programs drawn for real in a 64 x 64 window: an effect's colour,
 // composition switched off, a state set's own program, two effects of one
 // Type, compositions per frame, screen copies per camera, the scene composer
-// in every mode, and the fixed-function conversion against fixed function.
+// in every mode, the fixed-function conversion against fixed function, also on
+// models loaded with generated effects.
 
 #include "core/Quv.h"
 #include "core/QuvGlobalState.h"
@@ -12,6 +13,8 @@
 #include "effects/core/EffectCache.h"
 #include "effects/core/EffectComposerAttribute.h"
 #include "effects/core/ShadowEnableAttribute.h"
+#include "render/QuvScene.h"
+#include "scene/QuvNode.h"
 #include "tests/render/WindowPixels.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
@@ -21,11 +24,14 @@
 #include "tests/support/TempDir.h"
 
 #include <osg/Geometry>
+#include <osg/MatrixTransform>
 #include <osg/Program>
 #include <osg/TexEnv>
 #include <osg/TexEnvCombine>
 #include <osg/Texture2D>
 #include <osgDB/FileUtils>
+#include <osgDB/Options>
+#include <osgDB/WriteFile>
 #include <osgUtil/Optimizer>
 
 #include <algorithm>
@@ -359,6 +365,85 @@ TEST_F(Composition, ConvertedFixedFunctionStateDrawsLikeFixedFunction)
             for (int channel = 0; channel < 3; ++channel)
                 EXPECT_NEAR(fixed[i][channel], converted[i][channel], 2) << c.what << ", point " << i;
     }
+    EXPECT_EQ(std::vector<std::string>{}, log.lines());
+}
+
+// Whether a state set of the graph (nodes or drawables) carries an effect.
+bool carriesEffects(osg::Node* graph)
+{
+    struct Finder : osg::NodeVisitor
+    {
+        Finder() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+        void look(const osg::StateSet* stateSet)
+        {
+            if (stateSet)
+                for (const auto& entry : stateSet->getAttributeList())
+                    found = found || dynamic_cast<const quvfx::EffectAttribute*>(entry.second.first.get());
+        }
+        void apply(osg::Node& node) override
+        {
+            look(node.getStateSet());
+            traverse(node);
+        }
+        void apply(osg::Drawable& drawable) override { look(drawable.getStateSet()); }
+        bool found = false;
+    } finder;
+    if (graph)
+        graph->accept(finder);
+    return finder.found;
+}
+
+TEST_F(Composition, AModelLoadedWithGeneratedEffectsDrawsLikeFixedFunction)
+{
+    if (!started())
+        return;
+    const auto composerAttribute = sceneComposer();
+    ASSERT_TRUE(composerAttribute.valid());
+    // A whole-view quad of vertex colour under a MODULATE texture, written with
+    // its image. Files are z-up: the loader turns them a quarter about x.
+    quvtest::TempDir folder;
+    const std::string file = folder.file("quad.osgt");
+    {
+        osg::ref_ptr<osg::MatrixTransform> model =
+            new osg::MatrixTransform(osg::Matrix::rotate(osg::PI_2, osg::X_AXIS));
+        osg::Geode* quad = fullQuad(osg::Vec4(0.3f, 0.6f, 0.9f, 1.0f));
+        model->addChild(quad);
+        osg::StateSet* stateSet = quad->getDrawable(0)->getOrCreateStateSet();
+        stateSet->setTextureAttributeAndModes(0, checkerTexture());
+        stateSet->setTextureAttribute(0, new osg::TexEnv(osg::TexEnv::MODULATE));
+        osg::ref_ptr<osgDB::Options> options = new osgDB::Options("WriteImageHint=IncludeData");
+        ASSERT_TRUE(osgDB::writeNodeFile(*model, file, options.get()));
+    }
+    quvtest::NotifyCapture log(osg::WARN);
+
+    const int plain = engine().AddChild(0, -1, file.c_str(), 0);
+    ASSERT_NE(-1, plain);
+    EXPECT_FALSE(carriesEffects(engine().Node_Get(plain)->getModel()));
+    const std::vector<RGB> fixed = frameReading(kFour);
+    EXPECT_NE(fixed[0], fixed[3]) << "the checker texture shows";
+    engine().Node_Remove(plain, true);
+
+    osg::StateSet* world = engine().Scene_Get(0)->GetWorldRoot()->getOrCreateStateSet();
+    const int generated = engine().AddChild(0, -1, file.c_str(), 0x1800);
+    ASSERT_NE(-1, generated);
+    EXPECT_TRUE(carriesEffects(engine().Node_Get(generated)->getModel()));
+    composerAttribute->setOnStateSet(world, osg::StateAttribute::ON);
+    const unsigned before = shaderComposer().compositionCount;
+    const std::vector<RGB> converted = frameReading(kFour);
+    EXPECT_LT(before, shaderComposer().compositionCount);
+    for (size_t i = 0; i < kFour.size(); ++i)
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(fixed[i][channel], converted[i][channel], 2) << "point " << i;
+    engine().Node_Remove(generated, true);
+
+    // The worker thread's load generates them too.
+    const int loaded = engine().AddChild(0, -1, file.c_str(), 0x1800 | 0x20);
+    ASSERT_NE(-1, loaded);
+    EXPECT_TRUE(quvtest::framesUntil(engine(), [&] { return engine().Node_GetAsyncStatus(loaded) == 2; }));
+    EXPECT_TRUE(carriesEffects(engine().Node_Get(loaded)->getModel()));
+    engine().Node_Remove(loaded, true);
+
+    world->removeAttribute(composerAttribute.get());
     EXPECT_EQ(std::vector<std::string>{}, log.lines());
 }
 
