@@ -89,6 +89,13 @@ const std::set<std::string>& fallbackFamilies()
     return families;
 }
 
+// Gives fontconfig's configuration back at exit: without it the library
+// leaves part of what its first substitution allocated unreachable.
+struct ConfigurationRelease
+{
+    ~ConfigurationRelease() { FcFini(); }
+};
+
 } // namespace
 
 std::string findInstalledFont(const std::string& face, bool bold, bool italic)
@@ -96,6 +103,8 @@ std::string findInstalledFont(const std::string& face, bool bold, bool italic)
     const std::string name = faceName(face);
     if (name.empty() || !FcInit())
         return std::string();
+    // Made before the fallback families below, so released after them.
+    static const ConfigurationRelease release;
     PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
     if (!pattern)
         return std::string();

@@ -17,7 +17,8 @@ TEST(EngineExit, AScriptThatDrewRealModelsEndsWithItsOwnExitCode)
     quvtest::ScriptRun run("models_exit.py", quvtest::ScriptRun::testFile("core/models_exit.py"));
     const std::vector<std::string> models = quvtest::writeModelFiles(run.folder());
     ASSERT_EQ(7u, models.size());
-    run.arguments(models);
+    // The scene graph's .ply reader leaks a few names per read.
+    run.arguments(models).keepLibrariesForLeakReports();
     quvtest::ChildResult result = run.run();
     EXPECT_TRUE(quvtest::exitedWith(5, result));
     EXPECT_NE(std::string::npos, result.out.find("drew 10 frames\n")) << result.out;

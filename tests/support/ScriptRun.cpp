@@ -110,6 +110,17 @@ ScriptRun& ScriptRun::unsetEnv(const std::string& name)
     return *this;
 }
 
+ScriptRun& ScriptRun::keepLibrariesForLeakReports()
+{
+#if defined(QUV_KEEP_LIBRARIES_PRELOAD)
+    // The preloaded library comes before the sanitizer's runtime, which
+    // otherwise refuses to start.
+    env("LD_PRELOAD", QUV_KEEP_LIBRARIES_PRELOAD);
+    env("ASAN_OPTIONS", "verify_asan_link_order=0");
+#endif
+    return *this;
+}
+
 ScriptRun& ScriptRun::withoutDisplay()
 {
     _display = false;

@@ -70,6 +70,11 @@ public:
     ScriptRun& unsetEnv(const std::string& name);
     // Before start: run without any X server (DISPLAY unset).
     ScriptRun& withoutDisplay();
+    // Before start, for runs of third-party plug-ins known to leak: in the
+    // AddressSanitizer build, libraries the program closes stay mapped, so its
+    // leak report names their frames and their suppressions apply (nothing in
+    // other builds, whose runs close libraries as users' runs do).
+    ScriptRun& keepLibrariesForLeakReports();
 
     // The run's folder, and the path of a file in it.
     const std::string& folder() const;
