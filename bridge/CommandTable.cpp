@@ -57,6 +57,7 @@ void BuildCommandTable()
     RegisterNetworkCommands();
     RegisterTextGeometryCommands();
     RegisterWindowCommands();
+    RegisterDisplayCommands();
     RegisterPluginCommands();
     RegisterRenderStateCommands();
     RegisterLightCommands();

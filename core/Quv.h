@@ -1024,6 +1024,76 @@ public:
     int PhysicsJoint_GetNode1(int joint);
     int PhysicsJoint_GetNode2(int joint);
 
+    // ---- Render nodes (effects/textures/QuvRenderNodeFacade.cpp) -------------
+    //
+    // Each member acts only when the id names a render node (node kind 16) and
+    // otherwise returns the default given; output arrays are filled with the
+    // default before the check.
+
+    // Makes a render node in the scene, rendering its world; its id, or -1
+    // when the id names no scene.
+    int AddRenderNode(int scene);
+    void RenderNode_SetHUD(int id, float left, float right, float bottom, float top, bool quad);
+    // Renders the scene's world (null when the id names no scene).
+    void RenderNode_SetScene(int id, int scene, bool removeAll);
+    // The id of the scene rendered; -1.
+    int RenderNode_GetScene(int id);
+    void RenderNode_SetBuffer(int id, int buffer);
+    // 0.
+    int RenderNode_GetBuffer(int id);
+    void RenderNode_SetImplicitBufferMask(int id, int flags, int operation);
+    // 0.
+    int RenderNode_GetImplicitBufferMask(int id);
+    void RenderNode_SetClearMask(int id, int mask, int operation);
+    // 0.
+    int RenderNode_GetClearMask(int id);
+    void RenderNode_SetClearColor(int id, float r, float g, float b, float a);
+    // (0, 0, 0, 1).
+    void RenderNode_GetClearColor(int id, float* out);
+    // Kind 3 detaches; other kinds look the texture up (Tex_Get) and do
+    // nothing when there is none.
+    void RenderNode_SetRenderTexture(int id, int texture, int kind, int component, int face);
+    // The id of the texture attached to the component, kind set to 0; -1.
+    int RenderNode_GetRenderTexture(int id, int component, int& kind);
+    // Does nothing.
+    void RenderNode_SetRenderTextureOffset(int id, int x, int y);
+    // (0, 0) always.
+    void RenderNode_GetRenderTextureOffset(int id, int* out);
+    void RenderNode_SetGenerateMipMaps(int id, bool on);
+    // false.
+    bool RenderNode_GetGenerateMipMaps(int id);
+    void RenderNode_SetMultiSamples(int id, int samples);
+    // 0.
+    int RenderNode_GetMultiSamples(int id);
+    void RenderNode_SetViewport(int id, int x, int y, int width, int height);
+    // Four zeros.
+    void RenderNode_GetViewport(int id, int* out);
+    void RenderNode_SetProjectionMatrix(int id, const float* matrix);
+    // The identity.
+    void RenderNode_GetProjectionMatrix(int id, float* out);
+    void RenderNode_SetInheritView(int id, bool inherit, int order);
+    // false.
+    bool RenderNode_GetInheritView(int id);
+    // 1.
+    int RenderNode_GetInheritViewMultOrder(int id);
+    void RenderNode_SetAutoClip(int id, int mode);
+    // 0.
+    int RenderNode_GetAutoClip(int id);
+    void RenderNode_SetAutoAspectRatio(int id, int value);
+    // 0.
+    int RenderNode_GetAutoAspectRatio(int id);
+    void RenderNode_SetCullMask(int id, unsigned mask, int operation);
+    // 0.
+    unsigned RenderNode_GetCullMask(int id);
+    void RenderNode_SetOrder(int id, int mode, int number);
+    // 0.
+    int RenderNode_GetOrderMode(int id);
+    // 0.
+    int RenderNode_GetOrderNum(int id);
+    void RenderNode_SetAutoCullMode(int id, int mode);
+    // Both ids must name nodes (the second of any kind).
+    void RenderNode_AddAutoCullNode(int id, int node);
+
     // ---- Linkables, physics, faces (events/, anim/) ---------------------------
 
     // Enters the linkable in the linkable table and the current resource

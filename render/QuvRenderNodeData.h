@@ -2,7 +2,6 @@
 // QuvRenderNodeData: the user data of a render node's camera, so that cull
 // code and the windows' render-node scene pass recognise a render node's
 // camera and find its id.
-// Stand-in: render nodes are not built yet; the record exists with its flag and id, and nothing sets the flag.
 
 #include "scene/QuvObjectData.h"
 
@@ -12,8 +11,8 @@ public:
     explicit QuvRenderNodeData(int renderNodeId) : id(renderNodeId) {}
 
     // Set by the render node's own pseudo mode -25: nodes limited to render
-    // nodes (or kept out of them) tell render nodes apart by it.
-    bool flag = false;
+    // nodes (or kept out of them) tell main-camera render nodes apart by it.
+    bool mainCamera = false;
     int id;
 
 protected:

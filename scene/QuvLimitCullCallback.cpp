@@ -44,7 +44,7 @@ void QuvLimitCullCallback::operator()(osg::Node* node, osg::NodeVisitor* visitor
     {
         // The main views count as render nodes whose flag is set.
         const QuvRenderNodeData* renderNode = getRenderNodeData(visitor);
-        const bool flag = renderNode ? renderNode->flag : true;
+        const bool flag = renderNode ? renderNode->mainCamera : true;
         if ((limitBits & NOT_IN_MAIN_VIEWS) && flag)
             return;
         if ((limitBits & NOT_IN_CLEAR_RENDER_NODES) && !flag)

@@ -11,7 +11,7 @@ void QuvRenderNodeCullCallback::operator()(osg::Node* node, osg::NodeVisitor* vi
     const QuvRenderNodeData* renderNode = getRenderNodeData(visitor);
     if (renderNode && !passes(renderNode->id))
         return;
-    const bool flag = renderNode ? renderNode->flag : true;
+    const bool flag = renderNode ? renderNode->mainCamera : true;
     if (renderNodeOnly && flag)
         return;
     traverse(node, visitor);

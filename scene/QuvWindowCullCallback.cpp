@@ -14,7 +14,7 @@ void QuvWindowCullCallback::operator()(osg::Node* node, osg::NodeVisitor* visito
     if (!drawn && renderNodeException)
     {
         const QuvRenderNodeData* renderNode = getRenderNodeData(visitor);
-        drawn = renderNode && !renderNode->flag;
+        drawn = renderNode && !renderNode->mainCamera;
     }
     if (drawn)
         traverse(node, visitor);

@@ -28,6 +28,9 @@ void RegisterNetworkCommands();
 // 264, 279, 307 (WindowCommands.cpp).
 void RegisterWindowCommands();
 
+// Render node, display, key and mouse commands: 43, 44, 67 (DisplayCommands.cpp).
+void RegisterDisplayCommands();
+
 // Sensor, extension and plug-in commands: 27, 90 (PluginCommands.cpp).
 void RegisterPluginCommands();
 

@@ -47,6 +47,25 @@ public:
     // 0 cancelled or never loaded asynchronously, 1 loading, 2 loaded, 3 failed.
     void SetAsyncStatus(int status) { _asyncStatus = status; }
     int GetAsyncStatus() const { return _asyncStatus; }
+    // The kind: 0 1D, 1 2D, 2 3D, 3 cube map, 4 rectangle, 5 2D multisample,
+    // 6 2D array, from the wrapped texture; 1 without one.
+    int GetType() const;
+    // Whether the size follows the render node drawing into the texture.
+    // Stand-in: sizes are not built yet; the flag is set directly and starts false.
+    void SetInheritSize(bool inherit) { _inheritSize = inherit; }
+    bool GetInheritSize() const { return _inheritSize; }
+    // Gives an inheriting 2D texture its zero size back (so a render-to-texture
+    // pass sizes it); false when the size is not inherited.
+    bool ResetSize();
+    // The internal format of a render texture by pixel-format code (0-9, 15),
+    // then render nodes drawing into it rebuild their frame buffers.
+    // Stand-in: format refusals and image checks are not built yet; other codes change nothing.
+    void SetFormat(int code);
+    // The pixel-format code (0-15) of the first image's pixel format, else of
+    // the texture's internal format; -1 for other formats and without a texture.
+    static int formatFromInternalFormat(const osg::Texture* texture);
+    // A facade cube face as the scene graph's: 2 and 3 exchanged.
+    static int toCubeFace(int face) { return face == 2 ? 3 : face == 3 ? 2 : face; }
     // A further texture made from this one; null when the kind cannot be copied.
     // Stand-in: only image generators copy themselves yet.
     virtual QuvTexture* Copy() { return nullptr; }
@@ -60,4 +79,5 @@ private:
     osg::ref_ptr<osg::Texture> _texture;
     std::string _fileName;
     int _asyncStatus = 0;
+    bool _inheritSize = false;
 };

@@ -291,8 +291,8 @@ TEST_F(SceneTest, RenderNodesWithAutoCullLandAfterTheOthers)
     osg::ref_ptr<QuvRenderNode> plainB = new QuvRenderNode;
     osg::ref_ptr<QuvRenderNode> autoC = new QuvRenderNode;
     osg::ref_ptr<QuvRenderNode> plainD = new QuvRenderNode;
-    autoA->SetAutoCull(true);
-    autoC->SetAutoCull(true);
+    autoA->SetAutoCullMode(true);
+    autoC->SetAutoCullMode(true);
     scene->SetID(2);
     for (QuvRenderNode* n : {autoA.get(), plainB.get(), autoC.get(), plainD.get()})
         scene->AddNode(n, -3);

@@ -6,6 +6,8 @@
 #include "core/EventHandler.h"
 #include "core/EventIds.h"
 #include "core/Quv.h"
+#include "core/QuvEngineState.h"
+#include "effects/textures/QuvTexture.h"
 #include "events/QuvEventManager.h"
 #include "scene/QuvChild.h"
 
@@ -13,6 +15,7 @@
 #include <osg/Geode>
 #include <osg/Geometry>
 #include <osg/NodeCallback>
+#include <osg/Texture>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,22 @@ inline osg::Geode* flatQuad(float x0, float y0, float x1, float y1, float z, con
     return geode;
 }
 
+// A quad from (0, 0) to (width, height) in the model's own coordinates
+// showing the whole texture, lighting off: laid over a window's overlay it
+// maps the texture onto the window.
+inline osg::Geode* texturedQuad(osg::Texture* texture, float width, float height)
+{
+    osg::Geode* geode = flatQuad(0, 0, width, height, 0, osg::Vec4(1, 1, 1, 1));
+    auto* geometry = geode->getDrawable(0)->asGeometry();
+    auto* coordinates = new osg::Vec2Array;
+    for (const auto& c : {osg::Vec2(0, 0), osg::Vec2(1, 0), osg::Vec2(1, 1), osg::Vec2(0, 0), osg::Vec2(1, 1),
+                          osg::Vec2(0, 1)})
+        coordinates->push_back(c);
+    geometry->setTexCoordArray(0, coordinates);
+    geode->getOrCreateStateSet()->setTextureAttributeAndModes(0, texture);
+    return geode;
+}
+
 // The height of the views' eye: (0, 1.82, 0), looking along -z of the scene graph.
 inline constexpr float kEyeHeight = 1.82f;
 
@@ -63,6 +82,15 @@ inline int addModel(Quv& engine, osg::Node* model, int index, int parent)
     osg::ref_ptr<QuvChild> node = new QuvChild;
     node->setModel(model);
     return engine.AddNode(node.get(), index, parent);
+}
+
+// Enters an engine texture around the scene-graph texture in the current
+// context's texture table; its id.
+inline int addTexture(osg::Texture* texture)
+{
+    osg::ref_ptr<QuvTexture> handle = new QuvTexture;
+    handle->SetTexture(texture);
+    return QuvEngineState::get().context().textures.addObject(handle.get());
 }
 
 // Counts the traversals (as an update or a cull callback) that reach the node it is set on.

@@ -211,7 +211,7 @@ TEST_F(RenderLimits, BitFourKeepsTheNodeOutOfMainViewsAndRenderNodesWithTheFlag)
                           Case{8, true, true, true}})
     {
         node().SetRenderLimitMode(c.bits);
-        renderNode->flag = c.flag;
+        renderNode->mainCamera = c.flag;
         auto [left, right] = frame();
         const quvtest::RGB& expected = c.inMainViews ? kRed : kBlue;
         EXPECT_TRUE(sameColour(expected, left)) << c.bits << " " << c.flag;
@@ -261,7 +261,7 @@ TEST_F(RenderLimits, TheRenderNodeExceptionLetsClearRenderNodesDrawWhateverTheWi
     frame();
     EXPECT_TRUE(mainViewWindows().empty());
     EXPECT_EQ(2, renderNodeCulls());
-    renderNode->flag = true;
+    renderNode->mainCamera = true;
     frame();
     EXPECT_EQ(0, renderNodeCulls());
 }
@@ -287,7 +287,7 @@ TEST_F(RenderLimits, RenderNodeListsAndTheRenderNodeOnlySwitch)
         node().SetRenderToRenderNodeMode(c.mode, c.only);
         if (c.listed)
             node().AddRenderToRenderNode(kRenderNodeId);
-        renderNode->flag = c.flag;
+        renderNode->mainCamera = c.flag;
         auto [left, right] = frame();
         EXPECT_TRUE(sameColour(c.inMainViews ? kRed : kBlue, left)) << c.mode << " " << c.only;
         EXPECT_EQ(c.inMainViews ? 2u : 0u, mainViewWindows().size()) << c.mode << " " << c.only;

@@ -41,13 +41,7 @@ using quvtest::sameColour;
 // The clear colour 0.2, 0.4, 0.6 in bytes.
 const RGB kClear{51, 102, 153};
 
-// An engine texture around a scene-graph texture; its id.
-int addTexture(osg::Texture* texture)
-{
-    osg::ref_ptr<QuvTexture> handle = new QuvTexture;
-    handle->SetTexture(texture);
-    return context().textures.addObject(handle.get());
-}
+using quvtest::addTexture;
 
 osg::Texture2D* plainTexture2D()
 {
@@ -59,18 +53,7 @@ osg::Texture2D* plainTexture2D()
 }
 
 // A quad over the whole overlay showing the texture.
-osg::Geode* texturedOverlayQuad(osg::Texture* texture)
-{
-    osg::Geode* geode = quvtest::flatQuad(0, 0, 320, 240, 0, osg::Vec4(1, 1, 1, 1));
-    auto* geometry = geode->getDrawable(0)->asGeometry();
-    auto* coordinates = new osg::Vec2Array;
-    for (const auto& c : {osg::Vec2(0, 0), osg::Vec2(1, 0), osg::Vec2(1, 1), osg::Vec2(0, 0), osg::Vec2(1, 1),
-                          osg::Vec2(0, 1)})
-        coordinates->push_back(c);
-    geometry->setTexCoordArray(0, coordinates);
-    geode->getOrCreateStateSet()->setTextureAttributeAndModes(0, texture);
-    return geode;
-}
+osg::Geode* texturedOverlayQuad(osg::Texture* texture) { return quvtest::texturedQuad(texture, 320, 240); }
 
 std::string errorFor(const std::string& file) { return "** ERROR: Failed to capture screen to '" + file + "'"; }
 
