@@ -41,8 +41,6 @@ public:
 
     // 16.
     int GetType() const override { return 16; }
-    // 16.
-    int GetObjectType() const override { return 16; }
     // The node's id, and a new QuvRenderNodeData (not main camera, the id) on the camera.
     void SetID(int id) override;
     // The camera loses its user data, then the node leaves as every node does.

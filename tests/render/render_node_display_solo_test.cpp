@@ -146,6 +146,8 @@ TEST_F(RenderNodeTest, ANewNodeRendersAt512WithTheViewInherited)
     EXPECT_EQ(0x4100, fresh->GetClearMask());
     EXPECT_EQ(-1, fresh->GetAutoClip());
     EXPECT_EQ(16, fresh->GetType());
+    // Its ids, removal events and resource contexts are those of every node.
+    EXPECT_EQ(1, fresh->GetObjectType());
     EXPECT_EQ(0u, fresh->getCamera()->getNodeMask() & 0x27u);
     EXPECT_STREQ("RenderNode", fresh->getCamera()->getName().c_str());
     EXPECT_STREQ("RenderNode", fresh->GetObjectName());
