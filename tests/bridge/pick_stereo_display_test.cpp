@@ -3,16 +3,13 @@
 // them, and its window read back in mono and side by side (each state held
 // by the script until the test has read it).
 
+#include "tests/bridge/HeldStates.h"
 #include "tests/support/ScriptRun.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -50,18 +47,6 @@ std::vector<double> numbers(const std::vector<std::string>& words, std::size_t s
     return out;
 }
 
-// The window's pixels at fractions of its size (y down), all from one image.
-std::vector<RGB> pixelsAt(ScriptRun& run, const std::vector<std::pair<double, double>>& points)
-{
-    std::vector<RGB> out(points.size(), RGB{-1, -1, -1});
-    quvtest::WindowImage image = run.capture();
-    if (image)
-        for (std::size_t i = 0; i < points.size(); ++i)
-            out[i] = image.at(static_cast<int>(points[i].first * image.width),
-                              static_cast<int>(points[i].second * image.height));
-    return out;
-}
-
 std::string text(const RGB& c)
 {
     return std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]);
@@ -73,27 +58,13 @@ TEST(PickStereoScript, PicksConvertsAndDrawsSideBySide)
     run.config("quv.clearcolor = 0.2 0.3 0.4\n").arguments({ScriptRun::buildFile("samples/box.osgt")});
     ASSERT_TRUE(run.start());
     // Each state is held until the test says it has read the window.
-    auto readUntil = [&run](const std::string& state, const std::vector<std::pair<double, double>>& points,
-                            const std::function<bool(const std::vector<RGB>&)>& done) {
-        std::vector<RGB> pixels;
-        if (!run.waitForOutput("state " + state + "\n"))
-            return pixels;
-        for (int i = 0; i < 200 && run.running(); ++i)
-        {
-            pixels = pixelsAt(run, points);
-            if (done(pixels))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        std::ofstream(run.path("read " + state)).put('\n');
-        return pixels;
-    };
-    const std::vector<RGB> mono = readUntil("mono", {{0.5, 0.5}}, [](const std::vector<RGB>& p) {
+    const std::vector<RGB> mono = quvtest::readHeldState(run, "mono", {{0.5, 0.5}}, [](const std::vector<RGB>& p) {
         return quvtest::nearColour(p[0], kRed);
     });
     // The frame before the switch may still be on screen at first.
-    const std::vector<RGB> split = readUntil("side by side", {{0.25, 0.5}, {0.5, 0.5}, {0.75, 0.5}},
-                                             [](const std::vector<RGB>& p) { return quvtest::nearColour(p[1], kClear); });
+    const std::vector<RGB> split =
+        quvtest::readHeldState(run, "side by side", {{0.25, 0.5}, {0.5, 0.5}, {0.75, 0.5}},
+                               [](const std::vector<RGB>& p) { return quvtest::nearColour(p[1], kClear); });
     ASSERT_EQ(1u, mono.size()) << run.out() << run.err();
     ASSERT_EQ(3u, split.size()) << run.out() << run.err();
     const RGB left = split[0], middle = split[1], right = split[2];
