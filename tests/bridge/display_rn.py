@@ -1,8 +1,8 @@
 """A render node through the render-node commands. Loads the box given as the
 first argument 5 units ahead of view 0 and adds a render node to scene 0
-(command 43) that draws the world once more after the window's pass, straight
-into the frame buffer, in a 64 x 64 viewport at the window's corner cleared
-blue (command 44), then prints what command 67 reads back. Three states are
+(command 43) that draws the world once more inside the window's pass (nested),
+straight into the frame buffer, in a 64 x 64 viewport at the window's corner
+(command 44), then prints what command 67 reads back. Three states are
 announced and each held for at least a second and until the test has read
 the window (it writes the file 'read <state>'), at most 30 seconds: 'plain',
 'auto-cull' (on, nothing watched) and 'watched' (the box watched). A wrong
@@ -38,14 +38,14 @@ send(2, box, 0, '', 0.0, 1.82, 5.0)
 
 node = send(43, 0)
 say('render node', node)
-send(44, 12, node, '', 1, 0)
+send(44, 12, node, '', 2, 0)
 send(44, 0, node, '', 2)
 send(44, 2, node, '', 0, 0, 64, 64)
 send(44, 9, node, '', 0.0, 0.0, 1.0, 1.0)
 expect('67/0', send(67, node, 0), 2)
 expect('67/2', send(67, node, 2), [0, 0, 64, 64])
 expect('67/9', send(67, node, 9), [0.0, 0.0, 1.0, 1.0])
-expect('67/12', send(67, node, 12), 1)
+expect('67/12', send(67, node, 12), 2)
 expect('67/5 of a box', send(67, box, 5), None)
 expect('67/7 of a box', send(67, box, 7), 1)
 expect('67/13', send(67, node, 13), 0)
