@@ -1307,6 +1307,81 @@ public:
     // when the texture does not exist.
     void Display_ScreenCaptureToTexture(int texture, int kind, int flags);
 
+    // ---- Display, keys and mouse (render/QuvDisplayFacade.cpp) ----------------
+    //
+    // Before Init the window members read and write the start-up options
+    // ("quv.window.*", "quv.fullscreen.*"). Members marked controller only do
+    // nothing outside the controller context.
+
+    // Restores and raises the main window; nothing without one.
+    void Display_Activate();
+    // The last title given; "winquv" at first.
+    std::string Display_GetTitle();
+    // The client size; before Init the options (800 x 600 by default).
+    void Display_GetSize(int& width, int& height);
+    // Controller only: a negative side goes fullscreen, else leaves it with that client size.
+    void Display_SetSize(int width, int height);
+    // The window position; before Init the options (0, 0 by default).
+    void Display_GetPos(int& x, int& y);
+    // Controller only.
+    void Display_SetPos(int x, int y);
+    bool Display_GetFullscreen();
+    // Before Init the options (zeros by default).
+    void Display_GetFullscreenRectangle(int& x, int& y, int& width, int& height);
+    // Controller only: the first monitor whose name contains the text, in any
+    // case; nothing when none does.
+    void Display_SetFullscreenMonitor(const char* name);
+    // "quv.fullscreen.monitor" (0 by default).
+    int Display_GetFullscreenMonitor();
+    // Controller only: 0 none, 1 resizable, 2 fixed, -1 toggles.
+    void Display_SetBorder(int mode);
+    int Display_GetBorder();
+    // Controller only: on top (-1 toggles).
+    void Display_SetFloat(int onTop);
+    int Display_GetFloat();
+    // The frame-rate overlay's mode (-1 cycles 0, 1, 2); the mode after.
+    int Display_SetFramerate(int mode);
+    // 0 without the overlay.
+    int Display_GetFramerate();
+    // 1 lines, 2 points, 3 filled, -1 cycles; the mode set (other values unchanged).
+    int Display_SetDrawMode(int mode);
+    int Display_GetDrawMode();
+    // Records the screen into the file, shrinking the window to the largest
+    // recording size first; logs and does nothing before Init.
+    void Display_StartRecording(const char* file);
+    void Display_StopRecording();
+    // Shows the page or file in the HTML viewer: flags 1 visible, 2 sized to
+    // 0.667 of the client, 4 centred; nothing without a main window.
+    void Display_ShowHTML(const char* text, int flags);
+    // The id of the window drawn last that is visible and holds the display
+    // position; -1 when none.
+    int Display_SelectWindow(float x, float y, int pixels);
+    // The same at the pointer's last position.
+    int Display_SelectWindow();
+    bool Key_IsDown(int key, bool fromSystem);
+    // The virtual key of a symbol; -1 when none.
+    int Key_CharToCode(int symbol);
+    // The symbol of a virtual key; 0 when none.
+    int Key_CodeToChar(int virtualKey);
+    int Mouse_GetTrap();
+    // 0 hidden, 1 visible, 2 auto-hide.
+    int Mouse_GetVisible();
+    // Controller only: an X Cursor id.
+    void Mouse_SetCursor(unsigned long cursor);
+    unsigned long Mouse_GetCursor();
+    // 2.0 at first.
+    double Mouse_GetAutoHideDelay();
+    // 1 left, 2 middle, 4 right.
+    unsigned Mouse_GetButtonState(bool fromSystem);
+    // The built-in navigator's speed factors (1.0 each when there is none).
+    void Mouse_GetScale(float& x, float& y);
+    // The view manager's mouse override (-1 toggles).
+    void Mouse_SetOverride(int value);
+    int Mouse_GetOverride();
+    // The window whose view the manager navigates: mode 0 clears, -1 sets
+    // or clears when already set, other modes set; a bad id does nothing.
+    void Mouse_SetFocus(int window, int mode);
+
     // ---- Links (events/links/QuvLinkFacade.cpp) -------------------------------
     //
     // A link id indexes the current context's link table. For an id that

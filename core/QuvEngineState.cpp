@@ -9,7 +9,9 @@
 #include "scene/QuvAsyncLoadManager.h"
 #include "events/QuvTimer.h"
 #include "events/plugins/QuvHookManager.h"
+#include "gui/QuvFrameRate.h"
 #include "gui/QuvSplashScreenManager.h"
+#include "media/QuvAVIRecorder.h"
 #include "render/QuvViewer.h"
 #include "render/QuvScreenCaptureManager.h"
 

@@ -33,6 +33,8 @@ class QuvMailboxHandler;
 class QuvNetwork;
 class QuvNetworkHandler;
 class QuvScreenCaptureManager;
+class QuvFrameRate;
+class QuvAVIRecorder;
 
 struct QuvEngineState
 {
@@ -87,6 +89,10 @@ struct QuvEngineState
     std::set<int> listenPorts;
     int defaultNetworkPort = 4950;
     std::string mainWindowTitle = "winquv";
+    osg::ref_ptr<QuvFrameRate> frameRate;  // made by the first Display_SetFramerate
+    osg::ref_ptr<QuvAVIRecorder> recorder; // made by Display_StartRecording
+    int htmlViewerWidth = -1;              // the size last sent to the HTML viewer; -1 none
+    int htmlViewerHeight = -1;
 
     osg::ref_ptr<QuvOptions> options;
     osg::ref_ptr<QuvViewer> viewer;

@@ -16,7 +16,9 @@
 #include "events/QuvInputHandler.h"
 #include "events/QuvTimer.h"
 #include "events/plugins/QuvHookManager.h"
+#include "gui/QuvFrameRate.h"
 #include "gui/QuvSplashScreenManager.h"
+#include "media/QuvAVIRecorder.h"
 #include "platform/Thread.h"
 #include "render/QuvRenderNode.h"
 #include "render/QuvResourceContext.h"
@@ -231,14 +233,17 @@ void Quv::Draw()
     viewer().beginDraw();
     forEachWindowInDrawOrder([](QuvWindow& window) { window.Draw(); });
     viewer().endDraw();
-    // Stand-in: the frame-rate overlay and the recorder do not exist yet, so their steps are skipped.
+    int width = 0, height = 0;
+    viewer().getRenderSurface()->getWindowSize(width, height);
+    if (s.frameRate)
+        s.frameRate->draw(width, height);
     if (s.screenCaptureManager.valid())
     {
-        int width = 0, height = 0;
-        viewer().getRenderSurface()->getWindowSize(width, height);
         s.screenCaptureManager->capture(viewer().getState(), 0, 0, width, height);
         s.screenCaptureManager->clear();
     }
+    if (Display_GetRecording())
+        s.recorder->captureFrame();
     {
         QuvYieldScope yield;
         QuvEventManager::get().sendEvent(quv::Event(PRE_SWAP_EVENT));
@@ -349,8 +354,8 @@ void Quv::Stats_SetEnabled(int mode, const char* name)
 
 void Quv::Stats_UpdateEnabled()
 {
-    // Stand-in: the frame-rate overlay does not exist yet, so it never asks.
-    bool on = state().profilerLink.valid() || !state().statisticsRequesters.empty();
+    const QuvEngineState& s = state();
+    bool on = (s.frameRate && s.frameRate->isShown()) || s.profilerLink.valid() || !s.statisticsRequesters.empty();
     viewer().setStatisticsEnabled(on);
     forEachWindowOfEveryContext([on](QuvWindow& window) { window.SetComputeStats(on); });
 }

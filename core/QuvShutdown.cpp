@@ -1,3 +1,4 @@
+#include "media/QuvAVIRecorder.h"
 #include "core/Quv.h"
 
 #include "anim/paths/QuvAnimationPath.h"
@@ -97,7 +98,9 @@ void Quv::Destroy()
     s.statisticsRequesters.clear();
     s.profilerLink = nullptr;
     quv::profiler_remove_hooks();
-    // Stand-in: the AVI recorder is not built yet.
+    if (s.recorder)
+        s.recorder->stop();
+    s.recorder = nullptr;
     s.splashManager = nullptr;
     // Stand-in: the HTML viewer is not built yet.
     if (QuvSound3DManager* sounds = QuvSound3DManager::find())

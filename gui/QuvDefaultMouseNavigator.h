@@ -21,8 +21,21 @@ public:
     void reset(QuvCameraInfo& info) override;
     // False: the event is not consumed.
     bool handleEvent(const quv::Event&, QuvCameraInfo&) override { return false; }
+    // The speed factors of mouse navigation, 1.0 each at first.
+    void setSpeedFactors(float x, float y)
+    {
+        _speedX = x;
+        _speedY = y;
+    }
+    void getSpeedFactors(float& x, float& y) const
+    {
+        x = _speedX;
+        y = _speedY;
+    }
 
 private:
     osg::Vec3f _resetTranslation;
     osg::Quat _resetHead;
+    float _speedX = 1.0f;
+    float _speedY = 1.0f;
 };

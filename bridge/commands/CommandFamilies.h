@@ -28,7 +28,8 @@ void RegisterNetworkCommands();
 // 264, 279, 307 (WindowCommands.cpp).
 void RegisterWindowCommands();
 
-// Render node, display, key and mouse commands: 43, 44, 67 (DisplayCommands.cpp).
+// Render node, display, key and mouse commands: 43, 44, 67-70, 72, 313, 333,
+// 334 (DisplayCommands.cpp).
 void RegisterDisplayCommands();
 
 // Sensor, extension and plug-in commands: 27, 90 (PluginCommands.cpp).

@@ -1,16 +1,18 @@
 // tests/bridge/display_rn.py through the runner stand-in on a private X
-// server: a render node made and set through the render-node commands draws
-// the world once more, nested in the window's pass, into a 64 x 64 corner of
-// the window, stops drawing under auto-cull with nothing watched and draws
-// again once the box it shows is watched.
+// server: the window configured before go(), a render node made and set
+// through the render-node commands drawing the world, nested in the window's
+// pass, into a 64 x 64 corner, dropped under auto-cull with nothing watched
+// and back once the box is watched (read from the script's screenshots), a
+// key held down and the pointer's client position as the script reads them.
 
-#include "tests/bridge/HeldStates.h"
 #include "tests/support/ScriptRun.h"
+
+#include <osg/Image>
+#include <osgDB/ReadFile>
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -21,36 +23,54 @@ using quvtest::ScriptRun;
 const RGB kRed{255, 0, 0};
 const RGB kClear{51, 77, 102};
 
-TEST(RenderNodeScript, DrawsTheCornerUntilAutoCullFindsNothingWatched)
+// The colour of a pixel of a saved screenshot, counted from the bottom left.
+RGB pixelOf(const osg::Image& image, int x, int y)
+{
+    const unsigned char* p = image.data(x, y);
+    return RGB{p[0], p[1], p[2]};
+}
+
+TEST(DisplayScript, ConfiguresTheWindowDrawsARenderNodeAndReadsInput)
 {
     ScriptRun run("display_rn.py", ScriptRun::testFile("bridge/display_rn.py"));
-    run.config("quv.clearcolor = 0.2 0.3 0.4\nquv.window.width = 320\nquv.window.height = 240\n")
-        .arguments({ScriptRun::buildFile("samples/box.osgt")});
+    run.config("quv.clearcolor = 0.2 0.3 0.4\n").arguments({ScriptRun::buildFile("samples/box.osgt")});
     ASSERT_TRUE(run.start());
-    // The render node's viewport is (0, 0, 64, 64) from the window's bottom
-    // left: (32, 32) is the box at its centre, (4, 4) beside the box.
-    const std::vector<std::pair<double, double>> corner = {{32.0 / 320, 1.0 - 32.0 / 240},
-                                                           {4.0 / 320, 1.0 - 4.0 / 240}};
-    auto boxInTheCorner = [](const std::vector<RGB>& p) {
-        return quvtest::nearColour(p[0], kRed) && quvtest::nearColour(p[1], kClear);
-    };
-    const std::vector<RGB> plain = quvtest::readHeldState(run, "plain", corner, boxInTheCorner);
-    const std::vector<RGB> culled = quvtest::readHeldState(run, "auto-cull", corner, [](const std::vector<RGB>& p) {
-        return quvtest::nearColour(p[0], kClear) && quvtest::nearColour(p[1], kClear);
-    });
-    const std::vector<RGB> watched = quvtest::readHeldState(run, "watched", corner, boxInTheCorner);
+    ASSERT_TRUE(run.waitForOutput("state keys\n")) << run.out() << run.err();
+    const unsigned long window = run.waitForWindow();
+    ASSERT_NE(0u, window);
+    // Keys go to the window under the pointer (the server runs no window manager).
+    ASSERT_TRUE(run.x().movePointer(window, 10, 10));
+    ASSERT_TRUE(run.x().pressKey("a", true));
+    ASSERT_TRUE(run.waitForOutput("state pointer\n")) << run.out();
+    run.x().pressKey("a", false);
+    ASSERT_TRUE(run.x().movePointer(window, 100, 50));
     const ChildResult result = run.wait();
     ASSERT_TRUE(quvtest::exitedWith(0, result));
-    EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
-    ASSERT_EQ(2u, plain.size()) << result.out << result.err;
-    ASSERT_EQ(2u, culled.size()) << result.out << result.err;
-    ASSERT_EQ(2u, watched.size()) << result.out << result.err;
-    EXPECT_TRUE(boxInTheCorner(plain));
-    EXPECT_TRUE(quvtest::nearColour(culled[0], kClear));
-    EXPECT_TRUE(quvtest::nearColour(culled[1], kClear));
-    EXPECT_TRUE(boxInTheCorner(watched));
-    EXPECT_NE(std::string::npos, result.out.find("67/5 QuvScene\n")) << result.out;
-    EXPECT_TRUE(quvtest::inOrder(result.out, {"state plain\n", "state auto-cull\n", "state watched\n", "state done\n"}));
+    const std::string& out = result.out;
+    EXPECT_EQ(std::string::npos, out.find("FAILED")) << out;
+    EXPECT_TRUE(quvtest::inOrder(out, {"67/5 QuvScene\n", "state keys\n", "68/1 True\n", "state pointer\n",
+                                       "70/1 100 189\n", "state done\n"}))
+        << out;
+
+    // The render node's viewport is (0, 0, 64, 64) from the bottom left:
+    // (32, 32) shows the box at its centre, (4, 4) the window beside it.
+    struct Shot
+    {
+        const char* file;
+        RGB centre;
+        RGB corner;
+    };
+    for (const Shot& shot : {Shot{"plain.bmp", kRed, kClear}, Shot{"culled.bmp", kClear, kClear},
+                             Shot{"watched.bmp", kRed, kClear}})
+    {
+        SCOPED_TRACE(shot.file);
+        osg::ref_ptr<osg::Image> image = osgDB::readImageFile(run.path(shot.file));
+        ASSERT_TRUE(image.valid());
+        EXPECT_EQ(320, image->s());
+        EXPECT_EQ(240, image->t());
+        EXPECT_TRUE(quvtest::nearColour(pixelOf(*image, 32, 32), shot.centre));
+        EXPECT_TRUE(quvtest::nearColour(pixelOf(*image, 4, 4), shot.corner));
+    }
 }
 
 } // namespace

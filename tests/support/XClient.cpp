@@ -119,20 +119,28 @@ bool XClient::movePointer(unsigned long window, int x, int y)
     return true;
 }
 
-bool XClient::typeKey(const std::string& keysymName)
+KeyCode XClient::keyOf(const std::string& keysymName)
 {
     if (!_display)
-        return false;
+        return 0;
     KeySym symbol = XStringToKeysym(keysymName.c_str());
     if (symbol == NoSymbol)
-        return false;
+        return 0;
     KeyCode code = XKeysymToKeycode(_display, symbol);
-    if (code == 0)
-        code = mapSpareKey(symbol);
+    return code != 0 ? code : mapSpareKey(symbol);
+}
+
+bool XClient::typeKey(const std::string& keysymName)
+{
+    return pressKey(keysymName, true) && pressKey(keysymName, false);
+}
+
+bool XClient::pressKey(const std::string& keysymName, bool down)
+{
+    const KeyCode code = keyOf(keysymName);
     if (code == 0)
         return false;
-    XTestFakeKeyEvent(_display, code, True, CurrentTime);
-    XTestFakeKeyEvent(_display, code, False, CurrentTime);
+    XTestFakeKeyEvent(_display, code, down ? True : False, CurrentTime);
     XSync(_display, False);
     return true;
 }

@@ -56,10 +56,14 @@ public:
     // (a mapping undone right after the key, as xdotool does, races the
     // client's lookup). False when the name is unknown or no key is free.
     bool typeKey(const std::string& keysymName);
+    // Presses (down) or releases the key of the keysym name, mapped as typeKey maps it.
+    bool pressKey(const std::string& keysymName, bool down);
 
 private:
     // Maps the keysym onto the highest keycode without keysyms; 0 when none.
     unsigned char mapSpareKey(unsigned long symbol);
+    // The key of the keysym name, mapped onto a spare key when none gives it; 0 when none can.
+    unsigned char keyOf(const std::string& keysymName);
 
     _XDisplay* _display = nullptr;
 };
