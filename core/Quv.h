@@ -30,6 +30,10 @@ struct QuvIntersectInfo;
 struct QuvStencilFunc;
 struct QUV_AUDIO_FILTER_PARAMS;
 
+namespace osg {
+class Image;
+} // namespace osg
+
 namespace quv {
 class Event;
 class EventHandler;
@@ -936,6 +940,98 @@ public:
 
     // The texture of the id: kind 0 from the texture table; null otherwise.
     QuvTexture* Tex_Get(int id, int kind);
+    // Loads the file (flags 0x08 copy, 0x10 share a loaded texture of the
+    // same kind and name; 0x20 in the background); the id, -1 when loading fails.
+    int AddTexture(const char* file, int kind, int flags);
+    // Registers the texture (not null); its id.
+    int AddTexture(QuvTexture* texture);
+    // AddTexture from bytes, without the cache; -1 when reading fails.
+    int AddTextureFromBuffer(const char* name, int kind, const char* buffer, unsigned size, int flags);
+    // A texture without image for render nodes; its id (a bad format is only logged).
+    int AddRenderTexture(int kind, int format, int width, int height, int depth);
+    // A texture of zeroed images; -1 when it cannot be made.
+    int AddBlankTexture(int kind, int format, int width, int height, int depth);
+    // A registered copy of a kind 0 texture; -1 otherwise.
+    int Tex_Copy(int id, int kind);
+    void Tex_Unapply(int id, int kind, int unit);
+    // Kind 0 only; 0x20 loads in the background (true). False for another kind or a free id.
+    bool Tex_LoadFile(int id, const char* file, int face, int kind, int flags);
+    bool Tex_LoadBuffer(int id, const char* name, const char* buffer, unsigned size, int face, int kind, int flags);
+    // The texture table only; false for a free id or refused data.
+    bool Tex_SetImageData(int id, int format, int width, int height, int depth, const char* data, int size, int face);
+    bool Tex_Save(int id, int kind, const char* file, int face);
+    bool Tex_SaveToBuffer(int id, int kind, const char* name, std::ostream& stream, int face, int type);
+    // The face's image (borrowed); null when there is none.
+    osg::Image* Tex_GetImage(int id, int kind, int face);
+    // The face's bytes (borrowed) and their count; null with size 0 when there is no image.
+    const void* Tex_GetImageData(int id, int kind, int face, unsigned& size);
+    void Tex_SetPixelFormat(int id, int kind, int format);
+    int Tex_GetPixelFormat(int id, int kind);       // -1 for a free id
+    int Tex_GetPixelSize(int id, int kind);         // 0
+    int Tex_GetType(int id, int kind);              // 0
+    void Tex_GetSize(int id, int kind, int* out);   // zeros first
+    const char* Tex_GetFilename(int id, int kind);  // null
+    void Tex_SetFilter(int id, int which, int mode, int kind);
+    int Tex_GetFilter(int id, int kind, int which); // 0
+    void Tex_SetWrap(int id, int axis, int mode, int kind);
+    int Tex_GetWrap(int id, int kind, int axis);    // 0
+    void Tex_SetBorderColor(int id, int kind, float r, float g, float b, float a);
+    void Tex_GetBorderColor(int id, int kind, float* out); // (0, 0, 0, 1) first
+    void Tex_SetBorderRect(int id, int kind, float a, float b, float c, float d);
+    void Tex_GetBorderRect(int id, int kind, float* out);  // zeros first
+    void Tex_SetCompression(int id, int mode, int kind);
+    int Tex_GetCompression(int id, int kind);       // 0
+    void Tex_SetAnisotropy(int id, float value, int kind);
+    float Tex_GetAnisotropy(int id, int kind);      // 1.0
+    void Tex_SetAutoScale(int id, int kind, bool on, const float* matrix);
+    bool Tex_GetAutoScale(int id, int kind);        // false
+    void Tex_SetMode(int id, int kind, int mode, int value);
+    int Tex_GetMode(int id, int kind, int mode);    // 0
+    void Tex_Hint(int id, int kind, int flags);
+    int Tex_GetAsyncStatus(int id, int kind);       // 0
+
+    // ---- Shaders and uniforms (effects/textures/QuvShaderFacade.cpp) ---------
+
+    // A new shader (flags 1 tangent, 2 binormal bindings); its id.
+    int AddShader(int flags);
+    // From the data path; false for a free id or a missing file.
+    bool Shader_LoadVertexFile(int id, const char* file);
+    bool Shader_LoadFragmentFile(int id, const char* file);
+    bool Shader_LoadGeometryFile(int id, const char* file);
+    // True; false for a free id.
+    bool Shader_LoadVertexCode(int id, const char* code);
+    bool Shader_LoadFragmentCode(int id, const char* code);
+    bool Shader_LoadGeometryCode(int id, const char* code);
+    // Both ids must be valid.
+    void Shader_AddUniform(int id, int uniformId);
+    void Shader_RemoveUniform(int id, int uniformId);
+    // A negative index removes the binding.
+    void Shader_SetAttribute(int id, const char* name, int index);
+    // Takes the shader off every state set holding it.
+    void Shader_Unapply(int id);
+    // A new uniform of the type code with count elements; its id.
+    int AddUniform(const char* name, int type, int count);
+    void Uniform_Unapply(int id);
+    void Uniform_SetName(int id, const char* name);
+    const char* Uniform_GetName(int id);   // null for a free id
+    int Uniform_GetDataType(int id);       // -1
+    int Uniform_GetArraySize(int id);      // 0
+    void Uniform_SetValue(int id, int index, bool* values);
+    void Uniform_SetValue(int id, int index, int* values);
+    void Uniform_SetValue(int id, int index, float* values);
+    // The element's component count; 0 (out untouched) for a free id, another family or index.
+    int Uniform_GetValue(int id, int index, bool* out);
+    int Uniform_GetValue(int id, int index, int* out);
+    int Uniform_GetValue(int id, int index, float* out);
+
+    // ---- Assembly programs (effects/textures/QuvProgramFacade.cpp) ------------
+
+    // Reads the program file from the data path; its id, -1 when it cannot be read.
+    int AddVertexProgram(const char* file);
+    int AddFragmentProgram(const char* file);
+    // Local parameter index of the program becomes (x, y, z, w).
+    void VP_SetParam(int id, int index, float x, float y, float z, float w);
+    void FP_SetParam(int id, int index, float x, float y, float z, float w);
 
     // ---- Physics (events/physics/QuvPhysicsFacade.cpp) ------------------------
     // One engine for all contexts, loaded by the first member that needs it.

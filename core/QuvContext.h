@@ -34,6 +34,9 @@ class QuvViewHandler;
 class QuvViewManager;
 class QuvPlugin;
 class QuvImageGen;
+class QuvTexture;
+class QuvShader;
+class QuvUniform;
 class QuvSoundMixer;
 
 class QuvContext : public quv::Object
@@ -54,7 +57,7 @@ public:
     QuvIDTable<QuvScene> scenes;            // 4
     QuvIDTable<QuvView> views;              // 2
     QuvIDTable<QuvWindow> windows;          // 3
-    QuvIDTable<quv::Object> textures;       // 15
+    QuvIDTable<QuvTexture> textures;        // 15, image generators included
     QuvIDTable<QuvPlugin> sensors;          // 19
     QuvIDTable<quv::Object> modifiers;      // 21
     QuvIDTable<quv::Object> customPlugins;  // 23
@@ -68,8 +71,8 @@ public:
     QuvIDTable<QuvControlPoint> controlPoints; // 7
     QuvRefIDTable<osg::FragmentProgram> fragmentPrograms; // ARB assembly programs
     QuvRefIDTable<osg::VertexProgram> vertexPrograms;
-    QuvIDTable<quv::Object> shaders;        // 8
-    QuvIDTable<quv::Object> uniforms;       // 9
+    QuvIDTable<QuvShader> shaders;          // 8
+    QuvIDTable<QuvUniform> uniforms;        // 9
     QuvIDTable<quv::Object> effects;        // 25
     QuvIDTable<quv::Object> effectComposers; // 26
     QuvIDTable<QuvLink> links;              // 12

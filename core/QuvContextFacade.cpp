@@ -5,6 +5,7 @@
 #include "events/QuvEventManager.h"
 #include "events/QuvMailbox.h"
 #include "events/QuvNetwork.h"
+#include "effects/textures/QuvTexture.h"
 #include "events/QuvEventTarget.h"
 #include "events/links/QuvLinkTable.h"
 #include "gui/QuvDefaultMouseNavigator.h"
@@ -40,7 +41,7 @@ QuvEventTarget* findEventTarget(int id, int type)
     switch (type)
     {
     case 1: return context.nodes.get(id);
-    case 15: return dynamic_cast<QuvEventTarget*>(context.textures.get(id));
+    case 15: return context.textures.get(id);
     default: return nullptr;
     }
 }

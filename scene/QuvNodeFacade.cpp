@@ -36,8 +36,8 @@ QuvContext& context() { return QuvEngineState::get().context(); }
 
 // The object of the kind under the id of a table of plain engine objects; null
 // when the id is free or names another kind.
-template <class T>
-T* tableObject(QuvIDTable<quv::Object>& table, int id)
+template <class T, class Table>
+T* tableObject(Table& table, int id)
 {
     return dynamic_cast<T*>(table.get(id));
 }

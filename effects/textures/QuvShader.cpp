@@ -2,7 +2,13 @@
 
 #include "core/QuvGlobalState.h"
 
+#include <osg/Notify>
 #include <osg/StateSet>
+#include <osgDB/FileUtils>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -76,4 +82,79 @@ void QuvShader::unapply(osg::StateSet* stateSet)
     stateSet->removeAttribute(_program.get());
     for (const auto& uniform : _uniforms)
         stateSet->removeUniform(uniform->getUniform());
+}
+
+void QuvShader::removeUniform(QuvUniform* uniform) { _uniforms.erase(uniform); }
+
+void QuvShader::setAttribute(const char* name, int index)
+{
+    const std::string attribute = name ? name : "";
+    if (index >= 0)
+        _program->addBindAttribLocation(attribute, static_cast<GLuint>(index));
+    else
+        _program->removeBindAttribLocation(attribute);
+}
+
+bool QuvShader::setCode(osg::ref_ptr<osg::Shader>& stage, osg::Shader::Type type, const char* code)
+{
+    if (!stage)
+    {
+        stage = new osg::Shader(type);
+        _program->addShader(stage.get());
+    }
+    stage->setShaderSource(code ? code : "");
+    return true;
+}
+
+bool QuvShader::setVertexCode(const char* code) { return setCode(_vertex, osg::Shader::VERTEX, code); }
+bool QuvShader::setFragmentCode(const char* code) { return setCode(_fragment, osg::Shader::FRAGMENT, code); }
+bool QuvShader::setGeometryCode(const char* code) { return setCode(_geometry, osg::Shader::GEOMETRY, code); }
+
+bool QuvShader::loadFile(const char* file, const char* stageName, osg::ref_ptr<osg::Shader>& stage,
+                         osg::Shader::Type type)
+{
+    const std::string name = file ? file : "";
+    const std::string found = osgDB::findDataFile(name);
+    if (found.empty())
+    {
+        osg::notify(osg::FATAL) << "** ERROR: Could not find " << stageName << " shader: " << name << std::endl;
+        return false;
+    }
+    std::string code;
+    if (!readTextFile(found.c_str(), code))
+    {
+        osg::notify(osg::FATAL) << "** ERROR: Failed to open " << stageName << " shader: " << name << std::endl;
+        return false;
+    }
+    setCode(stage, type, code.c_str());
+    QuvGlobalState::get().addCapturedResource(found);
+    return true;
+}
+
+bool QuvShader::loadVertexFile(const char* file) { return loadFile(file, "vertex", _vertex, osg::Shader::VERTEX); }
+
+bool QuvShader::loadFragmentFile(const char* file)
+{
+    return loadFile(file, "fragment", _fragment, osg::Shader::FRAGMENT);
+}
+
+bool QuvShader::loadGeometryFile(const char* file)
+{
+    return loadFile(file, "geometry", _geometry, osg::Shader::GEOMETRY);
+}
+
+void QuvShader::unapplyAll()
+{
+    const osg::StateAttribute::ParentList holders = _program->getParents();
+    for (osg::StateSet* stateSet : holders)
+        unapply(stateSet);
+}
+
+bool readTextFile(const char* path, std::string& text)
+{
+    std::ifstream in(path ? path : "", std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <osg/Image>
 #include <osg/Texture>
+#include <osg/ValueObject>
 
 namespace {
 
@@ -73,4 +74,30 @@ void setTextureResizeNonPowerOfTwoHint(osg::Texture* texture, bool on)
     texture->setResizeNonPowerOfTwoHint(on);
     if (hasImage(*texture))
         texture->dirtyTextureObject();
+}
+
+namespace {
+const char* const kBorderRectName = "quv_texture_border_rect";
+const char* const kBufferViewsName = "quv_buffer_views";
+} // namespace
+
+void getTextureBorderRect(const osg::Texture* texture, float out[4])
+{
+    osg::Vec4f rect(0.5f, 0.5f, 0.5f, 0.5f);
+    if (texture)
+        texture->getUserValue(kBorderRectName, rect);
+    for (int i = 0; i < 4; ++i)
+        out[i] = rect[i];
+}
+
+void setTextureBorderRect(osg::Texture* texture, const float rect[4])
+{
+    if (texture)
+        texture->setUserValue(kBorderRectName, osg::Vec4f(rect[0], rect[1], rect[2], rect[3]));
+}
+
+bool imageHasBufferViews(const osg::Image* image)
+{
+    int views = 0;
+    return image && image->getUserValue(kBufferViewsName, views) && views > 0;
 }

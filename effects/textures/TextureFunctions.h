@@ -4,6 +4,7 @@
 // need the texture object rebuilt when they change while an image is present.
 
 namespace osg {
+class Image;
 class Texture;
 } // namespace osg
 
@@ -24,3 +25,13 @@ void setTextureUnRefImageDataAfterApply(osg::Texture* texture, bool on);
 // Stores the hint; a change while an image is present dirties the texture
 // object. Nothing for null.
 void setTextureResizeNonPowerOfTwoHint(osg::Texture* texture, bool on);
+
+// The user value "quv_texture_border_rect" of the texture object: the border
+// rectangle of texture quads, (0.5, 0.5, 0.5, 0.5) when absent. Null reads the default.
+void getTextureBorderRect(const osg::Texture* texture, float out[4]);
+// Stores the rectangle as that user value, replacing an earlier one.
+void setTextureBorderRect(osg::Texture* texture, const float rect[4]);
+
+// True while buffer views of scripts look at the image's bytes (its user
+// value "quv_buffer_views" above 0): they must be neither written nor freed.
+bool imageHasBufferViews(const osg::Image* image);

@@ -8,6 +8,7 @@
 #include "anim/paths/QuvAnimationPath.h"
 #include "core/MatrixUtils.h"
 #include "core/QuvEngineState.h"
+#include "effects/textures/QuvUniform.h"
 #include "events/links/MouseLinkable.h"
 #include "events/links/NullLinkable.h"
 #include "events/links/QuvBlendLinkable.h"
@@ -95,7 +96,7 @@ quv::Linkable* Quv::Linkable_Get(int id, int type)
     {
     case 0: return c.nodes.get(id);
     case 1: return linkableIn(c.views, id);
-    // Stand-in: extension-sensor and uniform tables stay empty until their subsystems land.
+    // Stand-in: the extension-sensor table stays empty until its subsystem lands.
     case 2: return linkableIn(c.sensors, id);
     case 3: return linkableIn(c.extensionSensors, id);
     case 4: return linkableIn(c.paths, id);

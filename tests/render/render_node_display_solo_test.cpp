@@ -337,7 +337,7 @@ TEST_F(RenderNodeTest, TextureChangesReachOnlyTheNodesSharingTheTexture)
     EXPECT_EQ(sentinelCache(), renderNode(other)->getCamera()->getRenderingCache());
 
     // A resize refreshes automatic viewports over size-inheriting textures only.
-    engineTexture(otherTexture)->SetInheritSize(true);
+    engineTexture(otherTexture)->SetSize(0, 0, 0); // a zero size inherits the render node's
     renderNode(other)->SetViewport(-1, -1, -1, -1);
     for (int id : {node, other})
         renderNode(id)->getCamera()->setRenderingCache(sentinelCache());

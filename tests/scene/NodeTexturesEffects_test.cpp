@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ osg::Texture2D* texture2D(GLenum pixelFormat = GL_RGB)
 {
     osg::ref_ptr<osg::Image> image = new osg::Image;
     image->allocateImage(1, 1, 1, pixelFormat, GL_UNSIGNED_BYTE);
+    // Zeros: with an alpha channel the texel is translucent.
+    std::memset(image->data(), 0, image->getTotalSizeInBytes());
     auto* texture = new osg::Texture2D(image.get());
     return texture;
 }

@@ -1,0 +1,37 @@
+#include "effects/textures/TextureImageLimits.h"
+
+#include "core/QuvEngineState.h"
+#include "core/QuvOptions.h"
+
+#include <climits>
+
+namespace {
+
+// The driver's limit from the options; 0 while unknown.
+int driverLimit(const char* name)
+{
+    const QuvOptions* options = QuvEngineState::get().options.get();
+    return options ? options->getInt(name, 0) : 0;
+}
+
+bool within(int value, int limit) { return limit <= 0 || value <= limit; }
+
+} // namespace
+
+std::uint64_t imageByteCount(int width, int bytesPerPixel, int height, int depth)
+{
+    return std::uint64_t(width) * std::uint64_t(bytesPerPixel) * std::uint64_t(height) * std::uint64_t(depth);
+}
+
+bool imageSizeWithinLimits(int kind, int width, int height, int depth, int bytesPerPixel, int images)
+{
+    if (imageByteCount(width, bytesPerPixel, height, depth) * std::uint64_t(images) > std::uint64_t(INT_MAX))
+        return false;
+    const char* option = "gl.max_texture_size";
+    if (kind == 2)
+        option = "gl.max_3d_texture_size";
+    else if (kind == 3)
+        option = "gl.max_cube_map_texture_size";
+    const int limit = driverLimit(option);
+    return within(width, limit) && within(height, limit) && (kind != 2 || within(depth, limit));
+}
