@@ -13,6 +13,15 @@
 
 // --- FaceRenderer ---
 
+namespace {
+
+// The corners of the whole triangles among `corners`: a file may list a count
+// that is no multiple of three, and the scene graph's triangle walks read
+// three corners at a time, past the end of the array otherwise.
+GLsizei wholeTriangles(std::size_t corners) { return static_cast<GLsizei>(corners - corners % 3); }
+
+} // namespace
+
 FaceRenderer::FaceRenderer() : _output(new osg::Vec3Array), _working(new osg::Vec3Array) {}
 
 FaceRenderer::FaceRenderer(FaceGeom* geometry, QuvFaceObject* face)
@@ -27,7 +36,7 @@ FaceRenderer::FaceRenderer(FaceGeom* geometry, QuvFaceObject* face)
     buildTexCoords();
     _output->resize(_geometry->vertexIndices.size());
     setVertexArray(_output.get());
-    addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_geometry->vertexIndices.size())));
+    addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, wholeTriangles(_geometry->vertexIndices.size())));
     _working = new osg::Vec3Array(*_geometry->vertices);
 }
 
@@ -89,7 +98,7 @@ void FaceRenderer::buildNormals()
         corners->push_back(index < vertices.size() ? vertices[index] : osg::Vec3());
     osg::ref_ptr<osg::Geometry> soup = new osg::Geometry;
     soup->setVertexArray(corners.get());
-    soup->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners->size())));
+    soup->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, wholeTriangles(corners->size())));
     if (!corners->empty())
         osgUtil::SmoothingVisitor::smooth(*soup, osg::PI);
     osg::Array* normals = soup->getNormalArray();
