@@ -161,6 +161,13 @@ PyObject* Cmd_Node_SetTextureGen(const QuvCommandRecord& r)
 
 PyObject* Cmd_Node_SetState(const QuvCommandRecord& r)
 {
+    // Selectors 4 and 6 only keep values for later selectors: they need no engine.
+    if (r.param2 == 4)
+        SeparateAlphaFactors() = {toInt(r.x), toInt(r.y)};
+    else if (r.param2 == 6)
+        BlendColour() = {r.x, r.y, r.z, r.q};
+    if (r.param2 == 4 || r.param2 == 6)
+        return none();
     Quv& engine = quv();
     switch (r.param2)
     {
@@ -171,9 +178,7 @@ PyObject* Cmd_Node_SetState(const QuvCommandRecord& r)
         break;
     case 2: engine.Node_SetCullFace(r.param1, toInt(r.x), r.message, toInt(r.y)); break;
     case 3: engine.Node_SetAlphaFunc(r.param1, toInt(r.x), r.y, r.message, toInt(r.z)); break;
-    case 4: SeparateAlphaFactors() = {toInt(r.x), toInt(r.y)}; break;
     case 5: engine.Node_SetDepthRange(r.param1, r.x, r.y, r.message, toInt(r.z)); break;
-    case 6: BlendColour() = {r.x, r.y, r.z, r.q}; break;
     case 7:
     {
         const std::array<float, 4>& colour = BlendColour();

@@ -28,10 +28,10 @@ using Lines = std::vector<std::string>;
 osg::ref_ptr<QuvTexture> make(int kind) { return new QuvTexture(kind); }
 
 // An image of one byte value throughout (named for the messages).
-osg::Image* filledImage(int width, int height, int depth, unsigned char value, GLenum format = GL_RGB,
-                        GLenum type = GL_UNSIGNED_BYTE, const std::string& name = "slice.png")
+osg::ref_ptr<osg::Image> filledImage(int width, int height, int depth, unsigned char value, GLenum format = GL_RGB,
+                                         GLenum type = GL_UNSIGNED_BYTE, const std::string& name = "slice.png")
 {
-    auto* image = new osg::Image;
+    osg::ref_ptr<osg::Image> image = new osg::Image;
     image->allocateImage(width, height, depth, format, type);
     std::memset(image->data(), value, image->getTotalSizeInBytes());
     image->setFileName(name);
