@@ -1,7 +1,9 @@
-// Physics and collision commands: forces, torques and velocities of nodes,
-// the box shape and the position, rotation and material of their collision
-// shapes, and the queries of the physics engine. param1 is the node id (the
-// query of 280); without a physics engine the members do nothing.
+// Physics and collision commands: collision shapes of nodes, forces, torques
+// and velocities, the position, rotation and material of shapes, gravity,
+// joints and the queries of the physics engine. param1 is the node id (the
+// joint id of 355 and 357, the query of 280); without a physics engine the
+// members do nothing and give their failure values. Every array a member
+// fills starts zeroed, so a bad id reads as zeros.
 
 #include "bridge/PythonApi.h"
 
@@ -75,6 +77,120 @@ PyObject* Cmd_Node_CollideBox(const QuvCommandRecord& r)
     return PyLong_FromLong(quv().Node_CollideBox(r.param1, r.x, r.y, r.z, r.message));
 }
 
+PyObject* Cmd_Node_CollideSphere(const QuvCommandRecord& r)
+{
+    return PyLong_FromLong(quv().Node_CollideSphere(r.param1, r.x, r.message));
+}
+
+PyObject* Cmd_Node_CollideCapsule(const QuvCommandRecord& r)
+{
+    return PyLong_FromLong(quv().Node_CollideCapsule(r.param1, r.x, r.y, r.message));
+}
+
+PyObject* Cmd_Node_CollidePlane(const QuvCommandRecord& r)
+{
+    return PyLong_FromLong(quv().Node_CollidePlane(r.param1, r.x, r.y, r.z, r.q));
+}
+
+PyObject* Cmd_Node_CollideMesh(const QuvCommandRecord& r)
+{
+    return PyLong_FromLong(quv().Node_CollideMesh(r.param1, r.param2, r.message));
+}
+
+PyObject* Cmd_Node_CollideNone(const QuvCommandRecord& r)
+{
+    quv().Node_CollideNone(r.param1);
+    return none();
+}
+
+PyObject* Cmd_Node_CollideCopy(const QuvCommandRecord& r)
+{
+    std::list<int> shapes;
+    quv().Node_CollideCopy(r.param1, r.param2, shapes);
+    return IdList(shapes);
+}
+
+PyObject* Cmd_Node_CollideFile(const QuvCommandRecord& r)
+{
+    quv().Node_CollideFile(r.param1, r.message);
+    return none();
+}
+
+// A fresh record per call, so a call that fills nothing gives no earlier hit.
+PyObject* Cmd_Node_Colliding(const QuvCommandRecord& r)
+{
+    std::list<QuvIntersectInfo> hit(1);
+    const bool colliding = quv().Node_Colliding(r.param1, r.param2, hit.front());
+    if (toBool(r.x))
+        return IntersectResults(hit, true);
+    return PyLong_FromLong(colliding ? 1 : 0);
+}
+
+PyObject* Cmd_Physics_SetGravity(const QuvCommandRecord& r)
+{
+    quv().Physics_SetGravity(r.x, r.y, r.z);
+    return none();
+}
+
+// param2 selects; param1 is the joint.
+PyObject* Cmd_PhysicsJoint_Set(const QuvCommandRecord& r)
+{
+    Quv& core = quv();
+    const int joint = r.param1;
+    switch (r.param2)
+    {
+    case 0: core.PhysicsJoint_SetEnabled(joint, toBool(r.x)); break;
+    case 1: core.PhysicsJoint_Remove(joint); break;
+    case 2: core.PhysicsJoint_SetPosition(joint, r.x, r.y, r.z, toBool(r.q)); break;
+    case 3: core.PhysicsJoint_SetCollide(joint, toBool(r.x)); break;
+    case 4: core.PhysicsJoint_SetAxis(joint, toInt(r.q), r.x, r.y, r.z); break;
+    case 5: core.PhysicsJoint_SetAxisLimit(joint, toInt(r.x), r.y, r.z); break;
+    case 6: core.PhysicsJoint_Reset(joint); break;
+    case 7: core.PhysicsJoint_SetBreakMode(joint, toInt(r.x), r.y, r.z, toBool(r.q)); break;
+    case 8: core.PhysicsJoint_SetAxisParam(joint, toInt(r.x), toInt(r.y), r.z); break;
+    default: break;
+    }
+    return none();
+}
+
+// param2 selects; param1 is the joint.
+PyObject* Cmd_PhysicsJoint_Get(const QuvCommandRecord& r)
+{
+    Quv& core = quv();
+    const int joint = r.param1;
+    switch (r.param2)
+    {
+    case 0: return BoolObject(core.PhysicsJoint_GetEnabled(joint));
+    case 1:
+    {
+        float position[3] = {0.0f, 0.0f, 0.0f};
+        core.PhysicsJoint_GetPosition(joint, position);
+        return FloatList(position, 3);
+    }
+    case 2: return BoolObject(core.PhysicsJoint_GetCollide(joint));
+    case 3:
+    {
+        float axis[3] = {0.0f, 0.0f, 0.0f};
+        core.PhysicsJoint_GetAxis(joint, toInt(r.x), axis);
+        return FloatList(axis, 3);
+    }
+    case 4:
+    {
+        float limits[2] = {0.0f, 0.0f};
+        core.PhysicsJoint_GetAxisLimit(joint, toInt(r.x), limits[0], limits[1]);
+        return FloatList(limits, 2);
+    }
+    case 5: return PyLong_FromLong(core.PhysicsJoint_GetBreakMode(joint));
+    case 6: return PyFloat_FromDouble(core.PhysicsJoint_GetBreakThresh(joint));
+    case 7: return PyFloat_FromDouble(core.PhysicsJoint_GetAccumThresh(joint));
+    case 8: return PyFloat_FromDouble(core.PhysicsJoint_GetAccumDamage(joint));
+    case 9: return PyFloat_FromDouble(core.PhysicsJoint_GetAxisParam(joint, toInt(r.x), toInt(r.y)));
+    case 10: return PyLong_FromLong(core.PhysicsJoint_GetNode1(joint));
+    case 11: return PyLong_FromLong(core.PhysicsJoint_GetNode2(joint));
+    default: return none();
+    }
+}
+
 // The line of 1 runs from the extra vector (command 130) to x, y, z.
 PyObject* Cmd_Physics_Get(const QuvCommandRecord& r)
 {
@@ -82,7 +198,7 @@ PyObject* Cmd_Physics_Get(const QuvCommandRecord& r)
     {
     case 0:
     {
-        float gravity[3];
+        float gravity[3] = {0.0f, 0.0f, 0.0f};
         quv().Physics_GetGravity(gravity);
         return FloatList(gravity, 3);
     }
@@ -115,16 +231,27 @@ PyObject* Cmd_Physics_Get(const QuvCommandRecord& r)
 void RegisterPhysicsCommands()
 {
     static const std::pair<int, CommandHandler> handlers[] = {
+        {140, &Cmd_Node_CollideCopy},
+        {141, &Cmd_Node_CollideFile},
+        {215, &Cmd_Node_CollidePlane},
+        {216, &Cmd_Node_CollideCapsule},
+        {219, &Cmd_Node_CollideNone},
         {220, &Cmd_Node_Apply<&Quv::Node_ApplyForce>},
         {222, &Cmd_Node_Apply<&Quv::Node_ApplyTorque>},
         {223, &Cmd_Node_SetVelocityOf<&Quv::Node_SetAngularVelocity>},
         {236, &Cmd_Node_ApplyForceAtPosition},
         {237, &Cmd_Node_SetShapePosition},
         {238, &Cmd_Node_SetShapeRotation},
+        {240, &Cmd_Physics_SetGravity},
         {270, &Cmd_Node_CollideBox},
+        {271, &Cmd_Node_CollideSphere},
+        {272, &Cmd_Node_CollideMesh},
+        {273, &Cmd_Node_Colliding},
         {280, &Cmd_Physics_Get},
         {288, &Cmd_Node_SetShapeMaterial},
         {320, &Cmd_Node_SetVelocityOf<&Quv::Node_SetVelocity>},
+        {355, &Cmd_PhysicsJoint_Set},
+        {357, &Cmd_PhysicsJoint_Get},
     };
     for (const auto& entry : handlers)
         SetCommandHandler(entry.first, entry.second);

@@ -204,6 +204,29 @@ TEST(ObjectCommandsScript, PluginCommandsReachThePluginsAndPhysicsCommandsNeedAn
                                   "CommandImageGen command=9 text=again\n"}));
 }
 
+TEST(ObjectCommandsScript, ShapeGravityContactAndJointCommandsReachTheTestPhysicsEngine)
+{
+    quvtest::TempDir home;
+    quvtest::makeScriptInstallation(home, {"libtest_physics.so"});
+    ScriptRun run("physics_rows.py", ScriptRun::testFile("bridge/physics_rows.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    run.config("quv.physics.engine = test_physics.dll\n").arguments({ScriptRun::buildFile("samples/box.osgt")});
+    run.env("QUV_HOME", home.path() + "/").env("QUV_TEST_PLUGIN_LOG", home.path() + "/physics.log");
+    ChildResult result = run.run();
+    EXPECT_TRUE(quvtest::exitedWith(0, result));
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"copy of A [0, 1]\n", "gravity [1.0, -2.5, 3.0]\n",
+                                              "contact of A and C (False, -1)\n", "break mode 2\n",
+                                              "node of the removed joint -1\n"}))
+        << result.out << result.err;
+    EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
+    // 355 selector 2 with q 0 passes false; selector 6 resets and 1 removes the joint.
+    EXPECT_TRUE(quvtest::inOrder(fileText(home.path() + "/physics.log"),
+                                 {"createNode mode=2 source=-1 file=body.phys\n", "createJoint ",
+                                  "joint setPosition 0 flag=0\n", "joint setBreakMode 0 mode=2 remove=0\n",
+                                  "joint reset 0\n", "~joint 0\n"}))
+        << fileText(home.path() + "/physics.log");
+}
+
 TEST(ObjectCommandsScript, APluginDataBlockOfNegativeCountReadsAsAnEmptyList)
 {
     quvtest::TempDir home;

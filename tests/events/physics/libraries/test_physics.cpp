@@ -138,7 +138,11 @@ public:
     bool getEnabled() override { return enabled; }
     void setCollide(bool enable) override { collide = enable; }
     bool getCollide() override { return collide; }
-    void setPosition(float x, float y, float z, bool) override { position[0] = x, position[1] = y, position[2] = z; }
+    void setPosition(float x, float y, float z, bool flag) override
+    {
+        pluginLog("joint setPosition %d flag=%d", id, flag ? 1 : 0);
+        position[0] = x, position[1] = y, position[2] = z;
+    }
     void getPosition(float* out) override { std::copy_n(position, 3, out); }
     void setAxis(int, float x, float y, float z) override { axis[0] = x, axis[1] = y, axis[2] = z; }
     void getAxis(int, float* out) override { std::copy_n(axis, 3, out); }
