@@ -227,6 +227,18 @@ TEST(ObjectCommandsScript, ShapeGravityContactAndJointCommandsReachTheTestPhysic
         << fileText(home.path() + "/physics.log");
 }
 
+// The mapping table: every row through the recording facade of quvrun_rec.
+TEST(ObjectCommandsScript, EveryRowPassesItsFieldsToTheFacadeInOrderAndReturnsItsShape)
+{
+    ScriptRun run("cmd_objects.py", ScriptRun::testFile("bridge/cmd_objects.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    run.program(ScriptRun::buildFile("bin/quvrun_rec")).arguments({ScriptRun::buildFile("samples/box.osgt")});
+    ChildResult result = run.run();
+    EXPECT_TRUE(quvtest::exitedWith(0, result)) << result.err;
+    EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find(" failed 0\n")) << result.out << result.err;
+}
+
 TEST(ObjectCommandsScript, APluginDataBlockOfNegativeCountReadsAsAnEmptyList)
 {
     quvtest::TempDir home;
