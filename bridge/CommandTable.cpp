@@ -57,6 +57,12 @@ void BuildCommandTable()
     RegisterNetworkCommands();
     RegisterTextGeometryCommands();
     RegisterWindowCommands();
+    RegisterViewCommands();
+    RegisterSceneCommands();
+    RegisterContextCommands();
+    RegisterNodeQueryCommand();
+    RegisterViewQueryCommand();
+    RegisterGuiCommands();
     RegisterDisplayCommands();
     RegisterPluginCommands();
     RegisterRenderStateCommands();

@@ -48,6 +48,7 @@ class QuvNode;
 class QuvPrimitive;
 class QuvScene;
 class QuvTexture;
+class QuvTheme;
 class QuvView;
 class QuvWindow;
 class QuvTextureCombiner;
@@ -1875,6 +1876,81 @@ public:
     // Mode 0 normalised, 1 client pixels, 2 desktop pixels (y up), 4 the last
     // frame's raw motion; any other mode (0, 0).
     void Mouse_GetPos(float& x, float& y, int mode, bool fromSystem);
+
+    // ---- Widgets, canvases, radio groups and the theme (gui/QuvGUIFacade.cpp) ---
+    // Unknown ids: the Add* members return -1, getters 0, false, null or -1
+    // (a node id), and output arguments stay as they were.
+
+    int AddCheckbox(int parent, bool checked, int flags);
+    int AddToggleButton(int parent, int flags, const char* text, const char* secondText);
+    int AddButtonLabel(int parent, int flags, const char* text);
+    int AddSlider(int parent, int flags);
+    int AddRadioButton(int parent, const char* group, int flags);
+    int AddTextbox(int parent, int flags);
+    int AddProgressBar(int parent, int flags, const char* label);
+    int AddDropList(int parent, int flags);
+    int AddTabGroup(int parent, int flags);
+    int AddGUIGroup(int parent, int flags);
+    int AddGUICanvas(int parent, int flags);
+    void Checkbox_SetUncheckPic(int id, const char* imageFile);
+    void Checkbox_SetCheckPic(int id, const char* imageFile);
+    int Checkbox_GetState(int id);
+    void Checkbox_SetState(int id, bool checked);
+    void ProgressBar_SetProgress(int id, float progress);
+    float ProgressBar_GetProgress(int id);
+    void Slider_SetTickPos(int id, float position);
+    void Slider_SetTickSize(int id, float width, float height);
+    float Slider_GetTickPos(int id);
+    void Slider_SetTickPic(int id, const char* imageFile);
+    void Slider_SetBackgroundPic(int id, const char* imageFile);
+    void Slider_SetMargin(int id, float margin);
+    // Whether the user is dragging the slider's tick.
+    bool Slider_Dragging(int id);
+    void Textbox_SetCursorPos(int id, int position);
+    int Textbox_GetCursorPos(int id);
+    void DropList_InsertItem(int id, int index, const char* text);
+    void DropList_DeleteItem(int id, int index);
+    void DropList_SetSelection(int id, int index);
+    int DropList_GetSelection(int id);
+    int DropList_GetNumItems(int id);
+    // The item's text; null.
+    const char* DropList_GetItemText(int id, int index);
+    void GUI_SetEnabled(int id, int enabled);
+    int GUI_GetEnabled(int id);
+    void GUI_SetLength(int id, float length);
+    float GUI_GetLength(int id);
+    void GUI_SetFocus(int id, bool focus);
+    bool GUI_GetFocus(int id);
+    bool GUI_GetHover(int id);
+    void GUI_SetModal(int id, int modal);
+    // The focused widget's node id; -1 when none.
+    int GUI_GetFocusedNode();
+    // The modal widget's node id; -1 when none.
+    int GUI_GetModalNode();
+    // Gives the widget the theme, which it keeps a reference to.
+    void GUI_SetTheme(int id, const QuvTheme* theme);
+    void Canvas_SetRenderWorldOverlay(int id, int width, int height, float worldWidth, float worldHeight);
+    void Canvas_SetRenderWorld(int id, int width, int height, float worldWidth, float worldHeight);
+    void Canvas_SetRenderScreenOrtho(int id, int flags);
+    void Canvas_SetRenderScreenPerspective(int id, float distance, int flags);
+    void Canvas_SetMouseStyle(int id, int style, int flags);
+    int Canvas_GetMouseStyle(int id);
+    int Canvas_GetRenderMode(int id);
+    int Canvas_SendMouseButtonEvent(int id, int button, int state);
+    // Appends one record per hit at the canvas position; true when something was hit.
+    bool Canvas_Pick(int id, float x, float y, int eye, int flags, std::list<QuvIntersectInfo>& hits);
+    // The canvas position (2 floats into out) where the line crosses the canvas.
+    void Canvas_LineToCursor(int id, float x1, float y1, float z1, float x2, float y2, float z2, int mode,
+                             bool clamp, float* out);
+    void Radio_GetGroups(std::list<std::string>& names);
+    // The selected button's id in the group; -1 when none.
+    int Radio_GetSelected(const char* group);
+    void Radio_GetButtons(const char* group, std::list<int>& ids);
+    // Colour slot 0-16 of the current theme (4 floats into rgba).
+    void Theme_GetColor(int slot, float* rgba);
+    void Theme_SetColor(int slot, float r, float g, float b, float a);
+    // Applies the current theme to every widget again.
+    void Theme_UpdateObjects();
 
 protected:
     Quv();

@@ -24,9 +24,31 @@ void RegisterOtherCommands();
 // 327-329, 345 (NetworkCommands.cpp).
 void RegisterNetworkCommands();
 
-// Window, view and scene commands: 15, 66, 76, 127, 128, 177, 193, 214, 217,
-// 264, 279, 307 (WindowCommands.cpp).
+// Window commands: 13, 15, 31, 64-66, 71, 76, 127, 128, 172, 175, 177, 193,
+// 196, 211-214, 217, 264, 279, 294, 307, 311, 332, 363, 392 (WindowCommands.cpp).
 void RegisterWindowCommands();
+
+// View commands: 30, 78, 81, 122-126, 133, 135-139, 142, 147, 153, 157, 297,
+// 364 (ViewCommands.cpp).
+void RegisterViewCommands();
+
+// Scene commands: 29, 100, 195, 200, 201, 241, 331, 353, 365 (SceneCommands.cpp).
+void RegisterSceneCommands();
+
+// Resource-context, user-data and time-pause commands: 266, 293, 390, 391,
+// 402, 403 (ContextCommands.cpp).
+void RegisterContextCommands();
+
+// The node query, command 99 (NodeQueryCommand.cpp).
+void RegisterNodeQueryCommand();
+
+// The view and engine query, command 79 (ViewQueryCommand.cpp).
+void RegisterViewQueryCommand();
+
+// Widget, canvas, theme, splash and statistics commands: 106-119, 121, 151,
+// 152, 174, 242, 258, 259, 315, 316, 319, 324, 343, 344, 347, 348, 377, 379,
+// 399, 400 (GuiCommands.cpp).
+void RegisterGuiCommands();
 
 // Render node, display, key and mouse commands: 43, 44, 67-70, 72, 313, 333,
 // 334 (DisplayCommands.cpp).

@@ -79,9 +79,9 @@ PyObject* Cmd_RenderNode_Get(const QuvCommandRecord& r)
     }
     case 4:
     {
-        std::array<float, 16>& out = ResultBuffer();
-        engine.RenderNode_GetProjectionMatrix(id, out.data());
-        return FloatList(out.data(), 16);
+        float* out = FreshResultBuffer();
+        engine.RenderNode_GetProjectionMatrix(id, out);
+        return FloatList(out, 16);
     }
     case 5:
     {

@@ -12,5 +12,8 @@
 namespace QuvPython {
 
 PyObject* IntersectResults(const std::list<QuvIntersectInfo>& hits, bool firstOnly);
+// The nodes of a pick: with firstOnly the node object of the first record
+// (of id -1 when nothing was hit), else a list of one per record in order.
+PyObject* PickedNodes(const std::list<QuvIntersectInfo>& hits, bool firstOnly);
 
 } // namespace QuvPython

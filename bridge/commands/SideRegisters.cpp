@@ -78,6 +78,12 @@ std::array<float, 16>& PendingMatrix() { return t_pendingMatrix; }
 
 std::array<float, 16>& ResultBuffer() { return t_resultBuffer; }
 
+float* FreshResultBuffer()
+{
+    t_resultBuffer.fill(0.0f);
+    return t_resultBuffer.data();
+}
+
 std::array<float, 3>& ExtraVector() { return t_extraVector; }
 
 std::string& PendingText() { return t_pendingText; }

@@ -27,8 +27,11 @@ struct QueuedRecord
 // The 4x4 matrix filled row by row by commands 102 to 105 (row-major; zeros at start).
 std::array<float, 16>& PendingMatrix();
 // The 16 floats that getters fill before their handler turns the first n into
-// a list (zeros at start; never cleared between commands).
+// a list (zeros at start).
 std::array<float, 16>& ResultBuffer();
+// The result buffer zeroed: a getter takes it right before its member call,
+// so a member that writes nothing gives zeros, never an earlier query's values.
+float* FreshResultBuffer();
 // The point stored by command 130 (zeros at start).
 std::array<float, 3>& ExtraVector();
 // The second text stored by command 221 (empty at start).

@@ -29,6 +29,11 @@ def expect(label, value, ok):
         out('FAILED:', label)
 
 
+def near(values, wanted, tolerance=1e-5):
+    """Whether the list holds the wanted numbers, each within the tolerance."""
+    return len(values) == len(wanted) and all(abs(a - b) <= tolerance for a, b in zip(values, wanted))
+
+
 def stage(number):
     """Prints "stage N" and waits until the test, having read the window,
     leaves the file "ackN" in the working folder; False (with a FAILED line)
@@ -41,3 +46,13 @@ def stage(number):
             return False
         time.sleep(0.05)
     return True
+
+
+def after_frames(count):
+    """Returns once the render loop has drawn `count` more frames (at most
+    30 seconds). A script thread waits so before it changes windows, which
+    the main thread reads without the interpreter lock while the loop starts."""
+    start = send(79, -28)
+    until = time.time() + 30.0
+    while send(79, -28) < start + count and time.time() < until:
+        time.sleep(0.01)

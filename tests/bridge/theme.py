@@ -1,0 +1,60 @@
+"""The theme-change event of command 348 and the answers of the GUI
+commands before the GUI exists. Prints what it checks; a FAILED line on a
+wrong value. Ends the run when done."""
+
+import quv
+from script_checks import callback, expect, send
+
+send(146, 0)
+theme_event = send(329, 0, 0, 'THEME_CHANGE_EVENT')
+received = []
+
+
+def on_theme(*arguments):
+    received.append(arguments)
+
+
+callback(theme_event, on_theme)
+
+theme = object()
+quv.getTheme = lambda: theme
+send(348, -1)
+expect('handler called before 348 returned', len(received), received == [(theme,)])
+
+
+def broken():
+    raise RuntimeError('no theme here')
+
+
+quv.getTheme = broken
+send(348, -1)
+expect('no event without a theme', len(received), len(received) == 1)
+
+send(348, 3, 1, '', 0.1, 0.2, 0.3, 0.4)  # a colour of the bridge's own theme
+send(348, 3, 0, '', 0.1, 0.2, 0.3, 0.4)  # a colour of the engine's theme
+send(348, -2, 12345)
+colours = send(79, -32)
+expect('theme colours', colours, isinstance(colours, tuple) and len(colours) == 17 and
+       all(colour == [0.0, 0.0, 0.0, 0.0] for colour in colours))
+
+# No widgets yet: every Add answers -1, the selector commands None for
+# the values they do not list.
+expect('checkbox', send(106, 0, 1), send(106, 0, 1) == -1)
+send(221, 0, 0, 'second')
+expect('toggle button', send(113, 0, 0, 'first', 0.0), send(113, 0, 0, 'first', 0.0) == -1)
+expect('button label', send(113, 0, 0, 'first', float('nan')), send(113, 0, 0, 'first', float('nan')) == -1)
+expect('drop list', send(319, 0, 0, '', 0.0, 0.0, 0.0, 0.0), send(319, 0, 0, '', 0.0, 0.0, 0.0, 0.0) == -1)
+expect('319 other', send(319, 0, 0, '', 0.0, 0.0, 0.0, 2.0), send(319, 0, 0, '', 0.0, 0.0, 0.0, 2.0) is None)
+expect('377 other', send(377, 0, 0, '', 0.0, 0.0, 0.0, 2.0), send(377, 0, 0, '', 0.0, 0.0, 0.0, 2.0) is None)
+expect('slider position', send(117, 5), send(117, 5) == 0.0)
+expect('dragging', send(152, 5), send(152, 5) == 0)
+expect('canvas pick', send(400, 6, 5, '', 0.5, 0.5, 0.0, 1.0).id, send(400, 6, 5, '', 0.5, 0.5, 0.0, 1.0).id == -1)
+expect('canvas picks', send(400, 7, 5, '', 0.5, 0.5, 0.0, 0.0), send(400, 7, 5, '', 0.5, 0.5, 0.0, 0.0) == [])
+expect('400 other', send(400, 2, 5), send(400, 2, 5) is None)
+expect('radio groups', send(79, -48), send(79, -48) == [])
+expect('radio selection', send(79, -49, 0, 'g'), send(79, -49, 0, 'g') == -1)
+render = send(258, 2)
+expect('render statistics', render, isinstance(render, tuple) and len(render) == 11)
+expect('scene statistics', send(258, 1, 0), isinstance(send(258, 1, 0), tuple) and len(send(258, 1, 0)) == 7)
+expect('258 other', send(258, 3), send(258, 3) is None)
+send(63)
