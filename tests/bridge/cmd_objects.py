@@ -10,40 +10,10 @@ import threading
 
 import _quvcore
 import _quvrec
+from recorded_rows import failures, fl, rec, report, row
 from script_checks import out, send
 
-P1, P2, MSG, X, Y, Z, Q = 5, 7, 'part', 2.75, 3.5, 4.25, -1.5
 IDENTITY = [1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0]
-failures = []
-count = 0
-
-
-def rec(command, param1=P1, param2=P2, message=MSG, x=X, y=Y, z=Z, q=Q):
-    return (command, param1, param2, message, x, y, z, q)
-
-
-def fl(values):
-    return '[' + ', '.join('%.9g' % v for v in values) + ']'
-
-
-def row(record, lines, result=None, ret=None):
-    """Sends the record after scripting ret (member: answer) and checks the
-    lines logged and the result (a value, or a function that says whether the
-    result is right)."""
-    global count
-    count += 1
-    _quvrec.take()
-    for member, answer in (ret or {}).items():
-        _quvrec.ret(member, answer)
-    got = send(*record)
-    logged = _quvrec.take()
-    for member in (ret or {}):
-        _quvrec.ret(member, None)
-    right = result(got) if callable(result) else (got == result and type(got) is type(result))
-    if logged != lines or not right:
-        failures.append(record)
-        out('FAILED:', record, 'logged', logged, 'wanted', lines, 'returned', repr(got))
-
 
 node = send(0, 0, -1, sys.argv[1], 1.0)
 NODE = '(%d, 0)' % node
@@ -308,5 +278,5 @@ row(rec(357, param2=10), ['PhysicsJoint_GetNode1(5)'], node, {'PhysicsJoint_GetN
 row(rec(357, param2=11), ['PhysicsJoint_GetNode2(5)'], -1)
 row(rec(357, param2=12), [])
 
-out('rows', count, 'failed', len(failures))
+report()
 send(63)

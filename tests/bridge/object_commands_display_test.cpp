@@ -232,6 +232,7 @@ TEST(ObjectCommandsScript, EveryRowPassesItsFieldsToTheFacadeInOrderAndReturnsIt
 {
     ScriptRun run("cmd_objects.py", ScriptRun::testFile("bridge/cmd_objects.py"));
     run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    run.file("recorded_rows.py", ScriptRun::testFile("bridge/recorded_rows.py"));
     run.program(ScriptRun::buildFile("bin/quvrun_rec")).arguments({ScriptRun::buildFile("samples/box.osgt")});
     ChildResult result = run.run();
     EXPECT_TRUE(quvtest::exitedWith(0, result)) << result.err;

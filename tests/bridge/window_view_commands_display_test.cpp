@@ -2,7 +2,7 @@
 // hidden, intersected and emptied with their resource context; views placed,
 // turned and read back; a second window placed, cleared and removed; user
 // data, paused frame time, the theme-change event and command 99 on a
-// loaded box.
+// loaded box; and the mapping table of these commands through quvrun_rec.
 
 #include "tests/support/ScriptRun.h"
 
@@ -120,6 +120,19 @@ TEST(WindowViewCommandsScript, NodeQueriesOnALoadedBox)
     EXPECT_TRUE(quvtest::inOrder(result.out, {"node mask 2147483649\n", "translation of a removed node [0.0, 0.0, 0.0]\n"}))
         << result.out << result.err;
     EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out << result.err;
+}
+
+// The mapping table: every row through the recording facade of quvrun_rec.
+TEST(WindowViewCommandsScript, EveryRowPassesItsFieldsToTheFacadeInOrderAndReturnsItsShape)
+{
+    ScriptRun run("cmd_views.py", ScriptRun::testFile("bridge/cmd_views.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    run.file("recorded_rows.py", ScriptRun::testFile("bridge/recorded_rows.py"));
+    run.program(ScriptRun::buildFile("bin/quvrun_rec"));
+    ChildResult result = run.run();
+    EXPECT_TRUE(quvtest::exitedWith(0, result)) << result.err;
+    EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find(" failed 0\n")) << result.out << result.err;
 }
 
 } // namespace
