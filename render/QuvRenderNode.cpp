@@ -62,9 +62,14 @@ QuvRenderNode::QuvRenderNode() : _rn(std::make_unique<QuvRenderNodePrivate>())
 
     // Setters leave inheritance alone: the members below set and clear its bits themselves.
     camera->setInheritanceMaskActionOnAttributeSetting(osg::CullSettings::DO_NOT_MODIFY_INHERITANCE_MASK);
-    camera->setInheritanceMask(osg::CullSettings::COMPUTE_NEAR_FAR_MODE | osg::CullSettings::CULLING_MODE |
-                               osg::CullSettings::CULL_MASK | osg::CullSettings::CULL_MASK_LEFT |
-                               osg::CullSettings::CULL_MASK_RIGHT | osg::CullSettings::CLEAR_COLOR);
+    // The library's mask inherits everything, the draw and read buffers
+    // included: a pass straight into the window would otherwise draw into the
+    // camera's own draw buffer, GL_NONE.
+    camera->setInheritanceMask((camera->getInheritanceMask() | osg::CullSettings::COMPUTE_NEAR_FAR_MODE |
+                                osg::CullSettings::CULLING_MODE | osg::CullSettings::CULL_MASK |
+                                osg::CullSettings::CULL_MASK_LEFT | osg::CullSettings::CULL_MASK_RIGHT |
+                                osg::CullSettings::CLEAR_COLOR) &
+                               ~osg::CullSettings::CLEAR_MASK);
     camera->setComputeNearFarMode(osg::CullSettings::COMPUTE_NEAR_FAR_USING_BOUNDING_VOLUMES);
 
     camera->setRenderTargetImplementation(osg::Camera::FRAME_BUFFER_OBJECT, osg::Camera::FRAME_BUFFER);

@@ -2,9 +2,9 @@
 sets the window to 320 x 240 and its title (command 333), afterwards prints
 what command 334 reads back. It loads the box given as the first argument 5
 units ahead of view 0 and adds a render node to scene 0 (command 43) that
-draws the world once more nested in the window's pass, straight into the
-frame buffer, in a 64 x 64 viewport at the window's corner (command 44), and
-prints what command 67 reads back. It saves the window to 'plain.bmp'
+draws the world once more after the window's pass, straight into the frame
+buffer, in a 64 x 64 viewport at the window's corner cleared blue (command
+44), and prints what command 67 reads back. It saves the window to 'plain.bmp'
 after set-up, to 'culled.bmp' with auto-cull on and nothing watched, and to
 'watched.bmp' once the box is watched (command 333 selector 10). Then it
 announces 'state keys' and waits until command 68 sees the A key down, and
@@ -45,14 +45,14 @@ box = send(0, 0, -1, sys.argv[1], 1.0)
 send(2, box, 0, '', 0.0, 1.82, 5.0)
 
 node = send(43, 0)
-send(44, 12, node, '', 2, 0)
+send(44, 12, node, '', 1, 0)
 send(44, 0, node, '', 2)
 send(44, 2, node, '', 0, 0, 64, 64)
 send(44, 9, node, '', 0.0, 0.0, 1.0, 1.0)
 expect('67/0', send(67, node, 0), 2)
 expect('67/2', send(67, node, 2), [0, 0, 64, 64])
 expect('67/9', send(67, node, 9), [0.0, 0.0, 1.0, 1.0])
-expect('67/12', send(67, node, 12), 2)
+expect('67/12', send(67, node, 12), 1)
 expect('67/5 of a box', send(67, box, 5), None)
 expect('67/7 of a box', send(67, box, 7), 1)
 expect('67/14', send(67, node, 14), None)

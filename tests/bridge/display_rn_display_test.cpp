@@ -1,9 +1,10 @@
 // tests/bridge/display_rn.py through the runner stand-in on a private X
 // server: the window configured before go(), a render node made and set
-// through the render-node commands drawing the world, nested in the window's
-// pass, into a 64 x 64 corner, dropped under auto-cull with nothing watched
-// and back once the box is watched (read from the script's screenshots), a
-// key held down and the pointer's client position as the script reads them.
+// through the render-node commands drawing the world after the window's pass
+// into a 64 x 64 corner of the window cleared blue, dropped under auto-cull
+// with nothing watched and back once the box is watched (read from the
+// script's screenshots), a key held down and the pointer's client position
+// as the script reads them.
 
 #include "tests/support/ScriptRun.h"
 
@@ -22,6 +23,7 @@ using quvtest::ScriptRun;
 
 const RGB kRed{255, 0, 0};
 const RGB kClear{51, 77, 102};
+const RGB kBlue{0, 0, 255};
 
 // The colour of a pixel of a saved screenshot, counted from the bottom left.
 RGB pixelOf(const osg::Image& image, int x, int y)
@@ -53,15 +55,16 @@ TEST(DisplayScript, ConfiguresTheWindowDrawsARenderNodeAndReadsInput)
         << out;
 
     // The render node's viewport is (0, 0, 64, 64) from the bottom left:
-    // (32, 32) shows the box at its centre, (4, 4) the window beside it.
+    // (32, 32) shows the box at its centre, (4, 4) the pass's blue clear;
+    // without the pass both show the window.
     struct Shot
     {
         const char* file;
         RGB centre;
         RGB corner;
     };
-    for (const Shot& shot : {Shot{"plain.bmp", kRed, kClear}, Shot{"culled.bmp", kClear, kClear},
-                             Shot{"watched.bmp", kRed, kClear}})
+    for (const Shot& shot : {Shot{"plain.bmp", kRed, kBlue}, Shot{"culled.bmp", kClear, kClear},
+                             Shot{"watched.bmp", kRed, kBlue}})
     {
         SCOPED_TRACE(shot.file);
         osg::ref_ptr<osg::Image> image = osgDB::readImageFile(run.path(shot.file));

@@ -89,7 +89,15 @@ protected:
                                    0, -4);
     }
 
-    void TearDown() override { frames.stop(); }
+    // The engine outlives the test: what the test added goes, so that no
+    // earlier overlay quad or render node shows in a later test's window.
+    void TearDown() override
+    {
+        frames.stop();
+        for (int id : {screen, node, green})
+            if (id >= 0)
+                engine().Node_Remove(id, false);
+    }
 
     RGB centre() { return frames(engine(), {{160, 120}, {2, 2}}).at(0); }
 
@@ -122,6 +130,44 @@ TEST_F(RenderNodeTest, RendersTheOtherSceneIntoTheTexture)
     EXPECT_TRUE(sameColour(kClear, centre()));
     engine().RenderNode_SetClearColor(node, 1.0f, 0.0f, 0.0f, 1.0f);
     EXPECT_TRUE(sameColour(quvtest::kRed, centre()));
+}
+
+// A pass straight into the window (buffer 2) draws its clear colour and scene
+// over its viewport, before or after the window's own pass; before it, only
+// a window that leaves its colour uncleared keeps what the pass drew.
+TEST_F(RenderNodeTest, FrameBufferPassesDrawIntoTheWindow)
+{
+    engine().Node_SetVisible(screen, 0, nullptr, 0);
+    const int direct = engine().AddRenderNode(0);
+    ASSERT_GE(direct, 0);
+    engine().RenderNode_SetScene(direct, scene1, false);
+    engine().RenderNode_SetBuffer(direct, 2);
+    engine().RenderNode_SetViewport(direct, 0, 0, 64, 64);
+    engine().RenderNode_SetClearColor(direct, 0.0f, 0.0f, 1.0f, 1.0f);
+    const RGB blue{0, 0, 255};
+    struct Case
+    {
+        const char* name;
+        int order;
+        int windowClearMask;
+        RGB scene;
+        RGB corner;
+    };
+    for (const Case& c : {Case{"post", 1, 0x4100, quvtest::kGreen, blue},
+                          Case{"pre, window clears depth only", 0, 0x100, quvtest::kGreen, blue},
+                          Case{"pre, window clears colour", 0, 0x4100, kClear, kClear}})
+    {
+        SCOPED_TRACE(c.name);
+        engine().RenderNode_SetOrder(direct, c.order, 0);
+        engine().Window_SetClearMask(0, c.windowClearMask, 0);
+        const std::vector<RGB> read = frames(engine(), {{32, 32}, {4, 4}, {160, 120}});
+        EXPECT_TRUE(sameColour(c.scene, read.at(0)));
+        EXPECT_TRUE(sameColour(c.corner, read.at(1)));
+        if (c.windowClearMask & 0x4000)
+            EXPECT_TRUE(sameColour(kClear, read.at(2)));
+    }
+    engine().Window_SetClearMask(0, 0x4100, 0);
+    engine().Node_Remove(direct, false);
 }
 
 TEST_F(RenderNodeTest, ANewNodeRendersAt512WithTheViewInherited)
