@@ -41,16 +41,19 @@ void setInherited(osg::Camera& camera, unsigned bits, bool inherited)
 
 } // namespace
 
+// Both registries are never destroyed: render nodes still held by the engine
+// state leave them from their destructors at exit, after function statics
+// made later than that state have gone.
 std::set<QuvRenderNode*>& allRenderNodes()
 {
-    static std::set<QuvRenderNode*> nodes;
-    return nodes;
+    static auto* const nodes = new std::set<QuvRenderNode*>;
+    return *nodes;
 }
 
 std::map<osg::ref_ptr<QuvTexture>, std::set<QuvRenderNodePrivate*>>& textureRenderNodes()
 {
-    static std::map<osg::ref_ptr<QuvTexture>, std::set<QuvRenderNodePrivate*>> registry;
-    return registry;
+    static auto* const registry = new std::map<osg::ref_ptr<QuvTexture>, std::set<QuvRenderNodePrivate*>>;
+    return *registry;
 }
 
 QuvRenderNode::QuvRenderNode() : _rn(std::make_unique<QuvRenderNodePrivate>())
