@@ -1,9 +1,10 @@
 #include "render/RenderNodeAutoCull.h"
 
-#include <OpenThreads/ScopedLock>
 #include <osg/FrameStamp>
 #include <osg/Node>
 #include <osg/NodeVisitor>
+
+#include <mutex>
 
 namespace {
 
@@ -24,7 +25,7 @@ void LastVisibleFrameCallback::operator()(osg::Node* node, osg::NodeVisitor* vis
 {
     if (visitor->getVisitorType() == osg::NodeVisitor::CULL_VISITOR)
     {
-        OpenThreads::ScopedWriteLock lock(_lock);
+        std::unique_lock<std::shared_mutex> lock(_lock);
         _lastFrames[visitor] = frameNumberOf(visitor);
     }
     traverse(node, visitor);
@@ -32,7 +33,7 @@ void LastVisibleFrameCallback::operator()(osg::Node* node, osg::NodeVisitor* vis
 
 bool LastVisibleFrameCallback::isVisible(osg::NodeVisitor* visitor) const
 {
-    OpenThreads::ScopedReadLock lock(_lock);
+    std::shared_lock<std::shared_mutex> lock(_lock);
     const auto found = _lastFrames.find(visitor);
     return found != _lastFrames.end() && found->second == frameNumberOf(visitor);
 }
@@ -49,7 +50,7 @@ void DisableWhenNodeCulledCallback::operator()(osg::Node* node, osg::NodeVisitor
     {
         bool visible = false;
         {
-            OpenThreads::ScopedReadLock lock(_lock);
+            std::shared_lock<std::shared_mutex> lock(_lock);
             for (const auto& record : _watched)
                 if (record->isVisible(visitor))
                 {
@@ -65,7 +66,7 @@ void DisableWhenNodeCulledCallback::operator()(osg::Node* node, osg::NodeVisitor
 
 void DisableWhenNodeCulledCallback::addWatch(LastVisibleFrameCallback* record)
 {
-    OpenThreads::ScopedWriteLock lock(_lock);
+    std::unique_lock<std::shared_mutex> lock(_lock);
     _watched.insert(record);
 }
 

@@ -9,14 +9,16 @@
 // group, so the records of this frame are in place when the render node is met.
 //
 // Safe for cull traversals running at the same time; watches are added on the
-// main thread.
+// main thread. The locks are the standard library's shared mutexes: the
+// library's read/write mutex lets its last reader unlock a mutex that another
+// reader's thread locked.
 
-#include <OpenThreads/ReadWriteMutex>
 #include <osg/NodeCallback>
 #include <osg/ref_ptr>
 
 #include <map>
 #include <set>
+#include <shared_mutex>
 
 class LastVisibleFrameCallback : public osg::NodeCallback
 {
@@ -38,7 +40,7 @@ protected:
 private:
     // Records stay for the life of the node, one per cull visitor.
     std::map<osg::NodeVisitor*, int> _lastFrames;
-    mutable OpenThreads::ReadWriteMutex _lock;
+    mutable std::shared_mutex _lock;
 };
 
 class DisableWhenNodeCulledCallback : public osg::NodeCallback
@@ -61,7 +63,7 @@ protected:
 
 private:
     std::set<osg::ref_ptr<LastVisibleFrameCallback>> _watched;
-    mutable OpenThreads::ReadWriteMutex _lock;
+    mutable std::shared_mutex _lock;
 };
 
 // The record in the node's cull-callback chain; null when it has none.
