@@ -234,6 +234,10 @@ TEST_F(DisplayFacade, ShowHtmlNavigatesToTheWholeAbsolutePathCentred)
     std::free(here);
     ASSERT_GT(relative.size(), 300u);
 
+    // Earlier tests of the program may have resized the window.
+    engine().Display_SetSize(800, 600);
+    ASSERT_TRUE(quvtest::framesUntil(
+        engine(), [] { return state().lastWindowWidth == 800 && state().lastWindowHeight == 600; }));
     htmlViewerCalls().clear();
     engine().Display_ShowHTML(relative.c_str(), 2 | 4);
     // 800 x 600 client: 0.667 of it, centred.

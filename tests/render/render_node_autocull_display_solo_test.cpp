@@ -17,6 +17,8 @@
 #include <osg/Drawable>
 #include <osg/Texture2D>
 
+#include <vector>
+
 namespace {
 
 const auto* const xvfb = quvtest::PrivateXvfb::install();
@@ -67,7 +69,7 @@ protected:
         counted->setUpdateCallback(updates.get());
         quvtest::addModel(engine(), counted, scene1, -1);
 
-        node = engine().AddRenderNode(0);
+        node = addRenderNode();
         engine().RenderNode_SetScene(node, scene1, false);
         engine().RenderNode_SetInheritView(node, false, 0);
         texture = new osg::Texture2D;
@@ -76,6 +78,21 @@ protected:
         renderNode(node)->getCamera()->attach(osg::Camera::COLOR_BUFFER, texture.get());
         engine().RenderNode_SetViewport(node, 0, 0, 64, 64);
         quvtest::frame(engine());
+    }
+
+    // The engine outlives the test: its render nodes go, so that a later
+    // test finds only its own in scene 0's render-node group.
+    void TearDown() override
+    {
+        for (int id : renderNodes)
+            engine().Node_Remove(id, false);
+    }
+
+    int addRenderNode()
+    {
+        const int id = engine().AddRenderNode(0);
+        renderNodes.push_back(id);
+        return id;
     }
 
     static QuvRenderNode* renderNode(int id) { return dynamic_cast<QuvRenderNode*>(context().nodes.get(id)); }
@@ -92,6 +109,7 @@ protected:
     int window1 = -1;
     int watched = -1;
     int node = -1;
+    std::vector<int> renderNodes;
     osg::ref_ptr<osg::Texture2D> texture;
     osg::ref_ptr<CountingDraw> counter;
     osg::ref_ptr<quvtest::CountingUpdate> updates;
@@ -135,7 +153,7 @@ TEST_F(AutoCull, WatchesNeedAutoCullAndShareOneRecord)
     engine().RenderNode_AddAutoCullNode(node, watched);
     EXPECT_EQ(nullptr, findLastVisibleFrameCallback(quad));
 
-    const int second = engine().AddRenderNode(0);
+    const int second = addRenderNode();
     for (int id : {node, second})
     {
         engine().RenderNode_SetAutoCullMode(id, 1);
@@ -154,8 +172,8 @@ TEST_F(AutoCull, WatchesNeedAutoCullAndShareOneRecord)
 
 TEST_F(AutoCull, AutoCullMovesTheNodeWithinTheRenderNodeGroup)
 {
-    const int second = engine().AddRenderNode(0);
-    const int third = engine().AddRenderNode(0);
+    const int second = addRenderNode();
+    const int third = addRenderNode();
     osg::Group* group = renderNode(node)->getTransform()->getParent(0);
     ASSERT_EQ(3u, group->getNumChildren());
     auto position = [&](int id) { return group->getChildIndex(renderNode(id)->getTransform()); };
