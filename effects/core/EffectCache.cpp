@@ -37,13 +37,19 @@ osg::ref_ptr<Attribute> EffectCache::lookUp(Table<Attribute>& table, const std::
     for (;;)
     {
         Entry<Attribute> entry;
+        osg::ref_ptr<Attribute> built;
         {
             std::lock_guard<std::mutex> lock(_mutex);
             const auto found = table.byText.find(text);
             if (found == table.byText.end())
-                return buildLocked(table, text, build);
-            entry = found->second;
+                built = buildLocked(table, text, build);
+            else
+                entry = found->second;
         }
+        if (built)
+            return observe(built);
+        if (!entry.identity)
+            return nullptr;
         // Taking the reference locks the attribute's observer set, which its
         // deletion holds while it calls objectDeleted: never under _mutex.
         osg::ref_ptr<Attribute> held;
@@ -51,10 +57,15 @@ osg::ref_ptr<Attribute> EffectCache::lookUp(Table<Attribute>& table, const std::
             return held;
         // Being deleted: it counts as absent. Replace the entry unless another
         // caller already has.
-        std::lock_guard<std::mutex> lock(_mutex);
-        const auto found = table.byText.find(text);
-        if (found == table.byText.end() || found->second.identity == entry.identity)
-            return buildLocked(table, text, build);
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            const auto found = table.byText.find(text);
+            if (found == table.byText.end() || found->second.build == entry.build)
+                built = buildLocked(table, text, build);
+            else
+                continue;
+        }
+        return built ? observe(built) : nullptr;
     }
 }
 
@@ -70,7 +81,17 @@ osg::ref_ptr<Attribute> EffectCache::buildLocked(Table<Attribute>& table, const 
         table.textOf.erase(entry.identity);
     entry.attribute = built.get();
     entry.identity = built.get();
+    entry.build = ++_builds;
     table.textOf[entry.identity] = text;
+    return built;
+}
+
+template <typename Attribute>
+osg::ref_ptr<Attribute> EffectCache::observe(const osg::ref_ptr<Attribute>& built)
+{
+    // Outside _mutex: adding locks the attribute's observer set, which a
+    // deletion holds while it waits for _mutex in objectDeleted. The caller's
+    // reference keeps the attribute alive until then.
     built->addObserver(this);
     return built;
 }

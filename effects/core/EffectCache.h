@@ -14,7 +14,8 @@
 // Safe from any thread (models, and their effects, are loaded on the loader's
 // thread too): one mutex guards the tables, and building happens under it, so
 // two threads asking for the same text build it once. Builders must not call
-// back into the cache, and nothing is released while the mutex is held.
+// back into the cache; nothing is released, and no attribute's observer set
+// is locked, while the mutex is held.
 
 #include "effects/language/TemplateManager.h"
 
@@ -22,6 +23,7 @@
 #include <osg/observer_ptr>
 #include <osg/ref_ptr>
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -65,6 +67,9 @@ private:
         osg::observer_ptr<Attribute> attribute;
         // The observed object, for objectDeleted, which gets nothing else.
         const void* identity = nullptr;
+        // Which build made the entry: a later attribute may take a dead
+        // one's address, so replacing compares builds, not addresses.
+        std::uint64_t build = 0;
     };
     template <typename Attribute>
     struct Table
@@ -79,6 +84,9 @@ private:
     template <typename Attribute>
     osg::ref_ptr<Attribute> buildLocked(Table<Attribute>& table, const std::string& text,
                                         Attribute* (*build)(const std::string&));
+    // Starts observing an attribute just built; returns it.
+    template <typename Attribute>
+    osg::ref_ptr<Attribute> observe(const osg::ref_ptr<Attribute>& built);
     template <typename Attribute>
     static void forgetLocked(Table<Attribute>& table, const void* object);
     template <typename Attribute>
@@ -87,6 +95,7 @@ private:
     Table<EffectAttribute> _effects;
     Table<EffectComposerAttribute> _composers;
     std::map<std::string, osg::ref_ptr<quv::TemplateManager>> _templateManagers;
+    std::uint64_t _builds = 0;
     mutable std::mutex _mutex;
 };
 
