@@ -480,6 +480,9 @@ public:
     // Makes a text node showing the text at the target (flags bit 1: 3D
     // text); in a screen parent its font size is 100. Its id, or -1.
     int AddText(int index, int parent, const char* text, int flags);
+    // Makes a white, unlit texture quad of that size at the target (a size
+    // that is not positive gives 1 x 1). Its id, or -1.
+    int AddTextureQuad(int index, int parent, float width, float height);
     // Moves the node from all its parents to the target (a node parent with a
     // name: its named group); an ortho node under a non-ortho node parent
     // becomes non-ortho. A node parent that refuses the node (a cycle, logged

@@ -2,7 +2,7 @@
 // quvshape::Quad: the drawable behind texture quads, a geometry that fills a
 // rectangle with its texture by a display mode. Display-mode bit 0x1 set: the
 // texture is not looked at; clear: size and borders come from the texture.
-// Stand-in: the geometry of each display mode and the texture probing are not built yet; the quad stores its mode and counts texture refreshes.
+// Stand-in: the geometry of the display modes and the texture probing are not built yet; the quad is one rectangle of four corners with texture coordinates 0 to 1.
 
 #include <osg/Geometry>
 
@@ -11,12 +11,11 @@ namespace quvshape {
 class Quad : public osg::Geometry
 {
 public:
-    // Display mode 1.
-    Quad() = default;
-    Quad(const Quad& other, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY)
-        : osg::Geometry(other, copyop), _displayMode(other._displayMode)
-    {
-    }
+    // Rectangle -0.5..0.5 in both axes, display mode 1, geometry built.
+    Quad();
+    // Copies mode and rectangle; the copy builds arrays of its own, so a
+    // rectangle change never reaches arrays it shares with the source.
+    Quad(const Quad& other, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
 
     META_Object(quvshape, Quad)
 
@@ -31,12 +30,22 @@ public:
     // How often updateTextureInfo ran.
     int getTextureInfoUpdates() const { return _textureInfoUpdates; }
 
+    // Sets the rectangle (left, bottom, right, top); rebuilds the geometry
+    // only when a value changed.
+    void setRect(const float rect[4]);
+    // The rectangle (left, bottom, right, top).
+    const float* getRect() const { return _rect; }
+
 protected:
     ~Quad() override = default;
 
 private:
+    // Four corners in the x-y plane facing +z, texture coordinates 0 to 1.
+    void buildGeometry();
+
     int _displayMode = 1;
     int _textureInfoUpdates = 0;
+    float _rect[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
 };
 
 } // namespace quvshape

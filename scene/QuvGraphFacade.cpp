@@ -6,6 +6,7 @@
 
 #include "anim/QuvAvatar.h"
 #include "core/QuvFamilyRemove.h"
+#include "effects/textures/QuvTextureQuad.h"
 #include "gui/QuvGUIHandler.h"
 #include "media/QuvSound3DManager.h"
 #include "render/QuvUser.h"
@@ -125,6 +126,17 @@ int Quv::AddText(int index, int parent, const char* text, int flags)
     if (id >= 0 && node->GetOrthoMode() != 0)
         node->setScreenText();
     return id;
+}
+
+int Quv::AddTextureQuad(int index, int parent, float width, float height)
+{
+    if (!resolveNodeTarget(index, parent))
+        return -1;
+    osg::ref_ptr<QuvTextureQuad> node = new QuvTextureQuad;
+    node->createQuad(width, height);
+    node->SetColor(1.0f, 1.0f, 1.0f, nullptr, 0, 4);
+    node->SetAppearance(128, nullptr, 0, 4);
+    return AddNode(node.get(), index, parent);
 }
 
 void Quv::Node_SetParent(int id, int parent, int index, const char* name)

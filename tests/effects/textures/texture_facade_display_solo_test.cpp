@@ -61,6 +61,20 @@ osg::Geode* texturedQuadAhead(float h)
     return geode;
 }
 
+// Red, green, blue and white texels, bottom row first.
+const unsigned char kFourColours[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+
+// A 2 x 2 RGB texture of kFourColours with nearest filtering; its id, -1 when it could not be made.
+int fourColourTexture()
+{
+    const int id = engine().AddBlankTexture(1, 0, 2, 2, 1);
+    if (!engine().Tex_SetImageData(id, 0, 2, 2, 1, reinterpret_cast<const char*>(kFourColours), 12, 0))
+        return -1;
+    engine().Tex_SetFilter(id, 0, GL_NEAREST, 0);
+    engine().Tex_SetFilter(id, 1, GL_NEAREST, 0);
+    return id;
+}
+
 class TextureFacade : public quvtest::PixelFrameTest
 {
 protected:
@@ -249,11 +263,8 @@ TEST_F(TextureFacade, ACrLfProgramFileReachesTheProgramWithLineFeedsAndDrawsBlue
 
 TEST_F(TextureFacade, ATextureWhoseImageWasFreedAfterUploadIsReadBackFromTheContext)
 {
-    const int id = engine().AddBlankTexture(1, 0, 2, 2, 1);
-    const unsigned char pixels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
-    ASSERT_TRUE(engine().Tex_SetImageData(id, 0, 2, 2, 1, reinterpret_cast<const char*>(pixels), 12, 0));
-    engine().Tex_SetFilter(id, 0, GL_NEAREST, 0);
-    engine().Tex_SetFilter(id, 1, GL_NEAREST, 0);
+    const int id = fourColourTexture();
+    ASSERT_NE(-1, id);
     engine().Tex_SetMode(id, 0, -21, 1);
     // The scene graph frees only static images after the upload.
     engine().Tex_GetImage(id, 0, 0)->setDataVariance(osg::Object::STATIC);
@@ -264,7 +275,7 @@ TEST_F(TextureFacade, ATextureWhoseImageWasFreedAfterUploadIsReadBackFromTheCont
 
     std::ostringstream raw;
     ASSERT_TRUE(engine().Tex_SaveToBuffer(id, 0, "<raw>", raw, 0, -1));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pixels), 12), raw.str());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(kFourColours), 12), raw.str());
     engine().Node_Remove(node, true);
 }
 
@@ -324,6 +335,24 @@ void main()
     EXPECT_EQ(0, engine().Uniform_GetValue(colour, 0, out));
     EXPECT_EQ(7.0f, out[0]);
     engine().Node_Remove(node, true);
+}
+
+TEST_F(TextureFacade, ATextureQuadShowsItsTextureOnTheOverlay)
+{
+    const int texture = fourColourTexture();
+    ASSERT_NE(-1, texture);
+    // 100 x 100 overlay pixels, centred on its origin.
+    const int quad = engine().AddTextureQuad(0, -4, 100, 100);
+    ASSERT_NE(-1, quad);
+    engine().Node_SetTranslation(quad, 160.0f, 120.0f, 0.0f, 0);
+    engine().Node_SetTexture(quad, texture, "", 0, -1, nullptr, 0, 0);
+    const std::vector<RGB> seen = frameReading({{135, 95}, {185, 95}, {135, 145}, {185, 145}, {160, 175}});
+    EXPECT_TRUE(sameColour(quvtest::kRed, seen[0]));
+    EXPECT_TRUE(sameColour(quvtest::kGreen, seen[1]));
+    EXPECT_TRUE(sameColour(quvtest::kBlue, seen[2]));
+    EXPECT_TRUE(sameColour(RGB{255, 255, 255}, seen[3]));
+    EXPECT_FALSE(sameColour(RGB{255, 255, 255}, seen[4])) << "outside the quad";
+    engine().Node_Remove(quad, true);
 }
 
 } // namespace
