@@ -414,8 +414,6 @@ public:
     bool Shader_Remove(int id);
     bool Uniform_Remove(int id);
     bool Tex_Remove(int id, int kind);
-    bool Effect_Remove(int id);
-    bool EffectComposer_Remove(int id);
     bool Network_Remove(int id);
     bool Mail_Remove(int id);
     bool Link_Remove(int id);
@@ -1036,6 +1034,49 @@ public:
     // Local parameter index of the program becomes (x, y, z, w).
     void VP_SetParam(int id, int index, float x, float y, float z, float w);
     void FP_SetParam(int id, int index, float x, float y, float z, float w);
+
+    // ---- Effects and effect composers (effects/core/QuvEffectFacade.cpp) -----
+    // Members on an id that names nothing do nothing and answer null, 0, false
+    // or -1. A text that can be a file name is read as a file (data path
+    // first), any other as the definition itself.
+
+    // Reads a new effect; its id, -1 when the file cannot be opened or holds
+    // no effect (logged).
+    int AddEffect(const char* text);
+    // Reads a new composer; its id, -1 as for AddEffect.
+    int AddEffectComposer(const char* text);
+    // Frees the id; by the effect's "effect.remove_flags" it leaves state sets
+    // (1) and composers (2), else it keeps working where it was applied.
+    bool Effect_Remove(int id);
+    // Frees the id; the composer stays where it was applied.
+    bool EffectComposer_Remove(int id);
+    // Flags 1 detach the effect from every state set, 2 from every composer.
+    void Effect_Unapply(int id, int flags);
+    // -1 toggles; any other value enables when not 0.
+    void Effect_SetEnabled(int id, int value);
+    bool Effect_GetEnabled(int id);
+    // Element 0 of the value property from the values (or the remove flags);
+    // warns of an unknown name or too few values.
+    void Effect_SetProperty(int id, const char* name, const float* values, int count);
+    // The number of floats written; 0 on any failure.
+    int Effect_GetProperty(int id, const char* name, float* out, int capacity);
+    // Gives the texture property the texture of that id and kind.
+    void Effect_SetTextureProperty(int id, const char* name, int texture, int kind);
+    // The name of the Effect block, empty when it had none.
+    const char* Effect_GetName(int id);
+    // The Type, "default" when the text had none.
+    const char* Effect_GetTypeName(int id);
+    // Takes the composer off every state set holding it.
+    void EffectComposer_Unapply(int id);
+    // Adds the Global blocks of a text or file.
+    void EffectComposer_AddGlobals(int id, const char* text);
+    // Makes the effect the composer's own for its Type (replacing another).
+    void EffectComposer_AddEffect(int id, int effect);
+    void EffectComposer_RemoveEffect(int id, int effect);
+    void EffectComposer_ClearEffects(int id);
+    const char* EffectComposer_GetName(int id);
+    // Appends the ids of the composer's own registered effects, by Type.
+    void EffectComposer_GetEffectList(int id, std::list<int>& list);
 
     // ---- Physics (events/physics/QuvPhysicsFacade.cpp) ------------------------
     // One engine for all contexts, loaded by the first member that needs it.

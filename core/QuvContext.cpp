@@ -1,6 +1,8 @@
 #include "core/QuvContext.h"
 
 #include "anim/paths/QuvAnimationPath.h"
+#include "effects/core/QuvEffect.h"
+#include "effects/core/QuvEffectComposer.h"
 #include "effects/textures/QuvShader.h"
 #include "effects/textures/QuvUniform.h"
 #include "events/links/QuvLink.h"

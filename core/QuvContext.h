@@ -37,6 +37,8 @@ class QuvImageGen;
 class QuvTexture;
 class QuvShader;
 class QuvUniform;
+class QuvEffect;
+class QuvEffectComposer;
 class QuvSoundMixer;
 
 class QuvContext : public quv::Object
@@ -73,8 +75,8 @@ public:
     QuvRefIDTable<osg::VertexProgram> vertexPrograms;
     QuvIDTable<QuvShader> shaders;          // 8
     QuvIDTable<QuvUniform> uniforms;        // 9
-    QuvIDTable<quv::Object> effects;        // 25
-    QuvIDTable<quv::Object> effectComposers; // 26
+    QuvIDTable<QuvEffect> effects;          // 25
+    QuvIDTable<QuvEffectComposer> effectComposers; // 26
     QuvIDTable<QuvLink> links;              // 12
     QuvIDTable<quv::Object> linkables;      // 18
     QuvIDTable<QuvResourceContext> resourceContexts; // 17

@@ -7,6 +7,8 @@
 #include "core/QuvOptions.h"
 #include "effects/core/EffectCache.h"
 #include "effects/core/ShaderCache.h"
+#include "effects/core/QuvEffect.h"
+#include "effects/core/QuvEffectComposer.h"
 #include "effects/textures/QuvShader.h"
 #include "effects/textures/QuvTexture.h"
 #include "events/QuvEventManager.h"
