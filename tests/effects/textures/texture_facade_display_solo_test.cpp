@@ -18,6 +18,7 @@
 #include <osg/Geometry>
 #include <osg/Image>
 #include <osgDB/FileUtils>
+#include <osgDB/ReadFile>
 #include <osgDB/WriteFile>
 
 #include <cstring>
@@ -353,6 +354,71 @@ TEST_F(TextureFacade, ATextureQuadShowsItsTextureOnTheOverlay)
     EXPECT_TRUE(sameColour(RGB{255, 255, 255}, seen[3]));
     EXPECT_FALSE(sameColour(RGB{255, 255, 255}, seen[4])) << "outside the quad";
     engine().Node_Remove(quad, true);
+}
+
+TEST_F(TextureFacade, ARenderTextureSavedAfterOneFrameHoldsTheRenderNodesClearColour)
+{
+    const int texture = engine().AddRenderTexture(1, 1, 64, 64, 1);
+    const int empty = engine().AddScene();
+    const int node = engine().AddRenderNode(0);
+    ASSERT_NE(-1, texture);
+    ASSERT_NE(-1, node);
+    engine().RenderNode_SetScene(node, empty, false);
+    engine().RenderNode_SetRenderTexture(node, texture, 0, -1, 0);
+    engine().RenderNode_SetViewport(node, 0, 0, 64, 64);
+    engine().RenderNode_SetClearColor(node, 0.0f, 0.0f, 1.0f, 1.0f);
+    frameReading({kCentre});
+
+    std::ostringstream raw;
+    ASSERT_TRUE(engine().Tex_SaveToBuffer(texture, 0, "<raw>", raw, 0, -1));
+    const std::string bytes = raw.str();
+    ASSERT_FALSE(bytes.empty());
+    const std::size_t components = bytes.size() / (64 * 64);
+    ASSERT_EQ(64u * 64u * components, bytes.size());
+    ASSERT_GE(components, 3u);
+    for (std::size_t texel : {std::size_t(0), std::size_t(64 * 32 + 32), std::size_t(64 * 64 - 1)})
+    {
+        SCOPED_TRACE(texel);
+        const auto* pixel = reinterpret_cast<const unsigned char*>(bytes.data()) + texel * components;
+        EXPECT_TRUE(sameColour(quvtest::kBlue, RGB{pixel[0], pixel[1], pixel[2]}));
+    }
+    engine().Node_Remove(node, true);
+}
+
+// The steps of a world script that gives a box a scene composer and an
+// effect, and saves a texture it loaded, through the facade members its
+// commands call.
+TEST_F(TextureFacade, AComposerAndAnEffectColourABoxAndALoadedTextureSavesAgainEqual)
+{
+    const int png = engine().AddTexture("tex/A.png", 1, 0);
+    ASSERT_NE(-1, png);
+    int size[3];
+    engine().Tex_GetSize(png, 0, size);
+    EXPECT_EQ(8, size[0]);
+    EXPECT_EQ(8, size[1]);
+    ASSERT_TRUE(engine().Tex_Save(png, 0, "saved.png", 0));
+    osg::ref_ptr<osg::Image> original = osgDB::readImageFile("tex/A.png");
+    osg::ref_ptr<osg::Image> saved = osgDB::readImageFile("saved.png");
+    ASSERT_TRUE(original.valid() && saved.valid());
+    ASSERT_EQ(original->getTotalSizeInBytes(), saved->getTotalSizeInBytes());
+    EXPECT_EQ(0, std::memcmp(original->data(), saved->data(), original->getTotalSizeInBytes()));
+
+    const int box = quvtest::addModel(engine(), quvtest::quadAhead(1.0f, osg::Vec4(0, 0, 1, 1)), 0, -1);
+    const int composer = engine().AddEffectComposer("fx/scene_composer.quvfx");
+    const int effect = engine().AddEffect("Effect Tint {\nFloat Amount { value 1.0 }\nShader {\n"
+                                          "BEGIN FinalColor\ngl_FragColor.rgb = vec3(1.0 - Amount, Amount, 0.0);\n"
+                                          "END\n}\n}\n");
+    ASSERT_NE(-1, composer);
+    ASSERT_NE(-1, effect);
+    engine().Node_ApplyEffectComposer(box, composer, "", 0);
+    engine().Node_ApplyEffect(box, effect, "", 0);
+    EXPECT_TRUE(sameColour(quvtest::kGreen, frameReading({kCentre})[0]));
+    const float none = 0.0f;
+    engine().Effect_SetProperty(effect, "Amount", &none, 1);
+    EXPECT_TRUE(sameColour(quvtest::kRed, frameReading({kCentre})[0]));
+    engine().Node_Remove(box, true);
+    engine().EffectComposer_Remove(composer);
+    engine().Effect_Remove(effect);
 }
 
 } // namespace
