@@ -33,15 +33,26 @@ std::uint64_t magnitude(std::int32_t value)
     return value < 0 ? std::uint64_t(-std::int64_t(value)) : std::uint64_t(value);
 }
 
-// False for sizes that may be accepted and then allocate a lot.
-bool worthTrying(std::int32_t width, std::int32_t height, std::int32_t depth)
+// False for sizes that may be accepted and then allocate a lot, or many
+// layers (each its own image: slow, and no fault either). The sides a
+// kind uses and its number of images decide: a 1D texture ignores the height,
+// only a volume uses the depth, a cube map has six images and an array one a
+// layer.
+bool worthTrying(int kind, std::int32_t width, std::int32_t height, std::int32_t depth)
 {
-    const std::uint64_t texels = magnitude(width) * magnitude(height);
-    if (texels > (std::uint64_t(1) << 40))
-        return true; // refused whatever the depth and format
-    const std::uint64_t all = texels * magnitude(depth);
-    const std::uint64_t largestPixel = 16;
-    return all * largestPixel <= (std::uint64_t(4) << 20) || all > std::uint64_t(INT32_MAX);
+    if (kind < QuvTexture::TEXTURE_1D || kind > QuvTexture::TEXTURE_2D_ARRAY)
+        kind = QuvTexture::TEXTURE_2D;
+    const std::uint64_t usedHeight = kind == QuvTexture::TEXTURE_1D ? 1 : magnitude(height);
+    const std::uint64_t usedDepth = kind == QuvTexture::TEXTURE_3D ? magnitude(depth) : 1;
+    std::uint64_t images = 1;
+    if (kind == QuvTexture::TEXTURE_CUBE_MAP)
+        images = 6;
+    else if (kind == QuvTexture::TEXTURE_2D_ARRAY)
+        images = magnitude(depth);
+    // In floating point: the product of four 32-bit magnitudes may not fit 64 bits.
+    const double all = double(magnitude(width)) * double(usedHeight) * double(usedDepth) * double(images);
+    const double largestPixel = 16.0;
+    return all > double(INT32_MAX) || (all * largestPixel <= double(4 << 20) && images <= 64);
 }
 
 } // namespace
@@ -66,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int face = readInt(data + 24);
     const char* pixels = reinterpret_cast<const char*>(data + 28);
     const int pixelBytes = static_cast<int>(size - 28);
-    if (!worthTrying(width, height, depth))
+    if (!worthTrying(kind, width, height, depth))
         return 0;
 
     osg::ref_ptr<QuvTexture> texture = QuvTexture::CreateBlankTexture(kind, blankFormat, width, height, depth);

@@ -3,6 +3,7 @@
 #include "core/QuvEngineState.h"
 #include "core/QuvOptions.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -25,7 +26,12 @@ std::uint64_t imageByteCount(int width, int bytesPerPixel, int height, int depth
 
 bool imageSizeWithinLimits(int kind, int width, int height, int depth, int bytesPerPixel, int images)
 {
-    if (imageByteCount(width, bytesPerPixel, height, depth) * std::uint64_t(images) > std::uint64_t(INT_MAX))
+    // Step by step with every factor capped: the plain product of five ints can pass 64 bits and wrap.
+    constexpr std::uint64_t beyond = std::uint64_t(INT_MAX) + 1;
+    std::uint64_t bytes = 1;
+    for (int factor : {width, bytesPerPixel, height, depth, images})
+        bytes = std::min(bytes * std::min(std::uint64_t(std::uint32_t(factor)), beyond), beyond);
+    if (bytes > std::uint64_t(INT_MAX))
         return false;
     const char* option = "gl.max_texture_size";
     if (kind == 2)

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-// width x bytes per pixel x height x depth, without overflow for int arguments.
+// width x bytes per pixel x height x depth; exact for sizes that imageSizeWithinLimits accepts.
 std::uint64_t imageByteCount(int width, int bytesPerPixel, int height, int depth);
 
 // True when images of that size may be made for the texture kind (sides of

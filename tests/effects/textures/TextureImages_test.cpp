@@ -72,6 +72,14 @@ TEST(TextureImages, SetImageDataChecksSizeFormatAndBuffer)
         EXPECT_EQ(nullptr, texture->GetImage(0));
     }
 
+    {
+        // A volume whose byte count passes 64 bits is refused, not wrapped to a count the buffer meets.
+        osg::ref_ptr<QuvTexture> volume = make(2);
+        quvtest::NotifyCapture log(osg::WARN);
+        EXPECT_FALSE(volume->SetImageData(1, 2097152, 2097152, 2097152, bytes.data(), 64, 0));
+        EXPECT_EQ(Lines{"** ERROR: Invalid size for image data ( 2097152 x 2097152 x 2097152 )"}, log.lines());
+    }
+
     osg::ref_ptr<QuvTexture> texture = make(1);
     ASSERT_TRUE(texture->SetImageData(0, 4, 4, 1, bytes.data(), 48, 0));
     osg::ref_ptr<osg::Image> first = texture->GetImage(0);
@@ -164,6 +172,8 @@ TEST(TextureImages, BlankTextures)
         {0, 0, 64, 0, 1, "** ERROR: Invalid size for blank texture ( 64 x 0 x 1 )"},
         {1, 1, 1048576, 1048576, 1, "** ERROR: Invalid size for blank texture ( 1048576 x 1048576 x 1 )"},
         {6, 1, 4096, 4096, 4096, "** ERROR: Invalid size for blank texture ( 4096 x 4096 x 4096 )"},
+        // Layers times layer bytes pass 64 bits: refused, not wrapped to a small count.
+        {6, 1, 67108864, 67108864, 16777216, "** ERROR: Invalid size for blank texture ( 67108864 x 67108864 x 16777216 )"},
     };
     for (const Refusal& r : refusals)
     {
@@ -356,6 +366,14 @@ TEST_F(ImageFiles, SavingToStreamsAndFiles)
 TEST(TextureImages, ViewedBytesAreNeverWrittenAFreshImageTakesTheirPlace)
 {
     const std::vector<char> bytes(48, 5);
+    {
+        // A volume whose byte count passes 64 bits is refused, not wrapped to a count the buffer meets.
+        osg::ref_ptr<QuvTexture> volume = make(2);
+        quvtest::NotifyCapture log(osg::WARN);
+        EXPECT_FALSE(volume->SetImageData(1, 2097152, 2097152, 2097152, bytes.data(), 64, 0));
+        EXPECT_EQ(Lines{"** ERROR: Invalid size for image data ( 2097152 x 2097152 x 2097152 )"}, log.lines());
+    }
+
     osg::ref_ptr<QuvTexture> texture = make(1);
     ASSERT_TRUE(texture->SetImageData(0, 4, 4, 1, bytes.data(), 48, 0));
     osg::ref_ptr<osg::Image> viewed = texture->GetImage(0);
