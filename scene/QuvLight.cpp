@@ -82,6 +82,13 @@ osg::LightSource* QuvLight::getLightSource() const
     return _lightSource.lock(source) ? source.get() : nullptr;
 }
 
+void QuvLight::forgetLightSource()
+{
+    _lightSource = nullptr;
+    if (_effectLight)
+        _effectLight->forgetLightSource();
+}
+
 void QuvLight::adoptLightSource()
 {
     osg::ref_ptr<osg::LightSource> source;

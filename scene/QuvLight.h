@@ -116,7 +116,7 @@ public:
     void adoptLightSource();
     // The light source is being deleted: the light stops looking at it (the
     // source's observers are locked while they hear of the deletion).
-    void forgetLightSource() { _lightSource = nullptr; }
+    void forgetLightSource();
 
 protected:
     // Switches off, leaves its group and releases its parts.

@@ -3,9 +3,8 @@
 #include "effects/builtin/FogAttribute.h"
 #include "effects/builtin/GeneratedEffects.h"
 #include "effects/core/EffectAttribute.h"
+#include "render/quvosg/GraphUtils.h"
 
-#include <osgUtil/CullVisitor>
-#include <osgUtil/StateGraph>
 
 QuvSceneSettingsApplyCallback::QuvSceneSettingsApplyCallback(const LoaderUtils::SceneSettings& settings)
 {
@@ -37,16 +36,8 @@ quvfx::EffectAttribute* QuvSceneSettingsApplyCallback::getLightingEffect() const
 
 void QuvSceneSettingsApplyCallback::operator()(osg::Node* node, osg::NodeVisitor* visitor)
 {
-    auto* cull = visitor && visitor->getVisitorType() == osg::NodeVisitor::CULL_VISITOR
-                     ? dynamic_cast<osgUtil::CullVisitor*>(visitor)
-                     : nullptr;
-    osgUtil::StateGraph* root = cull ? cull->getRootStateGraph() : nullptr;
-    if (root)
+    if (osg::StateSet* stateSet = quvosg::cullRootStateSet(visitor))
     {
-        if (!root->getStateSet())
-            root->setStateSet(new osg::StateSet);
-        // The root state is the traversal's own and is cleared before every cull.
-        auto* stateSet = const_cast<osg::StateSet*>(root->getStateSet());
         if (_fog)
             stateSet->setAttributeAndModes(_fog.get(), osg::StateAttribute::ON);
         if (_lightingEffect)

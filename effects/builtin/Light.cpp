@@ -1,5 +1,12 @@
 #include "effects/builtin/Light.h"
 
+#include "effects/builtin/ApplyLightEffectCallback.h"
+#include "effects/core/EffectAttribute.h"
+#include "effects/core/EffectCache.h"
+#include "effects/language/Template.h"
+#include "effects/language/TemplateManager.h"
+#include "render/quvosg/GraphUtils.h"
+#include "render/quvosg/MatrixUniformUpdateCallback.h"
 #include "render/quvosg/NamedUserData.h"
 
 #include <osg/Light>
@@ -18,6 +25,10 @@ const char* const kShadowMode = "quvfx.light.shadow_mode";
 const char* const kShadowSize = "quvfx.light.shadow_size";
 const char* const kTexture = "quvfx.light.texture";
 
+// Light kinds of quvosg::getLightType.
+const int kSpot = 1;
+const int kPoint = 2;
+
 void removeUserValue(osg::Light* light, const char* name)
 {
     quvosg::removeNamedUserObject(light, name);
@@ -25,10 +36,15 @@ void removeUserValue(osg::Light* light, const char* name)
 
 } // namespace
 
-Light::Light(osg::Light* light, osg::LightSource* lightSource) : _light(light), _lightSource(lightSource)
+Light::Light(osg::Light* light, osg::Node* lightSource)
+    : _light(light), _lightSource(lightSource),
+      _effectCallback(new ApplyLightEffectCallback(light ? light->getLightNum() : 0))
 {
+    if (lightSource)
+        lightSource->addCullCallback(_effectCallback.get());
     if (!_light)
         return;
+    ++_updateSuspended;
     bool baked = false;
     if (_light->getUserValue(kBaked, baked))
         setBaked(baked);
@@ -39,13 +55,30 @@ Light::Light(osg::Light* light, osg::LightSource* lightSource) : _light(light), 
     if (_light->getUserValue(kShadowSize, size))
         setShadowSize(size);
     setTexture(dynamic_cast<osg::Texture*>(quvosg::getNamedUserData(_light, kTexture)));
+    --_updateSuspended;
+    updateEffect();
 }
 
-Light::~Light() = default;
+Light::~Light()
+{
+    ++_updateSuspended;
+    _enabled = false;
+    osg::ref_ptr<osg::Node> source;
+    if (_lightSource.lock(source))
+    {
+        source->removeCullCallback(_effectCallback.get());
+        if (_textureMatrixCallback)
+            source->removeCullCallback(_textureMatrixCallback.get());
+    }
+    _shadowMode = 0;
+}
 
 void Light::setEnabled(bool enabled)
 {
+    if (enabled == _enabled)
+        return;
     _enabled = enabled;
+    _effectCallback->setEnabled(enabled);
 }
 
 void Light::setBaked(bool baked)
@@ -59,6 +92,7 @@ void Light::setBaked(bool baked)
         _light->setUserValue(kBaked, true);
     else
         removeUserValue(_light, kBaked);
+    updateEffect();
 }
 
 void Light::setShadowMode(int mode)
@@ -104,10 +138,106 @@ void Light::setTexture(osg::Texture* texture)
         quvosg::setNamedUserData(_light, kTexture, texture);
     else
         removeUserValue(_light, kTexture);
+    updateEffect();
 }
 
-void Light::checkLightType() {}
+void Light::checkLightType()
+{
+    if (_light && quvosg::getLightType(_light) != _lightKind)
+        updateEffect();
+}
 
-void Light::updateTextureMatrix() {}
+void Light::updateTextureMatrix()
+{
+    if (!_textureMatrixCallback || !_light)
+        return;
+    // Row-vector order: a point is projected first, then mapped from [-1, 1] to [0, 1].
+    switch (quvosg::getLightType(_light))
+    {
+    case kSpot:
+        _textureMatrixCallback->setMatrix(
+            osg::Matrixd::perspective(2.0 * _light->getSpotCutoff(), 1.0, 0.1, 1.0) *
+            osg::Matrixd::translate(1.0, 1.0, 1.0) * osg::Matrixd::scale(0.5, 0.5, 0.5));
+        break;
+    case kPoint:
+        _textureMatrixCallback->setMatrix(osg::Matrixd::perspective(90.0, 1.0, 0.1, 1.0) *
+                                          osg::Matrixd::scale(1.0, -1.0, 1.0));
+        break;
+    default:
+        break;
+    }
+}
+
+void Light::updateEffect()
+{
+    if (_updateSuspended > 0 || !_light)
+        return;
+    _lightKind = quvosg::getLightType(_light);
+    const osg::ref_ptr<quv::TemplateManager> manager =
+        EffectCache::instance().getTemplateManager("fx/lighting.quvfx");
+    const char* templateName =
+        _lightKind == kSpot ? "SpotLight" : (_lightKind == kPoint ? "PointLight" : "DirectionalLight");
+    const quv::Template* lightTemplate = manager ? manager->getTemplate(templateName) : nullptr;
+    if (!lightTemplate)
+        return;
+
+    std::vector<const quv::TemplateData*> dataSets;
+    bool textureUsed = false;
+    const auto useData = [&](const char* name) {
+        const quv::TemplateData* data = manager->getTemplateData(name);
+        if (data)
+            dataSets.push_back(data);
+        return data != nullptr;
+    };
+    if (_texture)
+    {
+        const GLenum target = _texture->getTextureTarget();
+        if (_lightKind == kSpot && target == GL_TEXTURE_2D)
+        {
+            textureUsed = useData("SpotLightTexture");
+            // Nothing is projected outside the cone.
+            _texture->setBorderColor(osg::Vec4d(0.0, 0.0, 0.0, 1.0));
+            _texture->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_BORDER);
+            _texture->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_BORDER);
+        }
+        else if (_lightKind == kPoint && target == GL_TEXTURE_CUBE_MAP)
+        {
+            textureUsed = useData("PointLightTexture");
+        }
+    }
+
+    const std::string number = std::to_string(_light->getLightNum());
+    const std::string text =
+        lightTemplate->fill(dataSets, {{"number", number},
+                                       {"bakedLight", _baked ? "true" : "false"},
+                                       {"addLight", _baked ? "quvfx_AddBakedLight(light);" : "quvfx_AddLight(light);"}});
+    if (text.empty())
+        return;
+    const osg::ref_ptr<EffectAttribute> attribute = EffectCache::instance().getEffect(text);
+    if (attribute != _effectAttribute)
+    {
+        osg::ref_ptr<osg::Node> source;
+        _lightSource.lock(source);
+        if (_textureMatrixCallback)
+        {
+            if (source)
+                source->removeCullCallback(_textureMatrixCallback.get());
+            _textureMatrixCallback = nullptr;
+        }
+        _effectAttribute = attribute;
+        _effectCallback->setEffectAttribute(attribute.get());
+        osg::Uniform* matrix = attribute && textureUsed ? attribute->effect->getProperty("quvfx_LightMatrix" + number) : nullptr;
+        if (matrix)
+        {
+            _textureMatrixCallback = new quvosg::MatrixUniformUpdateCallback(1);
+            _textureMatrixCallback->addUniform(matrix);
+            if (source)
+                source->addCullCallback(_textureMatrixCallback.get());
+        }
+        updateTextureMatrix();
+    }
+    if (_effectAttribute && textureUsed)
+        _effectAttribute->effect->setTexture("quvfx_LightTexture" + number, _texture.get());
+}
 
 } // namespace quvfx

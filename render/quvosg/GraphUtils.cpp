@@ -5,6 +5,8 @@
 #include <osg/Group>
 #include <osg/Light>
 #include <osg/State>
+#include <osgUtil/CullVisitor>
+#include <osgUtil/StateGraph>
 
 #include <vector>
 
@@ -60,6 +62,20 @@ void replaceGroup(osg::Group* oldGroup, osg::Group* newGroup)
     const osg::Node::ParentList parents = oldGroup->getParents();
     for (osg::Group* parent : parents)
         parent->replaceChild(oldGroup, newGroup);
+}
+
+osg::StateSet* cullRootStateSet(osg::NodeVisitor* visitor)
+{
+    auto* cull = visitor && visitor->getVisitorType() == osg::NodeVisitor::CULL_VISITOR
+                     ? dynamic_cast<osgUtil::CullVisitor*>(visitor)
+                     : nullptr;
+    osgUtil::StateGraph* root = cull ? cull->getRootStateGraph() : nullptr;
+    if (!root)
+        return nullptr;
+    if (!root->getStateSet())
+        root->setStateSet(new osg::StateSet);
+    // The library holds it as const, though the traversal owns it.
+    return const_cast<osg::StateSet*>(root->getStateSet());
 }
 
 int getLightType(const osg::Light* light)

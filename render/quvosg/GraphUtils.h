@@ -12,7 +12,9 @@ class Callback;
 class Group;
 class Light;
 class Node;
+class NodeVisitor;
 class State;
+class StateSet;
 } // namespace osg
 
 namespace quvosg {
@@ -32,6 +34,11 @@ void removeCullCallbacks(osg::Node& node, const std::function<bool(osg::Callback
 // Empties the new group, moves the old group's children to it in order, and
 // puts it in the old group's place under each of the old group's parents.
 void replaceGroup(osg::Group* oldGroup, osg::Group* newGroup);
+
+// The state set of a cull traversal's root state graph, made when it has
+// none: what is put there applies to everything that cull pass draws, and the
+// scene view clears it before every cull. Null for other traversals.
+osg::StateSet* cullRootStateSet(osg::NodeVisitor* visitor);
 
 // 0 directional (position w 0), 2 point (spot cutoff 180 or more), 1 spot.
 int getLightType(const osg::Light* light);

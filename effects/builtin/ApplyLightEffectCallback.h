@@ -1,0 +1,42 @@
+#pragma once
+// quvfx::ApplyLightEffectCallback: the cull callback on a light's source node
+// that makes the light shine on everything the cull pass draws, wherever the
+// source sits in the graph: on the cull visitor's root state (which the scene
+// view clears before every cull) it switches the OpenGL light of its number
+// on and puts the light's effect. A light that is disabled, removed or not
+// culled therefore lights nothing in the next frame. Main thread only.
+
+#include <osg/NodeCallback>
+#include <osg/StateAttribute>
+#include <osg/ref_ptr>
+
+namespace quvfx {
+
+class ApplyLightEffectCallback : public osg::NodeCallback
+{
+public:
+    // Enabled, for the light number, without effect.
+    explicit ApplyLightEffectCallback(int lightNumber);
+
+    // The light's effect attribute (null: only the light is switched on).
+    void setEffectAttribute(osg::StateAttribute* attribute) { _effectAttribute = attribute; }
+    osg::StateAttribute* getEffectAttribute() const { return _effectAttribute.get(); }
+    // A disabled callback only traverses.
+    void setEnabled(bool enabled) { _enabled = enabled; }
+    bool getEnabled() const { return _enabled; }
+    int getLightNumber() const { return _lightNumber; }
+
+    // In a cull traversal, while enabled: light mode and effect on the root
+    // state; then traverses in every case.
+    void operator()(osg::Node* node, osg::NodeVisitor* visitor) override;
+
+protected:
+    ~ApplyLightEffectCallback() override = default;
+
+private:
+    bool _enabled = true;
+    int _lightNumber;
+    osg::ref_ptr<osg::StateAttribute> _effectAttribute;
+};
+
+} // namespace quvfx
