@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <list>
 #include <string>
@@ -80,9 +81,13 @@ TEST(ResourcePaths, OptionStringAndExecutionPath)
 TEST(ResourceCapture, RecordsNothingWhileOff)
 {
     engine().Resource_SetCapture(false);
+    // The engine's head light has read the lighting template file, which is always listed.
+    const std::list<std::string> before = captured();
+    for (const std::string& name : before)
+        EXPECT_EQ(".quvfx", name.substr(name.size() - std::min<size_t>(name.size(), 6))) << name;
     engine().Resource_AddCaptureFile("model.osgt");
     engine().Resource_AddCaptureFileLoader("model.osgt");
-    EXPECT_TRUE(captured().empty());
+    EXPECT_EQ(before, captured());
 }
 
 TEST(ResourceCapture, RecordsSerializerPluginsWithoutLoadingThem)
