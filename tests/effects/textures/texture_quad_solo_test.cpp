@@ -68,7 +68,7 @@ TEST_F(TextureQuads, AQuadIsAWhiteUnlitGeodeOfOneQuadDrawable)
     EXPECT_EQ(quadOf(id).getQuad(), geode->getDrawable(0));
     EXPECT_EQ("drawable", geode->getDrawable(0)->getName());
     EXPECT_EQ((Rect{-1, -0.5f, 1, 0.5f}), cornersOf(*quadOf(id).getQuad()));
-    float colour[3] = {0, 0, 0};
+    float colour[4] = {0, 0, 0, 0};
     engine().Node_GetColor(id, colour, nullptr, 0, 4);
     EXPECT_EQ(1.0f, colour[0]);
     EXPECT_EQ(-1, engine().AddTextureQuad(99, -1, 1, 1)) << "a scene that does not exist";
