@@ -146,7 +146,10 @@ bool Quv::BeginRenderLoop()
     if (s.running || Done())
         return true;
     s.running = true;
-    QuvYieldScope yield;
+    // Script threads are let in only while the splash ends: the hint and the
+    // preload traverse every scene and window, which a script thread let in
+    // then could add, remove or change under them. The timer and viewer
+    // restarts touch what script threads touch too.
     if (s.splashManager)
         s.splashManager->setStatus("Initializing renderer");
     int hint = s.options->getInt("quv.hint", 0);
@@ -159,7 +162,14 @@ bool Quv::BeginRenderLoop()
     }
     if (s.options->getInt("quv.preload", 1) != 0)
         forEachWindowOfEveryContext([](QuvWindow& window) { window.PreloadObjects(); });
-    s.splashManager = nullptr;
+    // The engine lets go of the splash before the bracket, so that a script
+    // thread let in finds none; ending it may wait for the splash's thread.
+    osg::ref_ptr<QuvSplashScreenManager> splash;
+    splash.swap(s.splashManager);
+    {
+        QuvYieldScope yield;
+        splash = nullptr;
+    }
     s.timer->restart();
     viewer().beginRenderLoop();
     return true;

@@ -9,7 +9,7 @@ import sys
 import threading
 
 import quv
-from script_checks import after_frames, expect, near, send, stage
+from script_checks import expect, near, send, stage
 
 FIRST_ONLY = 1.0
 
@@ -49,7 +49,6 @@ expect('scene removed twice', removed, removed is False)
 
 
 def steps():
-    after_frames(2)
     context = None
     second = None
     for number in range(5):

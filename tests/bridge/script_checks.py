@@ -50,8 +50,7 @@ def stage(number):
 
 def after_frames(count):
     """Returns once the render loop has drawn `count` more frames (at most
-    30 seconds). A script thread waits so before it changes windows, which
-    the main thread reads without the interpreter lock while the loop starts."""
+    30 seconds)."""
     start = send(79, -28)
     until = time.time() + 30.0
     while send(79, -28) < start + count and time.time() < until:

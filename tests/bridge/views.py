@@ -77,7 +77,6 @@ expect('user data, other selector', send(403, 2, 0, 'k'), send(403, 2, 0, 'k') i
 
 
 def steps():
-    after_frames(2)
     window = send(31, 5)
     expect('window', window, window == 1)
     send(213, window, 0)

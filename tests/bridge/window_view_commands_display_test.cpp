@@ -2,7 +2,8 @@
 // hidden, intersected and emptied with their resource context; views placed,
 // turned and read back; a second window placed, cleared and removed; user
 // data, paused frame time, the theme-change event and command 99 on a
-// loaded box; and the mapping table of these commands through quvrun_rec.
+// loaded box; windows changed by a thread while the loop starts; and the
+// mapping table of these commands through quvrun_rec.
 
 #include "tests/support/ScriptRun.h"
 
@@ -96,6 +97,24 @@ TEST(WindowViewCommandsScript, ViewsTurnAndReadBackAndASecondWindowShowsItsClear
     EXPECT_TRUE(stageShows(run, 1, centre, corner, [&] { return quvtest::nearColour(centre, kClear, 8); }))
         << "window 1 removed: " << text(centre);
     expectCleanEnd(run);
+}
+
+// A script thread that changes windows from the first moment: the loop's
+// start preloads every window, and the thread must not get in meanwhile.
+// The overlap is a matter of timing, so a few runs.
+TEST(WindowViewCommandsScript, AThreadChangesWindowsWhileTheLoopStarts)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        ScriptRun run("window_start.py", ScriptRun::testFile("bridge/window_start.py"));
+        prepared(run).arguments({ScriptRun::buildFile("samples/box.osgt")});
+        ChildResult result = run.run();
+        EXPECT_TRUE(quvtest::exitedWith(0, result)) << "run " << attempt << "\n" << result.out << result.err;
+        EXPECT_NE(std::string::npos, result.out.find("churned ")) << result.out << result.err;
+        EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out << result.err;
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST(WindowViewCommandsScript, TheThemeEventReachesHandlersBeforeTheCommandReturns)

@@ -7,17 +7,22 @@
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvWindowMessageRegistry.h"
+#include "core/QuvYieldManager.h"
 #include "events/QuvClusterHandler.h"
 #include "events/QuvEventManager.h"
 #include "events/QuvInputHandler.h"
 #include "events/QuvTimer.h"
 #include "events/plugins/QuvHook.h"
 #include "platform/Thread.h"
+#include "render/QuvScene.h"
 #include "render/QuvViewer.h"
 #include "tests/support/PrivateXvfb.h"
 #include "tests/support/NotifyCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <osg/Group>
+#include <osg/NodeCallback>
 
 #include <string>
 #include <vector>
@@ -145,6 +150,71 @@ TEST(FrameLoop1, BeginRenderLoopNeedsInitAndRunsOnce)
     g_timerClock = 1.6;
     state().timer->update();
     EXPECT_EQ((std::vector<std::string>{"timer"}), log);
+}
+
+// Tracks whether the bracket is open: script threads run while it is.
+class BracketWatch : public QuvYieldImplementation
+{
+public:
+    void beginYield() override
+    {
+        ++open;
+        ++opened;
+    }
+    void endYield() override { --open; }
+    int open = 0;
+    int opened = 0;
+};
+
+// Counts the cull traversals that reach its node, and those that came while
+// the bracket was open.
+class CullWatch : public osg::NodeCallback
+{
+public:
+    explicit CullWatch(const BracketWatch& bracket) : _bracket(bracket) {}
+    void operator()(osg::Node* node, osg::NodeVisitor* visitor) override
+    {
+        ++culled;
+        if (_bracket.open > 0)
+            ++culledInBracket;
+        traverse(node, visitor);
+    }
+    int culled = 0;
+    int culledInBracket = 0;
+
+private:
+    const BracketWatch& _bracket;
+};
+
+// A script thread let in while the main thread culls the windows could add
+// or remove a window under the traversal: the loop's start and its frames
+// open the bracket only where no window is traversed.
+TEST(FrameLoop1b, WindowsAreNeverCulledWhileScriptThreadsAreLetIn)
+{
+    SKIP_WITHOUT_DISPLAY();
+    state().timer->setClock([] { return g_timerClock; });
+    ASSERT_TRUE(engine().Init(0));
+    osg::ref_ptr<BracketWatch> bracket = new BracketWatch;
+    osg::ref_ptr<CullWatch> watch = new CullWatch(*bracket);
+    osg::ref_ptr<osg::Group> probe = new osg::Group;
+    probe->setCullCallback(watch.get());
+    state().context().scenes.get(0)->GetSceneRoot()->addChild(probe.get());
+    osg::ref_ptr<QuvYieldImplementation> previous = QuvYieldManager::get().getYieldImplementation();
+    QuvYieldManager::get().setYieldImplementation(bracket.get());
+
+    ASSERT_TRUE(engine().BeginRenderLoop());
+    const int preloadCulls = watch->culled;
+    const int startBrackets = bracket->opened;
+    frame();
+    frame();
+    QuvYieldManager::get().setYieldImplementation(previous.get());
+
+    EXPECT_GT(preloadCulls, 0) << "the loop's start preloads window 0";
+    EXPECT_GT(watch->culled, preloadCulls) << "the frames cull window 0";
+    EXPECT_EQ(0, watch->culledInBracket);
+    EXPECT_GE(startBrackets, 1) << "script threads still get in while the loop starts";
+    EXPECT_GE(bracket->opened, startBrackets + 2) << "and at every swap";
+    EXPECT_EQ(0, bracket->open);
 }
 
 TEST(FrameLoop2, StandingTasksRunInPriorityOrderAroundInputAndTimers)
