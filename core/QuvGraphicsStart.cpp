@@ -7,6 +7,7 @@
 #include "core/QuvOptionActions.h"
 #include "core/QuvOptions.h"
 #include "core/QuvYieldManager.h"
+#include "effects/textures/TextureImageLimits.h"
 #include "events/QuvEventManager.h"
 #include "gui/QuvDefaultKeyHandler.h"
 #include "gui/QuvSplashScreenManager.h"
@@ -53,6 +54,7 @@ const GLenum kMaxTextureImageUnits = 0x8872;
 const GLenum kMaxVertexTextureImageUnits = 0x8B4C;
 const GLenum kMaxCombinedTextureImageUnits = 0x8B4D;
 const GLenum kMaxColorAttachments = 0x8CDF;
+const GLenum kMaxArrayTextureLayers = 0x88FF;
 const GLenum kSamples = 0x80A9;
 
 QuvEngineState& state() { return QuvEngineState::get(); }
@@ -234,6 +236,8 @@ void publishGLOptions()
         {"gl.max_color_attachments", kMaxColorAttachments}};
     for (const auto& entry : integers)
         setIntOption(entry.first, glInteger(entry.second));
+    // Not an option of its own: the texture image checks read it.
+    setArrayLayerLimit(glInteger(kMaxArrayTextureLayers));
     Producer::RenderSurface* surface = state().viewer->getRenderSurface();
     const Producer::PixelFormatDescriptor* format = surface->getVisualInfo();
     if (!format)

@@ -4,6 +4,7 @@
 #include "core/QuvOptions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 namespace {
@@ -17,12 +18,17 @@ int driverLimit(const char* name)
 
 bool within(int value, int limit) { return limit <= 0 || value <= limit; }
 
+// The driver does not change within a process: kept once it is known.
+std::atomic<int> g_arrayLayerLimit{0};
+
 } // namespace
 
 std::uint64_t imageByteCount(int width, int bytesPerPixel, int height, int depth)
 {
     return std::uint64_t(width) * std::uint64_t(bytesPerPixel) * std::uint64_t(height) * std::uint64_t(depth);
 }
+
+void setArrayLayerLimit(int layers) { g_arrayLayerLimit.store(std::max(layers, 0), std::memory_order_relaxed); }
 
 bool imageSizeWithinLimits(int kind, int width, int height, int depth, int bytesPerPixel, int images)
 {
@@ -39,5 +45,7 @@ bool imageSizeWithinLimits(int kind, int width, int height, int depth, int bytes
     else if (kind == 3)
         option = "gl.max_cube_map_texture_size";
     const int limit = driverLimit(option);
+    if (kind == 6 && !within(images, g_arrayLayerLimit.load(std::memory_order_relaxed)))
+        return false;
     return within(width, limit) && within(height, limit) && (kind != 2 || within(depth, limit));
 }

@@ -4,14 +4,19 @@
 // buffer a caller can hand over and what the scene graph's image sizes
 // hold), and each side must stay within the graphics driver's limit for the
 // kind ("gl.max_texture_size", "gl.max_3d_texture_size",
-// "gl.max_cube_map_texture_size", published at graphics start; before that
-// only the byte count is checked).
+// "gl.max_cube_map_texture_size", published at graphics start), and an
+// array's layer count within the driver's layer limit, read once at graphics
+// start; before that only the byte count is checked.
 
 #include <cstdint>
 
 // width x bytes per pixel x height x depth; exact for sizes that imageSizeWithinLimits accepts.
 std::uint64_t imageByteCount(int width, int bytesPerPixel, int height, int depth);
 
+// Sets the driver's limit of layers of an array texture (0 while unknown).
+void setArrayLayerLimit(int layers);
+
 // True when images of that size may be made for the texture kind (sides of
-// at least 1 assumed); the byte count is that of all the images together.
+// at least 1 assumed); the byte count is that of all the images together, and
+// for an array (kind 6) the images are its layers.
 bool imageSizeWithinLimits(int kind, int width, int height, int depth, int bytesPerPixel, int images = 1);

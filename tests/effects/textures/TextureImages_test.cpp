@@ -3,6 +3,7 @@
 // streams, and images that buffer views look at.
 
 #include "effects/textures/QuvTexture.h"
+#include "effects/textures/TextureImageLimits.h"
 #include "tests/support/NotifyCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -181,6 +182,21 @@ TEST(TextureImages, BlankTextures)
         EXPECT_EQ(nullptr, QuvTexture::CreateBlankTexture(r.kind, r.format, r.width, r.height, r.depth));
         EXPECT_EQ(Lines{r.line}, log.lines());
     }
+}
+
+TEST(TextureImages, AnArrayKeepsWithinTheDriversLayerLimitOnceItIsKnown)
+{
+    setArrayLayerLimit(8);
+    EXPECT_NE(nullptr, QuvTexture::CreateBlankTexture(6, 0, 2, 2, 8));
+    {
+        quvtest::NotifyCapture log(osg::WARN);
+        EXPECT_EQ(nullptr, QuvTexture::CreateBlankTexture(6, 0, 2, 2, 9));
+        EXPECT_EQ(Lines{"** ERROR: Invalid size for blank texture ( 2 x 2 x 9 )"}, log.lines());
+    }
+    // The limit is of layers: a volume's depth is bounded by its own option.
+    EXPECT_NE(nullptr, QuvTexture::CreateBlankTexture(2, 0, 2, 2, 9));
+    setArrayLayerLimit(0);
+    EXPECT_NE(nullptr, QuvTexture::CreateBlankTexture(6, 0, 2, 2, 9));
 }
 
 class VolumeTexture : public ::testing::Test

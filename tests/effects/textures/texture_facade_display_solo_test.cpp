@@ -136,6 +136,15 @@ TEST_F(TextureFacade, TheCacheSharesCopiesOrLoadsAgainByExactNameAndKind)
     EXPECT_EQ(Lines{"** ERROR: Failed to load texture: 'tex/none.png'"}, log.lines());
 }
 
+TEST_F(TextureFacade, GraphicsStartBoundsTheLayersOfAnArrayByTheDriver)
+{
+    // A million layers of one pixel are 3 MB, far below the byte limit and above any driver's layer limit.
+    quvtest::NotifyCapture log(osg::WARN);
+    EXPECT_EQ(-1, engine().AddBlankTexture(6, 0, 1, 1, 1 << 20));
+    EXPECT_EQ(Lines{"** ERROR: Invalid size for blank texture ( 1 x 1 x 1048576 )"}, log.lines());
+    EXPECT_NE(-1, engine().AddBlankTexture(6, 0, 1, 1, 4));
+}
+
 TEST_F(TextureFacade, RemovingATextureCancelsItsPendingLoad)
 {
     const int id = engine().AddTexture("tex/a.png", 1, 0x20);
