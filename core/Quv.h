@@ -37,6 +37,7 @@ class Image;
 namespace quv {
 class Event;
 class EventHandler;
+class ExtensionSensor;
 class Hook;
 class Linkable;
 class Object;
@@ -418,8 +419,72 @@ public:
     bool Mail_Remove(int id);
     bool Link_Remove(int id);
     bool Linkable_Remove(int id);
+
+    // ---- Extensions (events/plugins/QuvExtensionFacade.cpp) --------------------
+    //
+    // Extension ids name loaded extension instances of the current context; a
+    // further AddExtension of a loaded library answers the first id unless
+    // that instance allowed more. Extensions are never removed.
+
+    // Loads the library, hands it the application interface and makes its
+    // extension with the record (which is emptied); -1 on failure.
+    int AddExtension(const char* library, quv::Data& data);
+    // The library's name as loaded; null for a bad id.
+    const char* Extension_GetFilename(int id);
+    // The extension's getName(); null for a bad id.
+    const char* Extension_GetName(int id);
+    // The extension's command; nothing for a bad id.
+    void Extension_Command(int id, quv::Data& data);
+    // Adds "quv_node", "osg_node" and "osg_root" to the record, then the
+    // extension's modifyNode; nothing when either id is bad.
+    void Extension_ModifyNode(int id, int node, quv::Data& data);
+    // Adds "quv_texture" and "osg_texture" (Tex_Get(texture, kind)), then
+    // modifyTexture; nothing when the id is bad or no texture is found.
+    void Extension_ModifyTexture(int id, int texture, int kind, quv::Data& data);
+    // Adds "quv_linkable" (Linkable_Get(linkable, type)), then modifyLinkable;
+    // nothing when the id is bad or no linkable is found.
+    void Extension_ModifyLinkable(int id, int linkable, int type, quv::Data& data);
+
+    // ---- Extension objects (events/plugins/QuvExtensionObjectFacade.cpp) -------
+
+    // The extension's createNode placed like every new node; -1 for a
+    // refused target, a bad extension id or nothing usable.
+    int AddExtensionNode(int extension, int index, int parent, quv::Data& data);
+    // The extension's createTexture in the texture table; -1 on failure.
+    int AddExtensionTexture(int extension, quv::Data& data);
+    // The extension's createSensor (the record gets "callback" unless it has
+    // one) in the extension-sensor table; -1 on failure.
+    int AddExtensionSensor(int extension, quv::Data& data);
+    // Registers the sensor (its existing id when registered); -1 for null.
+    int AddExtensionSensor(quv::ExtensionSensor* sensor);
+    // The extension's createObject in the extension-object table; -1 on failure.
+    int AddExtensionObject(int extension, quv::Data& data);
+    // A further sensor of the sensor group; -1 when the id names no group or
+    // the group gives no sensor.
+    int Extension_GetSensorGroupChild(int sensor, quv::Data& data);
+    // Unlinks the sensor, then takes it out of its table; false for a bad id.
     bool Extension_RemoveSensor(int id);
+    // Takes the object out of its table; false for a bad id.
     bool Extension_RemoveObject(int id);
+    // Command of an extension node (kind 14); nothing for other nodes.
+    void Extension_CommandNode(int node, quv::Data& data);
+    // Command of an extension texture (Tex_Get(id, 0)); nothing for others.
+    void Extension_CommandTexture(int texture, quv::Data& data);
+    // The sensor's command and reset; nothing for a bad id.
+    void Extension_CommandSensor(int id, quv::Data& data);
+    void Extension_ResetSensor(int id, quv::Data& data);
+    // The object's command; nothing for a bad id.
+    void Extension_CommandObject(int id, quv::Data& data);
+    // The sensor's data block and its float count; null and 0 for a bad id.
+    const float* Extension_GetSensorData(int id, std::uint64_t& count);
+    // The sensor's getName(); null for a bad id.
+    const char* Extension_GetSensorName(int id);
+    // 0 for a bad id.
+    int Extension_GetSensorButtonCount(int id);
+    // The button bit mask; 0 for a bad id.
+    int Extension_GetSensorButtonState(int id);
+    // The state of one button; 0 for a bad id.
+    int Extension_GetSensorButtonState(int id, int button);
 
     // ---- Sensor plug-ins (events/plugins/QuvSensorFacade.cpp) ---------------
     //

@@ -7,6 +7,8 @@
 #include "effects/textures/QuvUniform.h"
 #include "events/links/QuvLink.h"
 #include "events/links/QuvLinkTable.h"
+#include "events/plugins/ExtensionObjects.h"
+#include "events/plugins/QuvExtensionHandler.h"
 #include "events/plugins/QuvImageGen.h"
 #include "events/plugins/QuvPlugin.h"
 #include "media/QuvSoundMixer.h"

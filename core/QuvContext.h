@@ -40,6 +40,11 @@ class QuvUniform;
 class QuvEffect;
 class QuvEffectComposer;
 class QuvSoundMixer;
+class QuvExtensionHandler;
+class QuvExtensionObject;
+namespace quv {
+class ExtensionSensor;
+}
 
 class QuvContext : public quv::Object
 {
@@ -63,9 +68,9 @@ public:
     QuvIDTable<QuvPlugin> sensors;          // 19
     QuvIDTable<quv::Object> modifiers;      // 21
     QuvIDTable<quv::Object> customPlugins;  // 23
-    QuvIDTable<quv::Object> extensions;     // 20
-    QuvIDTable<quv::Object> extensionSensors; // 13
-    QuvIDTable<quv::Object> extensionObjects; // 14
+    QuvIDTable<QuvExtensionHandler> extensions;        // 20, under the extensions' ids
+    QuvIDTable<quv::ExtensionSensor> extensionSensors; // 13
+    QuvIDTable<QuvExtensionObject> extensionObjects;   // 14
     QuvIDTable<QuvImageGen> imageGenerators;  // their objects report 15; the ids are not used
     QuvIDTable<quv::Object> media;          // 5
     QuvIDTable<QuvSoundMixer> soundMixers;  // 27

@@ -8,6 +8,7 @@
 #include "events/QuvNetworkHandler.h"
 #include "scene/QuvAsyncLoadManager.h"
 #include "events/QuvTimer.h"
+#include "events/plugins/ExtensionObjects.h"
 #include "events/plugins/QuvHookManager.h"
 #include "gui/QuvFrameRate.h"
 #include "gui/QuvSplashScreenManager.h"

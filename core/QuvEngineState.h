@@ -35,6 +35,9 @@ class QuvNetworkHandler;
 class QuvScreenCaptureManager;
 class QuvFrameRate;
 class QuvAVIRecorder;
+namespace quv {
+class SensorCallback;
+}
 
 struct QuvEngineState
 {
@@ -104,6 +107,7 @@ struct QuvEngineState
     osg::ref_ptr<quv::EventHandler> linkTask;
     osg::ref_ptr<quv::EventHandler> pluginTask;    // -50, made by the first sensor, image generator or extension
     osg::ref_ptr<quv::EventHandler> physicsTask;   // 20, made by the first physics engine loaded
+    osg::ref_ptr<quv::SensorCallback> sensorCallback; // made by the first extension sensor
     osg::ref_ptr<quv::EventHandler> networkTask;   // -30, made by the first MAIL or NETWORK handler
     osg::ref_ptr<quv::EventHandler> mediaTask;     // 50, made by the first 3D sound host, player or video
     osg::ref_ptr<QuvMailboxHandler> mailboxHandler;

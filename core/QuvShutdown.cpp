@@ -22,6 +22,8 @@
 #include "events/links/QuvLink.h"
 #include "events/links/QuvLinkTable.h"
 #include "events/sockets/QuvSocket.h"
+#include "events/plugins/ExtensionObjects.h"
+#include "events/plugins/QuvExtensionHandler.h"
 #include "events/plugins/QuvHookManager.h"
 #include "events/plugins/QuvImageGen.h"
 #include "events/plugins/QuvPlugin.h"
@@ -224,13 +226,15 @@ void Quv::Destroy()
         c.extensionSensors.clear();
         c.extensionObjects.clear();
     });
-    // Stand-in: extensions are not built yet, so none releases its plug-in's object.
+    // Objects an extension made go before the extension, the extension before its library.
+    forEachContext([](QuvContext& c) {
+        c.extensions.forEach([](int, QuvExtensionHandler* handler) { handler->releaseExtension(); });
+    });
     progress("** DEBUG: Deleting sensors");
     forEachContext([](QuvContext& c) { c.sensors.forEach([](int, QuvPlugin* sensor) { sensor->close(); }); });
     progress("** DEBUG: Deleting modifiers");
     // Stand-in: modifiers are not built yet, so none is closed.
     progress("** DEBUG: Deleting imagegen");
-    // Stand-in: the sensor callback is not built yet.
     forEachContext([](QuvContext& c) {
         c.imageGenerators.forEach([](int, QuvImageGen* generator) { generator->close(); });
     });
@@ -241,6 +245,7 @@ void Quv::Destroy()
         c.extensions.clear();
         c.imageGenerators.clear();
     });
+    QuvEngineState::get().sensorCallback = nullptr;
 
     progress("** DEBUG: Deleting media");
     forEachContext([](QuvContext& c) { c.media.clear(); });

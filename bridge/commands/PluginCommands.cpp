@@ -5,9 +5,11 @@
 
 #include "bridge/BridgeState.h"
 #include "bridge/CommandTable.h"
+#include "bridge/ExtensionData.h"
 #include "bridge/ScriptObjects.h"
 #include "bridge/commands/CommandFamilies.h"
 #include "bridge/commands/SideRegisters.h"
+#include "core/Data.h"
 #include "core/Quv.h"
 
 namespace QuvPython {
@@ -90,6 +92,34 @@ PyObject* Cmd_Extension_RemoveSensor(const QuvCommandRecord& r)
     return BoolObject(quv().Extension_RemoveSensor(r.param1));
 }
 
+// Commands that answer a new id drop the script object an extension may
+// have left in the record.
+PyObject* idResult(int id, quv::Data& data)
+{
+    Py_DECREF(ReturnValueOf(data));
+    return PyLong_FromLong(id);
+}
+
+PyObject* Cmd_AddExtensionSensor(const QuvCommandRecord& r)
+{
+    quv::Data data;
+    FillExtensionData(data, r);
+    return idResult(quv().AddExtensionSensor(r.param1, data), data);
+}
+
+// The options come from the record queued by 325; without one, -1.
+PyObject* Cmd_AddExtension(const QuvCommandRecord& r)
+{
+    std::unique_ptr<QueuedRecord> options = PopExtraArgs();
+    if (!options)
+        return PyLong_FromLong(-1);
+    quv::Data data;
+    FillExtensionData(data, options->record);
+    const int id = quv().AddExtension(r.message, data);
+    options.reset();
+    return idResult(id, data);
+}
+
 } // namespace
 
 void RegisterPluginCommands()
@@ -104,6 +134,8 @@ void RegisterPluginCommands()
     SetCommandHandler(170, &Cmd_CustomNode_Command);
     SetCommandHandler(171, &Cmd_PluginGetData<&Quv::CustomNode_GetData>);
     SetCommandHandler(176, &Cmd_PluginGetData<&Quv::ImageGen_GetData>);
+    SetCommandHandler(205, &Cmd_AddExtensionSensor);
+    SetCommandHandler(341, &Cmd_AddExtension);
     SetCommandHandler(375, &Cmd_Extension_RemoveObject);
     SetCommandHandler(378, &Cmd_Extension_RemoveSensor);
 }

@@ -10,6 +10,7 @@
 #include "events/links/QuvLink.h"
 #include "events/links/QuvLinkTable.h"
 #include "events/links/QuvProxyLinkable.h"
+#include "events/plugins/ExtensionObjects.h"
 #include "events/links/QuvRemovalMark.h"
 #include "render/QuvUser.h"
 

@@ -16,6 +16,7 @@
 #include "events/links/QuvLink.h"
 #include "events/links/QuvMergeLinkable.h"
 #include "events/links/QuvProxyLinkable.h"
+#include "events/plugins/ExtensionObjects.h"
 #include "events/plugins/QuvPlugin.h"
 #include "render/QuvView.h"
 #include "render/QuvWindow.h"
@@ -96,7 +97,6 @@ quv::Linkable* Quv::Linkable_Get(int id, int type)
     {
     case 0: return c.nodes.get(id);
     case 1: return linkableIn(c.views, id);
-    // Stand-in: the extension-sensor table stays empty until its subsystem lands.
     case 2: return linkableIn(c.sensors, id);
     case 3: return linkableIn(c.extensionSensors, id);
     case 4: return linkableIn(c.paths, id);

@@ -2,6 +2,8 @@
 
 #include "core/QuvEngineState.h"
 #include "core/QuvFuncUpdater.h"
+#include "events/plugins/ExtensionObjects.h"
+#include "events/plugins/QuvExtensionHandler.h"
 #include "events/plugins/QuvImageGen.h"
 #include "events/plugins/QuvPlugin.h"
 
@@ -29,12 +31,16 @@ void Quv::ensurePluginTask()
 }
 
 // All sensors of all contexts before any image generator, and so on.
-void Quv::Plugin_Update(const quv::Event&)
+void Quv::Plugin_Update(const quv::Event& event)
 {
     forEachInContexts(&QuvContext::sensors, [](QuvPlugin& sensor) {
         if (sensor.getKind() == QuvPlugin::Sensor)
             sensor.update();
     });
     forEachInContexts(&QuvContext::imageGenerators, [](QuvImageGen& generator) { generator.update(); });
-    // Stand-in: extensions and extension sensors are not updated yet (no extension host).
+    forEachInContexts(&QuvContext::extensions, [&event](QuvExtensionHandler& handler) {
+        if (osg::ref_ptr<quv::Extension> extension = handler.getExtension())
+            extension->update(event);
+    });
+    forEachInContexts(&QuvContext::extensionSensors, [&event](quv::ExtensionSensor& sensor) { sensor.update(event); });
 }

@@ -4,8 +4,10 @@
 #include "bridge/PythonApi.h"
 
 #include "bridge/CommandTable.h"
+#include "bridge/ExtensionData.h"
 #include "bridge/PyRef.h"
 #include "bridge/PyYieldImplementation.h"
+#include "core/Data.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,58 @@ TEST_F(Dispatch, TheCurrentDispatcherIsThePlainOneUnlessSet)
     EXPECT_EQ(&DispatchClusterCommand, CurrentDispatcher());
     SetDispatcher(nullptr);
     EXPECT_EQ(&DispatchCommand, CurrentDispatcher());
+}
+
+TEST(ExtensionData, CarriesTheRecordFieldsAndKeepsKeysTheCallerSet)
+{
+    QuvCommandRecord r;
+    r.param1 = 7;
+    r.param2 = -3;
+    r.message = "abc";
+    r.messageSize = 3;
+    r.x = 1.5f;
+    r.y = 2.5f;
+    r.z = 3.5f;
+    r.q = 4.5f;
+    quv::Data data;
+    data.setValue("x", 9.0); // a double: the caller's entry stays
+    FillExtensionData(data, r);
+    EXPECT_EQ(-3, data.getValueOr("command", 0));
+    EXPECT_EQ(r.message, data.getValueOr<const char*>("message", nullptr));
+    EXPECT_EQ(3, data.getValueOr("message_size", 0));
+    EXPECT_EQ(9.0, data.getValueOr("x", 0.0));
+    EXPECT_EQ(2.5f, data.getValueOr("y", 0.0f));
+    EXPECT_EQ(3.5f, data.getValueOr("z", 0.0f));
+    EXPECT_EQ(4.5f, data.getValueOr("w", 0.0f));
+    EXPECT_EQ(7u, data.values.size());
+}
+
+TEST(ExtensionData, TheReturnValueIsHandedOverOnceAndNoneWithoutOne)
+{
+    quv::Data data;
+    PyRef none(ReturnValueOf(data));
+    EXPECT_EQ(Py_None, none.get());
+
+    PyObject* text = PyUnicode_FromString("from the callee");
+    const Py_ssize_t before = Py_REFCNT(text);
+    Py_INCREF(text); // the callee's reference, handed over through the record
+    data.setValue("PythonReturnValue", text);
+    PyRef returned(ReturnValueOf(data));
+    EXPECT_EQ(text, returned.get());
+    EXPECT_EQ(before + 1, Py_REFCNT(text)) << "the callee's reference was not passed on as it is";
+    EXPECT_FALSE(data.hasValue("PythonReturnValue"));
+    PyRef again(ReturnValueOf(data));
+    EXPECT_EQ(Py_None, again.get());
+    returned.reset();
+    EXPECT_EQ(before, Py_REFCNT(text));
+    Py_DECREF(text);
+
+    data.setValue("PythonReturnValue", static_cast<PyObject*>(nullptr));
+    PyRef nullValue(ReturnValueOf(data));
+    EXPECT_EQ(Py_None, nullValue.get());
+    data.setValue("PythonReturnValue", 5); // not a script object
+    PyRef wrongType(ReturnValueOf(data));
+    EXPECT_EQ(Py_None, wrongType.get());
 }
 
 } // namespace

@@ -5,22 +5,7 @@ without five readings. Prints what it read."""
 
 import sys
 
-import _quvcore
-
-UPDATE_EVENT = 13
-
-
-def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
-    return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
-
-
-def callback(event, function, priority=0):
-    return _quvcore._ipcSendEx(1, (event, function, 1, 0, priority))
-
-
-def out(*values):
-    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
-    sys.stdout.flush()
+from script_checks import callback, out, send
 
 
 frames = 0
