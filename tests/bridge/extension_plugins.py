@@ -9,6 +9,9 @@ import threading
 
 from script_checks import callback, out, send
 
+UPDATE_EVENT = 13
+SENSOR_DOWN_EVENT = 27
+
 
 frames = 0
 

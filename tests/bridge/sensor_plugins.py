@@ -7,6 +7,8 @@ import sys
 
 from script_checks import callback, out, send
 
+UPDATE_EVENT = 13
+
 
 frames = 0
 readings = []

@@ -16,6 +16,7 @@ TEST(SensorPluginScript, AddsASensorAndReadsItsDataEachFrame)
     quvtest::TempDir home;
     const std::string installation = quvtest::makeScriptInstallation(home, {"libtest_sensor.so"});
     ScriptRun run("sensor_plugins.py", ScriptRun::testFile("bridge/sensor_plugins.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
     run.env("QUV_HOME", installation);
     const quvtest::ChildResult result = run.run();
     ASSERT_TRUE(quvtest::exitedWith(0, result));
@@ -30,6 +31,7 @@ TEST(ExtensionScript, LoadsAnExtensionAddsItsSensorAndReceivesItsButtonOnTheMain
     quvtest::TempDir home;
     const std::string installation = quvtest::makeScriptInstallation(home, {"libtest_ext.so"});
     ScriptRun run("extension_plugins.py", ScriptRun::testFile("bridge/extension_plugins.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
     run.env("QUV_HOME", installation);
     const quvtest::ChildResult result = run.run();
     ASSERT_TRUE(quvtest::exitedWith(0, result));

@@ -10,6 +10,7 @@
 #include "events/links/QuvLink.h"
 #include "events/links/QuvLinkTable.h"
 #include "events/links/QuvProxyLinkable.h"
+#include "events/plugins/ExtensionObjects.h"
 #include "render/QuvViewer.h"
 #include "tests/events/LinkCluster.h"
 #include "tests/events/LinkTestLinkables.h"
@@ -62,12 +63,18 @@ std::array<float, N> values(void (Quv::*get)(int, int, float*, int), int id, int
     return out;
 }
 
+// An extension sensor as links see it: a source of every channel.
+class LinkSensor : public quv::ExtensionSensor
+{
+public:
+    int getSourceType() const override { return 7; }
+};
+
 // An extension sensor that stands for another linkable.
-class ProxySensor : public CountingLinkable, public QuvProxyLinkable
+class ProxySensor : public LinkSensor, public QuvProxyLinkable
 {
 public:
     explicit ProxySensor(quv::Linkable* target) : target(target) {}
-    int GetObjectType() const override { return 13; }
     int getProxyCount() const override { return 1; }
     quv::Linkable* getProxy(int) const override { return target.get(); }
     void setProxy(int, quv::Linkable*) override {}
@@ -139,7 +146,7 @@ TEST(LinkableAddress, EachTypeLooksInItsOwnTable)
     EXPECT_EQ(nullptr, engine().Linkable_Get(0, 23));
     EXPECT_EQ(nullptr, engine().Linkable_Get(0, -1));
 
-    Ref sensor = new CountingLinkable;
+    osg::ref_ptr<LinkSensor> sensor = new LinkSensor;
     const int sensorId = context().extensionSensors.add(sensor.get());
     EXPECT_EQ(sensor.get(), engine().Linkable_Get(sensorId, 3));
     EXPECT_EQ(nullptr, engine().Linkable_Get(sensorId, 2));
@@ -551,7 +558,8 @@ TEST(LinkRemoval, RemovingAnAvatarUnlinksItsBones)
 
 TEST(LinkRemoval, RemovingAnExtensionSensorUnlinksIt)
 {
-    Ref sensor = new CountingLinkable, other = new CountingLinkable;
+    osg::ref_ptr<LinkSensor> sensor = new LinkSensor;
+    Ref other = new CountingLinkable;
     const int id = context().extensionSensors.add(sensor.get());
     const int link = engine().Link_Create(sensor.get(), other.get(), 0);
     EXPECT_TRUE(engine().Extension_RemoveSensor(id));
