@@ -48,6 +48,7 @@ expect('contact without an engine', send(273, box, box), send(273, box, box) == 
 hit = send(273, box, box, '', 1.0)
 expect('contact record without an engine', (hit.valid, hit.node.id), (hit.valid, hit.node.id) == (False, -1))
 expect('gravity without an engine', send(280, 0), send(280, 0) == [0.0, 0.0, 0.0])
+expect('engine enabled without an engine', send(280, 3), send(280, 3) is False)
 expect('joint position without an engine', send(357, 0, 1), send(357, 0, 1) == [0.0, 0.0, 0.0])
 expect('joint enabled without an engine', send(357, 0, 0), send(357, 0, 0) is False)
 send(63)

@@ -235,6 +235,12 @@ void Script::fill(int n, unsigned& out) const
         out = static_cast<unsigned>(item->number);
 }
 
+void Script::fill(int n, unsigned long& out) const
+{
+    if (const Item* item = at(n); item && item->kind == Item::Number)
+        out = static_cast<unsigned long>(item->number);
+}
+
 void Script::fill(int n, float& out) const
 {
     if (const Item* item = at(n); item && item->kind == Item::Number)

@@ -8,6 +8,7 @@
 // "%.9g", texts as Python literals of their bytes (None for null), arrays as
 // lists, quv::Data as a dict of its items, linkables as (id, type) or None.
 
+#include <cstdint>
 #include <list>
 #include <string>
 #include <utility>
@@ -53,6 +54,7 @@ public:
     void fill(int n, int* out) const;
     void fill(int n, int& out) const;
     void fill(int n, unsigned& out) const;
+    void fill(int n, unsigned long& out) const;
     void fill(int n, float& out) const;
     void fill(int n, bool& out) const;
     void fill(int n, std::list<int>& out) const;

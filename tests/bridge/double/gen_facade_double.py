@@ -26,7 +26,7 @@ IN_TYPES = SCALARS | {'const char*', 'quv::Data&', 'const quv::Data&', 'quv::Lin
                       'const float*', 'const QuvStencilFunc*', 'const QuvTextureCombiner*',
                       'const QuvTextureGen*', 'const std::string&'}
 
-OUT_TYPES = {'float*', 'int*', 'int&', 'float&', 'unsigned&', 'bool&', 'std::list<int>&',
+OUT_TYPES = {'float*', 'int*', 'int&', 'float&', 'unsigned&', 'bool&', 'std::uint64_t&', 'std::list<int>&',
              'std::list<std::string>&', 'std::list<QuvIntersectInfo>&', 'QuvIntersectInfo&'}
 
 
