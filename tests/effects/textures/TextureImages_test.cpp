@@ -186,17 +186,20 @@ TEST(TextureImages, BlankTextures)
 
 TEST(TextureImages, AnArrayKeepsWithinTheDriversLayerLimitOnceItIsKnown)
 {
+    const auto blank = [](int kind, int depth) {
+        return osg::ref_ptr<QuvTexture>(QuvTexture::CreateBlankTexture(kind, 0, 2, 2, depth));
+    };
     setArrayLayerLimit(8);
-    EXPECT_NE(nullptr, QuvTexture::CreateBlankTexture(6, 0, 2, 2, 8));
+    EXPECT_NE(nullptr, blank(6, 8));
     {
         quvtest::NotifyCapture log(osg::WARN);
-        EXPECT_EQ(nullptr, QuvTexture::CreateBlankTexture(6, 0, 2, 2, 9));
+        EXPECT_EQ(nullptr, blank(6, 9));
         EXPECT_EQ(Lines{"** ERROR: Invalid size for blank texture ( 2 x 2 x 9 )"}, log.lines());
     }
     // The limit is of layers: a volume's depth is bounded by its own option.
-    EXPECT_NE(nullptr, QuvTexture::CreateBlankTexture(2, 0, 2, 2, 9));
+    EXPECT_NE(nullptr, blank(2, 9));
     setArrayLayerLimit(0);
-    EXPECT_NE(nullptr, QuvTexture::CreateBlankTexture(6, 0, 2, 2, 9));
+    EXPECT_NE(nullptr, blank(6, 9));
 }
 
 class VolumeTexture : public ::testing::Test
