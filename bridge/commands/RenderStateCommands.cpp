@@ -161,28 +161,23 @@ PyObject* Cmd_Node_SetTextureGen(const QuvCommandRecord& r)
 
 PyObject* Cmd_Node_SetState(const QuvCommandRecord& r)
 {
-    // Selectors 4 and 6 only keep values for later selectors: they need no engine.
-    if (r.param2 == 4)
-        SeparateAlphaFactors() = {toInt(r.x), toInt(r.y)};
-    else if (r.param2 == 6)
-        BlendColour() = {r.x, r.y, r.z, r.q};
-    if (r.param2 == 4 || r.param2 == 6)
-        return none();
-    Quv& engine = quv();
+    // Selectors 4 and 6 only keep values for later selectors, so they reach for no engine.
     switch (r.param2)
     {
-    case 0: engine.Node_SetDepthFunc(r.param1, toInt(r.x), r.message, toInt(r.y)); break;
+    case 0: quv().Node_SetDepthFunc(r.param1, toInt(r.x), r.message, toInt(r.y)); break;
     case 1:
-        engine.Node_SetBlendFunc(r.param1, toInt(r.x), toInt(r.y), SeparateAlphaFactors()[0],
-                                 SeparateAlphaFactors()[1], r.message, toInt(r.z));
+        quv().Node_SetBlendFunc(r.param1, toInt(r.x), toInt(r.y), SeparateAlphaFactors()[0], SeparateAlphaFactors()[1],
+                                r.message, toInt(r.z));
         break;
-    case 2: engine.Node_SetCullFace(r.param1, toInt(r.x), r.message, toInt(r.y)); break;
-    case 3: engine.Node_SetAlphaFunc(r.param1, toInt(r.x), r.y, r.message, toInt(r.z)); break;
-    case 5: engine.Node_SetDepthRange(r.param1, r.x, r.y, r.message, toInt(r.z)); break;
+    case 2: quv().Node_SetCullFace(r.param1, toInt(r.x), r.message, toInt(r.y)); break;
+    case 3: quv().Node_SetAlphaFunc(r.param1, toInt(r.x), r.y, r.message, toInt(r.z)); break;
+    case 4: SeparateAlphaFactors() = {toInt(r.x), toInt(r.y)}; break;
+    case 5: quv().Node_SetDepthRange(r.param1, r.x, r.y, r.message, toInt(r.z)); break;
+    case 6: BlendColour() = {r.x, r.y, r.z, r.q}; break;
     case 7:
     {
         const std::array<float, 4>& colour = BlendColour();
-        engine.Node_SetBlendColor(r.param1, colour[0], colour[1], colour[2], colour[3], r.message, toInt(r.x));
+        quv().Node_SetBlendColor(r.param1, colour[0], colour[1], colour[2], colour[3], r.message, toInt(r.x));
         break;
     }
     default: break;
