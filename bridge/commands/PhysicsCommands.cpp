@@ -3,7 +3,9 @@
 // joints and the queries of the physics engine. param1 is the node id (the
 // joint id of 355 and 357, the query of 280); without a physics engine the
 // members do nothing and give their failure values. Every array a member
-// fills starts zeroed, so a bad id reads as zeros.
+// fills starts zeroed, so a bad id reads as zeros. The rows that hand the
+// engine a quv::Data record (226, 227, 356) treat a script object it leaves
+// there as extension commands do.
 
 #include "bridge/PythonApi.h"
 
@@ -11,8 +13,10 @@
 #include "bridge/CommandTable.h"
 #include "bridge/ScriptObjects.h"
 #include "bridge/commands/CommandFamilies.h"
+#include "bridge/commands/ExtensionCalls.h"
 #include "bridge/commands/IntersectResults.h"
 #include "bridge/commands/SideRegisters.h"
+#include "core/Data.h"
 #include "core/Quv.h"
 #include "scene/QuvIntersectInfo.h"
 
@@ -52,6 +56,23 @@ PyObject* Cmd_Node_ApplyForceAtPosition(const QuvCommandRecord& r)
     const QuvCommandRecord& at = position->record;
     quv().Node_ApplyForceAtPosition(r.param1, r.x, r.y, r.z, r.q, r.param2, at.x, at.y, at.z, at.param1);
     return none();
+}
+
+// A command to the engine (param1 0), a node's body (1) or one of its shapes
+// (2), with the data of the record queued by 325; without one, nothing.
+PyObject* Cmd_Node_CommandPhysics(const QuvCommandRecord& r)
+{
+    QueuedExtensionData queued;
+    if (!queued)
+        return none();
+    switch (r.param1)
+    {
+    case 0: quv().Physics_Command(queued.data); break;
+    case 1: quv().Node_CommandPhysics(r.param2, queued.data); break;
+    case 2: quv().Node_CommandShape(r.param2, toInt(r.x), queued.data); break;
+    default: break;
+    }
+    return ReturnValueOf(queued.data);
 }
 
 PyObject* Cmd_Node_SetShapePosition(const QuvCommandRecord& r)
@@ -239,6 +260,8 @@ void RegisterPhysicsCommands()
         {220, &Cmd_Node_Apply<&Quv::Node_ApplyForce>},
         {222, &Cmd_Node_Apply<&Quv::Node_ApplyTorque>},
         {223, &Cmd_Node_SetVelocityOf<&Quv::Node_SetAngularVelocity>},
+        {226, &Cmd_Node_CommandPhysics},
+        {227, &Cmd_AddWithData<&Quv::Node_CollideCustom>},
         {236, &Cmd_Node_ApplyForceAtPosition},
         {237, &Cmd_Node_SetShapePosition},
         {238, &Cmd_Node_SetShapeRotation},
@@ -251,6 +274,7 @@ void RegisterPhysicsCommands()
         {288, &Cmd_Node_SetShapeMaterial},
         {320, &Cmd_Node_SetVelocityOf<&Quv::Node_SetVelocity>},
         {355, &Cmd_PhysicsJoint_Set},
+        {356, &Cmd_CallWithData<&Quv::PhysicsJoint_Command>},
         {357, &Cmd_PhysicsJoint_Get},
     };
     for (const auto& entry : handlers)

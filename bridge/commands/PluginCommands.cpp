@@ -1,5 +1,9 @@
 // Sensor, extension and plug-in commands: load sensor and renderer plug-ins,
-// image generators and custom nodes, send them commands and read their data.
+// image generators, custom nodes and extensions, send them commands and read
+// their data. Extensions get a quv::Data record of the command's fields (or
+// of the record queued by 325, where a row says so) and may leave a script
+// object in it: rows whose member answers nothing hand that object back,
+// rows that answer an id release it.
 
 #include "bridge/PythonApi.h"
 
@@ -8,9 +12,14 @@
 #include "bridge/ExtensionData.h"
 #include "bridge/ScriptObjects.h"
 #include "bridge/commands/CommandFamilies.h"
+#include "bridge/commands/ExtensionCalls.h"
 #include "bridge/commands/SideRegisters.h"
 #include "core/Data.h"
 #include "core/Quv.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace QuvPython {
 
@@ -92,32 +101,77 @@ PyObject* Cmd_Extension_RemoveSensor(const QuvCommandRecord& r)
     return BoolObject(quv().Extension_RemoveSensor(r.param1));
 }
 
-// Commands that answer a new id drop the script object an extension may
-// have left in the record.
-PyObject* idResult(int id, quv::Data& data)
-{
-    Py_DECREF(ReturnValueOf(data));
-    return PyLong_FromLong(id);
-}
-
-PyObject* Cmd_AddExtensionSensor(const QuvCommandRecord& r)
-{
-    quv::Data data;
-    FillExtensionData(data, r);
-    return idResult(quv().AddExtensionSensor(r.param1, data), data);
-}
-
 // The options come from the record queued by 325; without one, -1.
 PyObject* Cmd_AddExtension(const QuvCommandRecord& r)
 {
-    std::unique_ptr<QueuedRecord> options = PopExtraArgs();
+    QueuedExtensionData options;
     if (!options)
         return PyLong_FromLong(-1);
-    quv::Data data;
-    FillExtensionData(data, options->record);
-    const int id = quv().AddExtension(r.message, data);
-    options.reset();
-    return idResult(id, data);
+    const int id = quv().AddExtension(r.message, options.data);
+    return IdAfterCall(id, options.data);
+}
+
+// The node's data come from the record queued by 325; without one, -1.
+PyObject* Cmd_AddExtensionNode(const QuvCommandRecord& r)
+{
+    QueuedExtensionData queued;
+    if (!queued)
+        return PyLong_FromLong(-1);
+    const int id = quv().AddExtensionNode(r.param1, r.param2, toInt(r.x), queued.data);
+    return IdAfterCall(id, queued.data);
+}
+
+// The modifiers take their data from the record queued by 325 and do
+// nothing without one.
+PyObject* Cmd_Extension_ModifyNode(const QuvCommandRecord& r)
+{
+    QueuedExtensionData queued;
+    if (!queued)
+        Py_RETURN_NONE;
+    quv().Extension_ModifyNode(r.param1, r.param2, queued.data);
+    return ReturnValueOf(queued.data);
+}
+
+// ModifyTexture (param2 the texture, int(x) its kind) and ModifyLinkable
+// (param2 the linkable, int(x) its type).
+template <void (Quv::*Member)(int, int, int, quv::Data&)>
+PyObject* Cmd_Extension_ModifyOf(const QuvCommandRecord& r)
+{
+    QueuedExtensionData queued;
+    if (!queued)
+        Py_RETURN_NONE;
+    (quv().*Member)(r.param1, r.param2, toInt(r.x), queued.data);
+    return ReturnValueOf(queued.data);
+}
+
+// 9 the extension's name, 28 its library file; None for anything else.
+PyObject* Cmd_Extension_Get(const QuvCommandRecord& r)
+{
+    switch (r.param1)
+    {
+    case 9: return StringObject(quv().Extension_GetName(r.param2));
+    case 28: return StringObject(quv().Extension_GetFilename(r.param2));
+    default: Py_RETURN_NONE;
+    }
+}
+
+// 28 the sensor's name, 90 its button count, 91 its button mask, 92 one
+// button (int(x)); anything else its data block ([] without data).
+PyObject* Cmd_Extension_GetSensor(const QuvCommandRecord& r)
+{
+    Quv& core = quv();
+    const int sensor = r.param2;
+    switch (r.param1)
+    {
+    case 28: return StringObject(core.Extension_GetSensorName(sensor));
+    case 90: return PyLong_FromLong(core.Extension_GetSensorButtonCount(sensor));
+    case 91: return PyLong_FromLong(core.Extension_GetSensorButtonState(sensor));
+    case 92: return PyLong_FromLong(core.Extension_GetSensorButtonState(sensor, toInt(r.x)));
+    default: break;
+    }
+    std::uint64_t count = 0;
+    const float* data = core.Extension_GetSensorData(sensor, count);
+    return FloatList(data, data ? static_cast<int>(std::min<std::uint64_t>(count, INT_MAX)) : 0);
 }
 
 } // namespace
@@ -134,10 +188,25 @@ void RegisterPluginCommands()
     SetCommandHandler(170, &Cmd_CustomNode_Command);
     SetCommandHandler(171, &Cmd_PluginGetData<&Quv::CustomNode_GetData>);
     SetCommandHandler(176, &Cmd_PluginGetData<&Quv::ImageGen_GetData>);
-    SetCommandHandler(205, &Cmd_AddExtensionSensor);
+    SetCommandHandler(178, &Cmd_CallWithData<&Quv::Extension_Command>);
+    SetCommandHandler(179, &Cmd_AddExtensionNode);
+    SetCommandHandler(180, &Cmd_CallWithData<&Quv::Extension_CommandNode>);
+    SetCommandHandler(181, &Cmd_AddWithData<&Quv::AddExtensionTexture>);
+    SetCommandHandler(182, &Cmd_CallWithData<&Quv::Extension_CommandTexture>);
+    SetCommandHandler(183, &Cmd_Extension_ModifyNode);
+    SetCommandHandler(184, &Cmd_Extension_ModifyOf<&Quv::Extension_ModifyTexture>);
+    SetCommandHandler(204, &Cmd_Extension_Get);
+    SetCommandHandler(205, &Cmd_AddWithData<&Quv::AddExtensionSensor>);
+    SetCommandHandler(206, &Cmd_CallWithData<&Quv::Extension_CommandSensor>);
+    SetCommandHandler(207, &Cmd_CallWithData<&Quv::Extension_ResetSensor>);
+    SetCommandHandler(208, &Cmd_Extension_GetSensor);
     SetCommandHandler(341, &Cmd_AddExtension);
+    SetCommandHandler(373, &Cmd_AddWithData<&Quv::AddExtensionObject>);
+    SetCommandHandler(374, &Cmd_CallWithData<&Quv::Extension_CommandObject>);
     SetCommandHandler(375, &Cmd_Extension_RemoveObject);
     SetCommandHandler(378, &Cmd_Extension_RemoveSensor);
+    SetCommandHandler(382, &Cmd_Extension_ModifyOf<&Quv::Extension_ModifyLinkable>);
+    SetCommandHandler(404, &Cmd_AddWithData<&Quv::Extension_GetSensorGroupChild>);
 }
 
 } // namespace QuvPython

@@ -10,7 +10,7 @@ import threading
 
 import _quvcore
 import _quvrec
-from recorded_rows import failures, fl, rec, report, row
+from recorded_rows import MSG, P2, Q, X, Y, Z, failures, fl, rec, report, row
 from script_checks import out, send
 
 IDENTITY = [1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0]
@@ -211,6 +211,58 @@ row(rec(176), ['ImageGen_GetData(5)'], [0.5], {'ImageGen_GetData': ([0.5], 1)})
 row(rec(375), ['Extension_RemoveObject(5)'], False)
 row(rec(378), ['Extension_RemoveSensor(5)'], True, {'Extension_RemoveSensor': True})
 
+
+def data(param2=P2, message=MSG, x=X, y=Y, z=Z, q=Q):
+    """The data record FillExtensionData builds, as the recorder logs it."""
+    return ('{b\'command\': %d, b\'message\': %r, b\'message_size\': %d, b\'w\': %s, b\'x\': %s, b\'y\': %s, '
+            'b\'z\': %s}' % (param2, message.encode(), len(message.encode()), fl([q])[1:-1], fl([x])[1:-1],
+                              fl([y])[1:-1], fl([z])[1:-1]))
+
+
+DATA = data()
+QUEUED = (3, 9, 'qu\u00e9s', 0.5, 0.25, 0.125, 1.0)
+QDATA = data(9, 'qu\u00e9s', 0.5, 0.25, 0.125, 1.0)
+
+
+def queued(record, lines, result=None, ret=None, empty=None):
+    """The row with an empty queue (nothing logged, the empty answer), after
+    one 325 (the queued record's data) and again with the queue emptied."""
+    row(record, [], empty)
+    send(325, *QUEUED)
+    row(record, lines, result, ret)
+    row(record, [], empty)
+
+
+for command, line in [(178, 'Extension_Command(5, %s)'), (180, 'Extension_CommandNode(5, %s)'),
+                      (182, 'Extension_CommandTexture(5, %s)'), (206, 'Extension_CommandSensor(5, %s)'),
+                      (207, 'Extension_ResetSensor(5, %s)'), (374, 'Extension_CommandObject(5, %s)')]:
+    row(rec(command), [line % DATA])
+for command, line in [(181, 'AddExtensionTexture(5, %s)'), (373, 'AddExtensionObject(5, %s)'),
+                      (404, 'Extension_GetSensorGroupChild(5, %s)')]:
+    member = line.split('(')[0]
+    row(rec(command), [line % DATA], 8, {member: 8})
+    row(rec(command), [line % DATA], -1)
+row(rec(178, message='', x=float('nan')), ['Extension_Command(5, %s)' % data(message='', x=float('nan'))])
+queued(rec(179), ['AddExtensionNode(5, 7, 2, %s)' % QDATA], 6, {'AddExtensionNode': 6}, -1)
+queued(rec(179, x=-1.9), ['AddExtensionNode(5, 7, -1, %s)' % QDATA], -1, None, -1)
+queued(rec(183), ['Extension_ModifyNode(5, 7, %s)' % QDATA])
+queued(rec(184), ['Extension_ModifyTexture(5, 7, 2, %s)' % QDATA])
+queued(rec(382), ['Extension_ModifyLinkable(5, 7, 2, %s)' % QDATA])
+queued(rec(341), ["AddExtension(b'part', %s)" % QDATA], 1, {'AddExtension': 1}, -1)
+row(rec(204, 9), ['Extension_GetName(7)'], 'Ext', {'Extension_GetName': 'Ext'})
+row(rec(204, 9), ['Extension_GetName(7)'], '')
+row(rec(204, 28), ['Extension_GetFilename(7)'], 'ext.dll', {'Extension_GetFilename': 'ext.dll'})
+row(rec(204, 28), ['Extension_GetFilename(7)'], '')
+row(rec(204, 5), [])
+row(rec(208, 28), ['Extension_GetSensorName(7)'], 'S', {'Extension_GetSensorName': 'S'})
+row(rec(208, 28), ['Extension_GetSensorName(7)'], '')
+row(rec(208, 90), ['Extension_GetSensorButtonCount(7)'], 3, {'Extension_GetSensorButtonCount': 3})
+row(rec(208, 91), ['Extension_GetSensorButtonState(7)'], 5, {'Extension_GetSensorButtonState': 5})
+row(rec(208, 92), ['Extension_GetSensorButtonState(7, 2)'], 1, {'Extension_GetSensorButtonState': 1})
+row(rec(208, 92, x=-0.5), ['Extension_GetSensorButtonState(7, 0)'], -1)
+row(rec(208, 0), ['Extension_GetSensorData(7)'], [1.5, 2.5], {'Extension_GetSensorData': ([1.5, 2.5, 3.5], 2)})
+row(rec(208, 0), ['Extension_GetSensorData(7)'], [])
+
 # ---- Physics ----
 row(rec(140), ['Node_CollideCopy(5, 7)'], [0, 1], {'Node_CollideCopy': (None, [0, 1])})
 row(rec(141), ["Node_CollideFile(5, b'part')"])
@@ -220,6 +272,12 @@ row(rec(219), ['Node_CollideNone(5)'])
 row(rec(220), ['Node_ApplyForce(5, 2.75, 3.5, 4.25, -1.5, 7)'])
 row(rec(222), ['Node_ApplyTorque(5, 2.75, 3.5, 4.25, -1.5, 7)'])
 row(rec(223), ['Node_SetAngularVelocity(5, 2.75, 3.5, 4.25, 7)'])
+queued(rec(226, 0), ['Physics_Command(%s)' % QDATA])
+queued(rec(226, 1), ['Node_CommandPhysics(7, %s)' % QDATA])
+queued(rec(226, 2), ['Node_CommandShape(7, 2, %s)' % QDATA])
+queued(rec(226, 3), [])
+row(rec(227), ['Node_CollideCustom(5, %s)' % DATA], 3, {'Node_CollideCustom': 3})
+row(rec(227), ['Node_CollideCustom(5, %s)' % DATA], -1)
 row(rec(236), [])
 send(325, 3, 0, '', 0.5, 0.25, 0.125)
 row(rec(236), ['Node_ApplyForceAtPosition(5, 2.75, 3.5, 4.25, -1.5, 7, 0.5, 0.25, 0.125, 3)'])
@@ -259,6 +317,7 @@ for selector, line in [(0, 'PhysicsJoint_SetEnabled(5, True)'), (1, 'PhysicsJoin
 row(rec(355, param2=2, q=0.0), ['PhysicsJoint_SetPosition(5, 2.75, 3.5, 4.25, False)'])
 row(rec(355, param2=0, x=0.0), ['PhysicsJoint_SetEnabled(5, False)'])
 row(rec(355, param2=9), [])
+row(rec(356), ['PhysicsJoint_Command(5, %s)' % DATA])
 row(rec(357, param2=0), ['PhysicsJoint_GetEnabled(5)'], True, {'PhysicsJoint_GetEnabled': True})
 row(rec(357, param2=1), ['PhysicsJoint_GetPosition(5)'], [1.0, 2.0, 3.0],
     {'PhysicsJoint_GetPosition': (None, [1.0, 2.0, 3.0])})

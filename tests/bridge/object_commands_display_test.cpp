@@ -183,25 +183,44 @@ std::string fileText(const std::string& path)
     return text.str();
 }
 
+// Gives the run of plugins.py the modules it imports and an installation in
+// home holding the test plug-ins it loads.
+void preparePluginsRun(ScriptRun& run, const quvtest::TempDir& home)
+{
+    quvtest::makeScriptInstallation(home, {"libtest_sensor.so", "libtest_imagegen.so", "libtest_ext.so"});
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    run.file("ext_token.py", ScriptRun::testFile("bridge/ext_token.py"));
+}
+
 TEST(ObjectCommandsScript, PluginCommandsReachThePluginsAndPhysicsCommandsNeedAnEngine)
 {
     quvtest::TempDir home;
-    quvtest::makeScriptInstallation(home, {"libtest_sensor.so", "libtest_imagegen.so"});
     ScriptRun run("plugins.py", ScriptRun::testFile("bridge/plugins.py"));
-    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    preparePluginsRun(run, home);
     run.env("QUV_HOME", home.path() + "/").env("QUV_TEST_PLUGIN_LOG", home.path() + "/plugins.log");
     run.arguments({ScriptRun::buildFile("samples/box.osgt")});
     ChildResult result = run.run();
     EXPECT_TRUE(quvtest::exitedWith(0, result));
     EXPECT_TRUE(quvtest::inOrder(result.out, {"image generator data [", ", 9.0]\n", "no extension sensor False\n",
+                                              "extension library test_ext.dll\n",
+                                              "token released with the script's reference 1\n",
                                               "shape material without an engine None\n",
-                                              "queue after 236 None\n"}))
+                                              "queue after 236 None\n", "queue after 226 -1\n"}))
         << result.out << result.err;
     EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
-    EXPECT_TRUE(quvtest::inOrder(fileText(home.path() + "/plugins.log"),
-                                 {"ResetSensor ", "CommandSensor value=2.5 length=5 text=hello\n",
-                                  "InitImageGen libtest_imagegen.so command=3 text=go p=0.5\n",
-                                  "CommandImageGen command=9 text=again\n"}));
+    const std::string log = fileText(home.path() + "/plugins.log");
+    EXPECT_TRUE(quvtest::inOrder(log, {"ResetSensor ", "CommandSensor value=2.5 length=5 text=hello\n",
+                                       "InitImageGen libtest_imagegen.so command=3 text=go p=0.5\n",
+                                       "CommandImageGen command=9 text=again\n"}))
+        << log;
+    // Each extension row reaches its entry; the queued rows only with a queued record.
+    EXPECT_TRUE(quvtest::inOrder(log, {"extension command \ntoken left\n", "extension command \n",
+                                       "createObject \ntoken left\n", "object command ", "createNode \n",
+                                       "node command\n", "createTexture \n", "texture command\n",
+                                       "modifyNode root\n", "modifyTexture texture\n", "modifyLinkable linkable\n",
+                                       "createSensor \n", "sensor command ", "sensor reset "}))
+        << log;
+    EXPECT_EQ(log.find("modifyNode "), log.rfind("modifyNode ")) << log;
 }
 
 TEST(ObjectCommandsScript, ShapeGravityContactAndJointCommandsReachTheTestPhysicsEngine)
@@ -243,9 +262,8 @@ TEST(ObjectCommandsScript, EveryRowPassesItsFieldsToTheFacadeInOrderAndReturnsIt
 TEST(ObjectCommandsScript, APluginDataBlockOfNegativeCountReadsAsAnEmptyList)
 {
     quvtest::TempDir home;
-    quvtest::makeScriptInstallation(home, {"libtest_sensor.so", "libtest_imagegen.so"});
     ScriptRun run("plugins.py", ScriptRun::testFile("bridge/plugins.py"));
-    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    preparePluginsRun(run, home);
     run.env("QUV_HOME", home.path() + "/").env("QUV_TEST_IMAGEGEN_COUNT", "-3");
     run.arguments({ScriptRun::buildFile("samples/box.osgt")});
     ChildResult result = run.run();

@@ -11,7 +11,13 @@
 // sensor presses at its first update, as a script's command 205 sends it),
 // "same_thread" (bool, createSensor: that press comes from the updating
 // thread, not from a worker), "press" and "release" (int, sensor command: the
-// button a worker thread presses or releases), "op" and the operation's arguments (extension command).
+// button a worker thread presses or releases), "op" and the operation's arguments (extension command),
+// "message" (text: "token" makes the extension command and createObject leave a script object
+// under "PythonReturnValue", as a script-side extension hands back a result).
+
+// Python.h comes before every standard header.
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
 
 #include "tests/events/plugins/frozen/Application.h"
 #include "tests/events/plugins/frozen/Extension.h"
@@ -218,6 +224,27 @@ public:
     }
 };
 
+// For a script's message "token": a new ext_token.Token under "PythonReturnValue",
+// whose reference passes to the engine. Only with a running interpreter.
+void leaveToken(quv::Data& data)
+{
+    if (!is(data, "message", "token") || !Py_IsInitialized())
+        return;
+    const PyGILState_STATE lock = PyGILState_Ensure();
+    PyObject* token = nullptr;
+    if (PyObject* module = PyImport_ImportModule("ext_token"))
+    {
+        token = PyObject_CallMethod(module, "Token", nullptr);
+        Py_DECREF(module);
+    }
+    if (token)
+        data.setValue("PythonReturnValue", token);
+    else
+        PyErr_Print();
+    pluginLog("token %s", token ? "left" : "failed");
+    PyGILState_Release(lock);
+}
+
 // Runs the application operation named by "op" with the record's arguments;
 // the result goes under "result".
 void runOperation(quv::Data& data)
@@ -287,6 +314,7 @@ public:
         pluginLog("extension command %s", textOf(data, "op"));
         if (g_application && data.hasValue("op"))
             runOperation(data);
+        leaveToken(data);
     }
     quv::Referenced* createNode(quv::Data& data) override
     {
@@ -321,6 +349,7 @@ public:
     quv::Referenced* createObject(quv::Data& data) override
     {
         pluginLog("createObject %s", textOf(data, "kind"));
+        leaveToken(data);
         if (is(data, "kind", "sensor"))
             return new TestSensor;
         return new TestObject;
