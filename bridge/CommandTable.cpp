@@ -69,6 +69,8 @@ void BuildCommandTable()
     RegisterLightCommands();
     RegisterLinkCommands();
     RegisterPhysicsCommands();
+    RegisterTextureCommands();
+    RegisterEffectCommands();
     buildClusterFlags();
 }
 

@@ -74,4 +74,12 @@ void RegisterLinkCommands();
 // Physics and collision commands: 220, 222, 223, 236-238, 270, 280, 288, 320 (PhysicsCommands.cpp).
 void RegisterPhysicsCommands();
 
+// Texture, texture quad, shader, uniform, program, node-clear and save
+// commands: 20, 148, 155, 173, 185-192, 218, 265, 282-287, 296, 336-338, 342,
+// 361, 366, 368, 381, 383, 387, 389 (TextureCommands.cpp).
+void RegisterTextureCommands();
+
+// Effect and composer commands: 292, 360, 388 (EffectCommands.cpp).
+void RegisterEffectCommands();
+
 } // namespace QuvPython

@@ -19,6 +19,12 @@ thread_local std::string t_pendingText;
 thread_local std::string t_imageGenName;
 thread_local std::string t_customChildName;
 thread_local int t_customChildParam = 0;
+thread_local std::string t_playSoundText;
+thread_local std::string t_uniformNameText;
+thread_local std::array<int, 4> t_uniformInts{};
+thread_local std::array<float, 4> t_uniformFloats{};
+thread_local std::array<bool, 4> t_uniformBools{};
+thread_local std::array<float, 3> t_avatarStateParams{1.0f, 0.0f, -1.0f};
 // GL_ALWAYS, reference 0, all bits, GL_KEEP for the three operations, all bits.
 thread_local QuvStencilFunc t_stencil{0x207, 0, -1, 0x1E00, 0x1E00, 0x1E00, -1};
 thread_local QuvTextureCombiner t_combiner{};
@@ -76,6 +82,16 @@ PyObject* Cmd_SetCustomChildName(const QuvCommandRecord& record)
 
 std::array<float, 16>& PendingMatrix() { return t_pendingMatrix; }
 
+std::array<float, 16> RecordMatrix4(const QuvCommandRecord& record)
+{
+    std::array<float, 16> m = t_pendingMatrix;
+    m[12] = record.x;
+    m[13] = record.y;
+    m[14] = record.z;
+    m[15] = record.q;
+    return m;
+}
+
 std::array<float, 16>& ResultBuffer() { return t_resultBuffer; }
 
 float* FreshResultBuffer()
@@ -93,6 +109,18 @@ std::string& ImageGenName() { return t_imageGenName; }
 std::string& CustomChildName() { return t_customChildName; }
 
 int& CustomChildParam() { return t_customChildParam; }
+
+std::string& PlaySoundText() { return t_playSoundText; }
+
+std::string& UniformNameText() { return t_uniformNameText; }
+
+std::array<int, 4>& UniformIntValues() { return t_uniformInts; }
+
+std::array<float, 4>& UniformFloatValues() { return t_uniformFloats; }
+
+std::array<bool, 4>& UniformBoolValues() { return t_uniformBools; }
+
+std::array<float, 3>& AvatarStateParams() { return t_avatarStateParams; }
 
 QuvStencilFunc& StencilRecord() { return t_stencil; }
 

@@ -26,6 +26,8 @@ struct QueuedRecord
 
 // The 4x4 matrix filled row by row by commands 102 to 105 (row-major; zeros at start).
 std::array<float, 16>& PendingMatrix();
+// The 4x4 matrix of a record: rows 0 to 2 of the pending matrix, then x, y, z, q.
+std::array<float, 16> RecordMatrix4(const QuvCommandRecord& record);
 // The 16 floats that getters fill before their handler turns the first n into
 // a list (zeros at start).
 std::array<float, 16>& ResultBuffer();
@@ -42,6 +44,18 @@ std::string& ImageGenName();
 // (empty and 0 at start).
 std::string& CustomChildName();
 int& CustomChildParam();
+
+// The second text of command 9, stored with q 1 and read with q 0 (empty at start).
+std::string& PlaySoundText();
+// The uniform name and the four int, float and bool values that command 265
+// stores with selectors 1, 3 and 5 and reads with 2, 4 and 6 (empty and zeros at start).
+std::string& UniformNameText();
+std::array<int, 4>& UniformIntValues();
+std::array<float, 4>& UniformFloatValues();
+std::array<bool, 4>& UniformBoolValues();
+// The three floats command 84 stores with q 0 and hands to the avatar with q 1
+// (1.0, 0.0, -1.0 at start).
+std::array<float, 3>& AvatarStateParams();
 
 // The stencil test that command 42 fills and applies (always, 0, all bits,
 // keep, keep, keep, all bits at start).

@@ -3,7 +3,7 @@ the recording facade of quvrun_rec (recorded_rows.py): a FAILED line for
 each row that differs, then "rows N failed M", and the run ends."""
 
 import quv
-from recorded_rows import fl, rec, report, row
+from recorded_rows import fill_registers, fl, rec, report, row
 from script_checks import send
 
 NAN = float('nan')
@@ -23,12 +23,7 @@ def node_is(wanted):
 
 
 send(146, 0)
-send(221, 0, 0, 'second')
-send(102, 0, 0, '', 0.5, 0.25, 0.125, 2.0)
-send(103, 0, 0, '', 5.0, 6.0, 7.0, 8.0)
-send(104, 0, 0, '', 9.0, 10.0, 11.0, 12.0)
-send(105, 0, 0, '', 13.0, 14.0, 15.0, 16.0)
-PENDING = [0.5, 0.25, 0.125, 2.0] + [float(v) for v in range(5, 17)]
+PENDING = fill_registers()
 send(130, 0, 0, '', 1.5, 2.5, 3.5)
 
 # ---- Windows ----

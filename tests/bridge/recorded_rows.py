@@ -12,6 +12,17 @@ failures = []
 _count = [0]
 
 
+def fill_registers():
+    """Stores "second" as the text of 221 and fills the pending matrix
+    (102-105); returns the matrix's 16 values."""
+    send(221, 0, 0, 'second')
+    send(102, 0, 0, '', 0.5, 0.25, 0.125, 2.0)
+    send(103, 0, 0, '', 5.0, 6.0, 7.0, 8.0)
+    send(104, 0, 0, '', 9.0, 10.0, 11.0, 12.0)
+    send(105, 0, 0, '', 13.0, 14.0, 15.0, 16.0)
+    return [0.5, 0.25, 0.125, 2.0] + [float(v) for v in range(5, 17)]
+
+
 def rec(command, param1=P1, param2=P2, message=MSG, x=X, y=Y, z=Z, q=Q):
     return (command, param1, param2, message, x, y, z, q)
 

@@ -5,6 +5,7 @@
 // loaded box; windows changed by a thread while the loop starts; and the
 // mapping table of these commands through quvrun_rec.
 
+#include "tests/bridge/ScriptStages.h"
 #include "tests/support/ScriptRun.h"
 
 #include <gtest/gtest.h>
@@ -35,22 +36,11 @@ std::string text(const RGB& c)
 // it passed. `centre` and `corner` hold the last reading.
 bool stageShows(ScriptRun& run, int number, RGB& centre, RGB& corner, const std::function<bool()>& check)
 {
-    bool shown = run.waitForOutput("stage " + std::to_string(number) + "\n");
-    for (int i = 0; i < 600 && shown && run.running(); ++i)
-    {
-        const WindowImage image = run.capture();
-        if (image)
-        {
-            centre = image.at(image.width / 2, image.height / 2);
-            corner = image.at(2, 2);
-            if (check())
-                break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    shown = shown && check();
-    std::ofstream(run.path("ack" + std::to_string(number))) << "ok";
-    return shown;
+    return quvtest::stageSeen(run, number, [&](const WindowImage& image) {
+        centre = image.at(image.width / 2, image.height / 2);
+        corner = image.at(2, 2);
+        return check();
+    });
 }
 
 ScriptRun& prepared(ScriptRun& run)
@@ -144,14 +134,7 @@ TEST(WindowViewCommandsScript, NodeQueriesOnALoadedBox)
 // The mapping table: every row through the recording facade of quvrun_rec.
 TEST(WindowViewCommandsScript, EveryRowPassesItsFieldsToTheFacadeInOrderAndReturnsItsShape)
 {
-    ScriptRun run("cmd_views.py", ScriptRun::testFile("bridge/cmd_views.py"));
-    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
-    run.file("recorded_rows.py", ScriptRun::testFile("bridge/recorded_rows.py"));
-    run.program(ScriptRun::buildFile("bin/quvrun_rec"));
-    ChildResult result = run.run();
-    EXPECT_TRUE(quvtest::exitedWith(0, result)) << result.err;
-    EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
-    EXPECT_NE(std::string::npos, result.out.find(" failed 0\n")) << result.out << result.err;
+    quvtest::expectMappingTablePasses("cmd_views.py");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "bridge/ScriptObjects.h"
 #include "core/Data.h"
 #include "core/Linkable.h"
+#include "media/QuvAudioFilterParams.h"
 #include "scene/QuvIntersectInfo.h"
 #include "scene/QuvNode.h"
 
@@ -168,6 +169,22 @@ void Line::arg(const QuvTextureGen* g)
 void Line::arg(const void* array) { next(array ? "'<array>'" : "None"); }
 
 void Line::array(const float* values, int count) { next(values ? listOf(values, count) : "None"); }
+void Line::array(const int* values, int count) { next(values ? intList(values, count) : "None"); }
+
+void Line::array(const bool* values, int count)
+{
+    if (!values)
+        return next("None");
+    std::string text = "[";
+    for (int i = 0; i < count; ++i)
+        text += std::string(i ? ", " : "") + (values[i] ? "True" : "False");
+    next(text + "]");
+}
+
+void Line::arg(const QUV_AUDIO_FILTER_PARAMS& f)
+{
+    next("[" + intText(f.type) + ", " + number(f.frequency) + ", " + number(f.q) + "]");
+}
 
 Script Line::finish()
 {
@@ -221,6 +238,23 @@ void Script::fill(int n, int* out) const
     if (const Item* item = at(n))
         for (std::size_t i = 0; i < item->numbers.size(); ++i)
             out[i] = static_cast<int>(item->numbers[i]);
+}
+
+void Script::fill(int n, bool* out) const
+{
+    if (const Item* item = at(n))
+        for (std::size_t i = 0; i < item->numbers.size(); ++i)
+            out[i] = item->numbers[i] != 0.0;
+}
+
+void Script::fill(int n, QUV_AUDIO_FILTER_PARAMS& out) const
+{
+    const Item* item = at(n);
+    if (!item || item->numbers.size() < 3)
+        return;
+    out.type = static_cast<int>(item->numbers[0]);
+    out.frequency = static_cast<float>(item->numbers[1]);
+    out.q = static_cast<float>(item->numbers[2]);
 }
 
 void Script::fill(int n, int& out) const

@@ -18,6 +18,7 @@ namespace quv {
 class Data;
 class Linkable;
 } // namespace quv
+struct QUV_AUDIO_FILTER_PARAMS;
 struct QuvIntersectInfo;
 struct QuvStencilFunc;
 class QuvTextureCombiner;
@@ -52,6 +53,9 @@ public:
     // Fills the out-argument from scripted item n; leaves it alone when none.
     void fill(int n, float* out) const;
     void fill(int n, int* out) const;
+    void fill(int n, bool* out) const;
+    // A filter record from a list (type, frequency, q).
+    void fill(int n, QUV_AUDIO_FILTER_PARAMS& out) const;
     void fill(int n, int& out) const;
     void fill(int n, unsigned& out) const;
     void fill(int n, unsigned long& out) const;
@@ -102,8 +106,12 @@ public:
     void arg(const QuvTextureGen* gen);
     // An array whose length the recorder cannot know: "<array>" or None.
     void arg(const void* array);
-    // The first count floats, or None for null.
+    // A filter record as [type, frequency, q].
+    void arg(const QUV_AUDIO_FILTER_PARAMS& filter);
+    // The first count values, or None for null.
     void array(const float* values, int count);
+    void array(const int* values, int count);
+    void array(const bool* values, int count);
 
     Script finish();
 

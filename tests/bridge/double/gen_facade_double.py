@@ -20,14 +20,22 @@ FAILURE = {'void': None, 'bool': 'false', 'int': '-1', 'unsigned': '0u', 'float'
            'const char*': 'nullptr', 'std::string': 'std::string()', 'const float*': 'nullptr', 'float*': 'nullptr',
            'unsigned long': '0ul', 'std::uint64_t': '0u'}
 
+# Input arrays of particular members: their length, a number or the parameter
+# that holds it (pointers that are not const would otherwise read as out-arguments).
+MEMBER_ARRAYS = {('Uniform_SetValue', 'bool*'): '4', ('Uniform_SetValue', 'int*'): '4',
+                 ('Uniform_SetValue', 'float*'): '16', ('Node_SetProperty', 'float*'): 'count',
+                 ('Node_SetUniformBool', 'const bool*'): '4', ('Node_SetUniformInt', 'const int*'): '4',
+                 ('Node_SetUniformFloat', 'const float*'): '4', ('Effect_SetProperty', 'const float*'): 'count'}
+
 SCALARS = {'int', 'unsigned', 'float', 'double', 'bool', 'unsigned long', 'std::uint64_t'}
 
 IN_TYPES = SCALARS | {'const char*', 'quv::Data&', 'const quv::Data&', 'quv::Linkable*', 'const quv::Linkable*',
                       'const float*', 'const QuvStencilFunc*', 'const QuvTextureCombiner*',
-                      'const QuvTextureGen*', 'const std::string&'}
+                      'const QuvTextureGen*', 'const std::string&', 'const QUV_AUDIO_FILTER_PARAMS&'}
 
 OUT_TYPES = {'float*', 'int*', 'int&', 'float&', 'unsigned&', 'bool&', 'std::uint64_t&', 'std::list<int>&',
-             'std::list<std::string>&', 'std::list<QuvIntersectInfo>&', 'QuvIntersectInfo&'}
+             'std::list<std::string>&', 'std::list<QuvIntersectInfo>&', 'QuvIntersectInfo&', 'bool*',
+             'QUV_AUDIO_FILTER_PARAMS&'}
 
 
 def class_body(text):
@@ -106,7 +114,9 @@ def member(result, name, params, const):
     lines.append('    quvrec::Line line("%s");' % name)
     outs = []
     for kind, pname in params:
-        if kind in OUT_TYPES:
+        if (name, kind) in MEMBER_ARRAYS:
+            lines.append('    line.array(%s, %s);' % (pname, MEMBER_ARRAYS[(name, kind)]))
+        elif kind in OUT_TYPES:
             outs.append(pname)
         elif kind == 'const float*' and pname not in ARRAY_LENGTHS:
             lines.append('    line.arg(static_cast<const void*>(%s));' % pname)
@@ -132,13 +142,14 @@ def main():
         if not parsed or not wanted(parsed[1], families):
             continue
         result, name, params, const = parsed
-        if result in FAILURE and all(kind in IN_TYPES or kind in OUT_TYPES for kind, _ in params):
+        if result in FAILURE and all(kind in IN_TYPES or kind in OUT_TYPES or (name, kind) in MEMBER_ARRAYS
+                                     for kind, _ in params):
             written.append(member(result, name, params, const))
         else:
             skipped.append(name)
     with open(output, 'w', encoding='utf-8') as out:
         out.write('// Written by tests/bridge/double/gen_facade_double.py from core/Quv.h.\n\n')
-        out.write('#include "core/Quv.h"\n#include "tests/bridge/double/FacadeRecorder.h"\n\n')
+        out.write('#include "core/Quv.h"\n#include "media/QuvAudioFilterParams.h"\n#include "tests/bridge/double/FacadeRecorder.h"\n\n')
         out.write('\n\n'.join(written) + '\n')
         out.write('\n// Left to the engine: %s\n' % (', '.join(skipped) or 'none'))
 
