@@ -1,16 +1,47 @@
 #include "effects/builtin/ApplyLightEffectCallback.h"
 
+#include "effects/builtin/ShadowTechnique.h"
 #include "render/quvosg/GraphUtils.h"
+#include "render/quvosg/NamedUserData.h"
 
+#include <osg/State>
 #include <osg/StateSet>
+#include <osgUtil/CullVisitor>
 
 namespace quvfx {
 
+namespace {
+
+// The first node of the path, from the root, that is tagged as shadow root; null when none is.
+osg::Node* findShadowRoot(const osg::NodePath& path)
+{
+    for (osg::Node* node : path)
+        if (quvosg::hasNamedUserDataContainer(node, "quvfx.shadow_root"))
+            return node;
+    return nullptr;
+}
+
+} // namespace
+
 ApplyLightEffectCallback::ApplyLightEffectCallback(int lightNumber) : _lightNumber(lightNumber) {}
+
+ApplyLightEffectCallback::~ApplyLightEffectCallback() = default;
+
+void ApplyLightEffectCallback::setTechnique(quvshadow::Technique* technique)
+{
+    _technique = technique;
+}
 
 void ApplyLightEffectCallback::operator()(osg::Node* node, osg::NodeVisitor* visitor)
 {
-    osg::StateSet* stateSet = _enabled ? quvosg::cullRootStateSet(visitor) : nullptr;
+    osgUtil::CullVisitor* cullVisitor = visitor ? visitor->asCullVisitor() : nullptr;
+    if (!_enabled || !visitor || visitor->getVisitorType() != osg::NodeVisitor::CULL_VISITOR ||
+        quvshadow::isInShadowPass(cullVisitor))
+    {
+        traverse(node, visitor);
+        return;
+    }
+    osg::StateSet* stateSet = quvosg::cullRootStateSet(visitor);
     if (stateSet)
     {
         stateSet->setMode(static_cast<osg::StateAttribute::GLMode>(GL_LIGHT0 + _lightNumber), osg::StateAttribute::ON);
@@ -18,6 +49,14 @@ void ApplyLightEffectCallback::operator()(osg::Node* node, osg::NodeVisitor* vis
             stateSet->setAttribute(_effectAttribute.get(), osg::StateAttribute::ON);
     }
     traverse(node, visitor);
+    if (!_technique || !cullVisitor || !cullVisitor->getState() ||
+        !cullVisitor->getState()->getShaderCompositionEnabled())
+        return;
+    osg::ref_ptr<osg::Node> shadowRoot = findShadowRoot(cullVisitor->getNodePath());
+    // The technique is held too: the pass must not lose it if the light changes meanwhile.
+    osg::ref_ptr<quvshadow::Technique> technique = _technique;
+    if (shadowRoot)
+        technique->cullShadowRoot(shadowRoot.get(), visitor);
 }
 
 } // namespace quvfx

@@ -4,11 +4,18 @@
 // source sits in the graph: on the cull visitor's root state (which the scene
 // view clears before every cull) it switches the OpenGL light of its number
 // on and puts the light's effect. A light that is disabled, removed or not
-// culled therefore lights nothing in the next frame. Main thread only.
+// culled therefore lights nothing in the next frame. With a shadow technique
+// it then runs the light's shadow pass on the scene's shadow root (the first
+// node of the path tagged "quvfx.shadow_root"), while shader composition is
+// on. Culls of shadow passes only traverse. Main thread only.
 
 #include <osg/NodeCallback>
 #include <osg/StateAttribute>
 #include <osg/ref_ptr>
+
+namespace quvshadow {
+class Technique;
+} // namespace quvshadow
 
 namespace quvfx {
 
@@ -21,22 +28,27 @@ public:
     // The light's effect attribute (null: only the light is switched on).
     void setEffectAttribute(osg::StateAttribute* attribute) { _effectAttribute = attribute; }
     osg::StateAttribute* getEffectAttribute() const { return _effectAttribute.get(); }
+    // The light's shadow technique (null: no shadow pass).
+    void setTechnique(quvshadow::Technique* technique);
+    quvshadow::Technique* getTechnique() const { return _technique.get(); }
     // A disabled callback only traverses.
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool getEnabled() const { return _enabled; }
     int getLightNumber() const { return _lightNumber; }
 
-    // In a cull traversal, while enabled: light mode and effect on the root
-    // state; then traverses in every case.
+    // In a cull traversal outside shadow passes, while enabled: light mode
+    // and effect on the root state, traversal, then the shadow pass; other
+    // traversals only traverse.
     void operator()(osg::Node* node, osg::NodeVisitor* visitor) override;
 
 protected:
-    ~ApplyLightEffectCallback() override = default;
+    ~ApplyLightEffectCallback() override;
 
 private:
     bool _enabled = true;
     int _lightNumber;
     osg::ref_ptr<osg::StateAttribute> _effectAttribute;
+    osg::ref_ptr<quvshadow::Technique> _technique;
 };
 
 } // namespace quvfx

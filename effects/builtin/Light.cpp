@@ -1,10 +1,12 @@
 #include "effects/builtin/Light.h"
 
 #include "effects/builtin/ApplyLightEffectCallback.h"
+#include "effects/builtin/DepthMapTechnique.h"
 #include "effects/core/EffectAttribute.h"
 #include "effects/core/EffectCache.h"
 #include "effects/language/Template.h"
 #include "effects/language/TemplateManager.h"
+#include "effects/textures/TextureImageLimits.h"
 #include "render/quvosg/GraphUtils.h"
 #include "render/quvosg/MatrixUniformUpdateCallback.h"
 #include "render/quvosg/NamedUserData.h"
@@ -28,6 +30,13 @@ const char* const kTexture = "quvfx.light.texture";
 // Light kinds of quvosg::getLightType.
 const int kSpot = 1;
 const int kPoint = 2;
+
+// Texture kinds of the driver's limits.
+const int kTexture2DKind = 0;
+const int kCubeMapKind = 3;
+
+// Only nodes whose mask has this bit cast shadows.
+const unsigned kShadowCastMask = 0x20;
 
 void removeUserValue(osg::Light* light, const char* name)
 {
@@ -71,6 +80,8 @@ Light::~Light()
             source->removeCullCallback(_textureMatrixCallback.get());
     }
     _shadowMode = 0;
+    _effectCallback->setTechnique(nullptr);
+    _shadowTechnique = nullptr;
 }
 
 void Light::setEnabled(bool enabled)
@@ -79,6 +90,8 @@ void Light::setEnabled(bool enabled)
         return;
     _enabled = enabled;
     _effectCallback->setEnabled(enabled);
+    if (_shadowTechnique)
+        _shadowTechnique->setEnabled(enabled);
 }
 
 void Light::setBaked(bool baked)
@@ -99,6 +112,8 @@ void Light::setShadowMode(int mode)
 {
     if (mode == _shadowMode)
         return;
+    _effectCallback->setTechnique(nullptr);
+    _shadowTechnique = nullptr;
     if (mode != 0 && mode != 1)
     {
         osg::notify(osg::FATAL) << "** ERROR: Invalid shadow mode (" << mode << ")" << std::endl;
@@ -107,18 +122,48 @@ void Light::setShadowMode(int mode)
     _shadowMode = mode;
     if (!_light)
         return;
+    if (mode == 1)
+    {
+        _shadowTechnique = new quvshadow::DepthMapTechnique;
+        _shadowTechnique->setName("Light" + std::to_string(_light->getLightNum()) + ".ShadowMap");
+    }
     if (mode != 0)
         _light->setUserValue(kShadowMode, mode);
     else
         removeUserValue(_light, kShadowMode);
+    if (_shadowTechnique)
+    {
+        _shadowTechnique->setEnabled(_enabled);
+        _shadowTechnique->setLight(_light);
+        _shadowTechnique->setCastMask(kShadowCastMask);
+        _shadowTechnique->setShadowSize(_shadowSize);
+        _shadowTechnique->dirty();
+        if (_effectAttribute)
+            _shadowTechnique->setEffect(_effectAttribute->effect.get());
+        _effectCallback->setTechnique(_shadowTechnique.get());
+    }
+    updateEffect();
 }
 
 void Light::setShadowSize(int size)
 {
-    const int stored = size < 2 ? 1 : size;
+    int stored = size < 2 ? 1 : size;
+    // A map beyond the driver's limit leaves the shadow pass without its frame buffer.
+    const int limit = _light ? textureSideLimit(quvosg::getLightType(_light) == kPoint ? kCubeMapKind : kTexture2DKind) : 0;
+    if (limit > 0 && stored > limit)
+    {
+        osg::notify(osg::WARN) << "** WARNING: Shadow size " << stored << " exceeds the graphics limit " << limit
+                               << ", using " << limit << std::endl;
+        stored = limit;
+    }
     if (stored == _shadowSize)
         return;
     _shadowSize = stored;
+    if (_shadowTechnique)
+    {
+        _shadowTechnique->setShadowSize(stored);
+        _shadowTechnique->dirty();
+    }
     if (!_light)
         return;
     if (size == 2048)
@@ -205,6 +250,8 @@ void Light::updateEffect()
             textureUsed = useData("PointLightTexture");
         }
     }
+    if (_shadowTechnique && _shadowMode == 1)
+        useData(_lightKind == kPoint ? "DepthShadowCube" : "DepthShadow2D");
 
     const std::string number = std::to_string(_light->getLightNum());
     const std::string text =
@@ -226,6 +273,8 @@ void Light::updateEffect()
         }
         _effectAttribute = attribute;
         _effectCallback->setEffectAttribute(attribute.get());
+        if (_shadowTechnique)
+            _shadowTechnique->setEffect(attribute ? attribute->effect.get() : nullptr);
         osg::Uniform* matrix = attribute && textureUsed ? attribute->effect->getProperty("quvfx_LightMatrix" + number) : nullptr;
         if (matrix)
         {

@@ -6,6 +6,9 @@
 // whether it is baked, and hands it to the cull callback on the light's
 // source (ApplyLightEffectCallback.h), which makes the light shine on the
 // whole cull pass. Lights of one number, kind and settings share one effect.
+// With shadow mode 1 it owns a depth-map shadow technique
+// (DepthMapTechnique.h, named "Light<number>.ShadowMap") and adds the data
+// set "DepthShadow2D", or "DepthShadowCube" for a point light.
 //
 // It keeps the light's switches (enabled, baked, shadow mode and shadow map
 // size) and mirrors each in the osg::Light's user values, so that a light
@@ -14,7 +17,6 @@
 // "quvfx.light.shadow_size" (int, removed when set to 2048) and
 // "quvfx.light.texture" (named user data holding the texture).
 // Main thread only.
-// Stand-in: the depth-map shadow technique is not built yet; the shadow settings are only kept.
 
 #include <osg/Referenced>
 #include <osg/Node>
@@ -30,6 +32,10 @@ namespace quvosg {
 class MatrixUniformUpdateCallback;
 } // namespace quvosg
 
+namespace quvshadow {
+class Technique;
+} // namespace quvshadow
+
 namespace quvfx {
 
 class ApplyLightEffectCallback;
@@ -44,17 +50,22 @@ public:
     // effect once. Starts disabled.
     Light(osg::Light* light, osg::Node* lightSource);
 
-    // Whether the light shines; passed on to the cull callback. Unchanged values are ignored.
+    // Whether the light shines; passed on to the cull callback and the shadow
+    // technique. Unchanged values are ignored.
     void setEnabled(bool enabled);
     bool getEnabled() const { return _enabled; }
     // Marks the light baked (mirrored while true) and rebuilds the effect.
     void setBaked(bool baked);
     bool getBaked() const { return _baked; }
-    // 0 none, 1 depth map; any other value logs "** ERROR: Invalid shadow
+    // 0 none, 1 depth map (a new technique casting from node-mask bit 0x20,
+    // then a rebuilt effect); any other value logs "** ERROR: Invalid shadow
     // mode (<mode>)" and becomes 0.
     void setShadowMode(int mode);
     int getShadowMode() const { return _shadowMode; }
-    // Sizes below 2 become 1; 2048 by default.
+    // Sizes below 2 become 1; 2048 by default. Once graphics have started, a
+    // size above the driver's limit for the light's kind ("gl.max_texture_size",
+    // for point lights "gl.max_cube_map_texture_size") becomes that limit, with
+    // a warning. The technique rebuilds with it.
     void setShadowSize(int size);
     int getShadowSize() const { return _shadowSize; }
     // The projected texture (null removes it); rebuilds the effect. A texture
@@ -76,6 +87,8 @@ public:
 
     // The kind the effect was built for: 0 directional, 1 spot, 2 point.
     int getLightKind() const { return _lightKind; }
+    // The shadow technique; null unless the shadow mode is 1.
+    quvshadow::Technique* getShadowTechnique() const { return _shadowTechnique.get(); }
     // The current effect's attribute; null before one was built.
     EffectAttribute* getEffectAttribute() const { return _effectAttribute.get(); }
     // The cull callback on the light's source.
@@ -99,6 +112,7 @@ private:
     osg::ref_ptr<osg::Texture> _texture;
     osg::ref_ptr<quvosg::MatrixUniformUpdateCallback> _textureMatrixCallback;
     osg::ref_ptr<EffectAttribute> _effectAttribute;
+    osg::ref_ptr<quvshadow::Technique> _shadowTechnique;
 };
 
 } // namespace quvfx

@@ -28,6 +28,15 @@ std::uint64_t imageByteCount(int width, int bytesPerPixel, int height, int depth
     return std::uint64_t(width) * std::uint64_t(bytesPerPixel) * std::uint64_t(height) * std::uint64_t(depth);
 }
 
+int textureSideLimit(int kind)
+{
+    if (kind == 2)
+        return driverLimit("gl.max_3d_texture_size");
+    if (kind == 3)
+        return driverLimit("gl.max_cube_map_texture_size");
+    return driverLimit("gl.max_texture_size");
+}
+
 void setArrayLayerLimit(int layers) { g_arrayLayerLimit.store(std::max(layers, 0), std::memory_order_relaxed); }
 
 bool imageSizeWithinLimits(int kind, int width, int height, int depth, int bytesPerPixel, int images)
@@ -39,12 +48,7 @@ bool imageSizeWithinLimits(int kind, int width, int height, int depth, int bytes
         bytes = std::min(bytes * std::min(std::uint64_t(std::uint32_t(factor)), beyond), beyond);
     if (bytes > std::uint64_t(INT_MAX))
         return false;
-    const char* option = "gl.max_texture_size";
-    if (kind == 2)
-        option = "gl.max_3d_texture_size";
-    else if (kind == 3)
-        option = "gl.max_cube_map_texture_size";
-    const int limit = driverLimit(option);
+    const int limit = textureSideLimit(kind);
     if (kind == 6 && !within(images, g_arrayLayerLimit.load(std::memory_order_relaxed)))
         return false;
     return within(width, limit) && within(height, limit) && (kind != 2 || within(depth, limit));

@@ -13,6 +13,10 @@
 // width x bytes per pixel x height x depth; exact for sizes that imageSizeWithinLimits accepts.
 std::uint64_t imageByteCount(int width, int bytesPerPixel, int height, int depth);
 
+// The driver's limit of a side for the texture kind (2 3D, 3 cube map, any
+// other the 2D limit); 0 while unknown.
+int textureSideLimit(int kind);
+
 // Sets the driver's limit of layers of an array texture (0 while unknown).
 void setArrayLayerLimit(int layers);
 

@@ -4,17 +4,23 @@
 // whose templates and data sets leave markers in the effect.
 
 #include "effects/builtin/ApplyLightEffectCallback.h"
+#include "effects/builtin/DepthMapTechnique.h"
 #include "effects/builtin/Light.h"
+#include "core/QuvEngineState.h"
+#include "core/QuvOptions.h"
 #include "effects/core/EffectAttribute.h"
 #include "effects/core/ShaderUnit.h"
 #include "render/quvosg/MatrixUniformUpdateCallback.h"
 #include "tests/effects/builtin/EffectFilesOnPath.h"
+#include "tests/support/NotifyCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <osg/Light>
 #include <osg/LightSource>
 #include <osg/Texture2D>
 #include <osg/TextureCubeMap>
+#include <osgDB/ReadFile>
+#include <osgDB/WriteFile>
 #include <osgUtil/CullVisitor>
 #include <osgUtil/StateGraph>
 
@@ -34,7 +40,11 @@ const std::string kMarkedLightingFile =
     "TemplateData SpotLightTexture {\nBEGIN Properties\nMatrix4 quvfx_LightMatrix{number} { }\n"
     "Texture2D quvfx_LightTexture{number} { coordUnit -1 }\nEND\nBEGIN Code\nspot texture\nEND\n}\n"
     "TemplateData PointLightTexture {\nBEGIN Properties\nMatrix4 quvfx_LightMatrix{number} { }\n"
-    "TextureCube quvfx_LightTexture{number} { }\nEND\nBEGIN Code\npoint texture\nEND\n}\n";
+    "TextureCube quvfx_LightTexture{number} { }\nEND\nBEGIN Code\npoint texture\nEND\n}\n"
+    "TemplateData DepthShadow2D {\nBEGIN Properties\nTexture2DShadow quvfx_LightShadowMap{number} { }\n"
+    "Matrix4 quvfx_LightShadowMatrix{number} { }\nEND\nBEGIN Code\nshadow 2D\nEND\n}\n"
+    "TemplateData DepthShadowCube {\nBEGIN Properties\nTextureCube quvfx_LightShadowMap{number} { }\n"
+    "Float quvfx_LightShadowRange{number} { value 1000 }\nEND\nBEGIN Code\nshadow cube\nEND\n}\n";
 
 class MarkedLightingFile : public ::testing::Test
 {
@@ -120,6 +130,99 @@ TEST_F(MarkedLightingFile, ASpotWithA2DTextureProjectsItAlongItsCone)
     EXPECT_EQ(nullptr, companion()->getTextureMatrixCallback());
 }
 
+TEST_F(MarkedLightingFile, ShadowMode1AddsTheShadowDataSetOfTheKindAndATechnique)
+{
+    makeSpot(30.0f);
+    light->setLightNum(1);
+    osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D;
+    companion()->setEnabled(true);
+    companion()->setTexture(texture.get());
+    companion()->setShadowMode(1);
+    EXPECT_EQ("SpotLight 1 false quvfx_AddLight(light);\nspot texture\nshadow 2D\n\n", code());
+    const auto* technique = dynamic_cast<quvshadow::DepthMapTechnique*>(companion()->getShadowTechnique());
+    ASSERT_NE(nullptr, technique);
+    EXPECT_EQ("Light1.ShadowMap", technique->getName());
+    EXPECT_EQ(0x20u, technique->getCastMask());
+    EXPECT_EQ(2048, technique->getShadowSize());
+    EXPECT_TRUE(technique->getEnabled());
+    EXPECT_TRUE(technique->getRebuildNeeded());
+    EXPECT_EQ(light.get(), technique->getLight());
+    EXPECT_EQ(companion()->getEffectAttribute()->effect.get(), technique->getEffect());
+    EXPECT_EQ(technique, companion()->getEffectCallback()->getTechnique());
+
+    // The technique follows the switches and the size.
+    companion()->setEnabled(false);
+    EXPECT_FALSE(technique->getEnabled());
+    companion()->setShadowSize(256);
+    EXPECT_EQ(256, technique->getShadowSize());
+
+    // A point light takes the cube map's data set.
+    light->setSpotCutoff(180.0f);
+    companion()->checkLightType();
+    EXPECT_EQ("PointLight 1 false quvfx_AddLight(light);\nshadow cube\n\n", code());
+    EXPECT_EQ(companion()->getEffectAttribute()->effect.get(), technique->getEffect());
+
+    // Mode 0 lets go of the technique and the data set.
+    companion()->setShadowMode(0);
+    EXPECT_EQ(nullptr, companion()->getShadowTechnique());
+    EXPECT_EQ(nullptr, companion()->getEffectCallback()->getTechnique());
+    EXPECT_EQ("PointLight 1 false quvfx_AddLight(light);\n\n", code());
+}
+
+TEST_F(MarkedLightingFile, AnInvalidShadowModeLeavesTheLightUnshadowed)
+{
+    companion()->setShadowMode(1);
+    quvtest::NotifyCapture log(osg::WARN);
+    companion()->setShadowMode(2);
+    EXPECT_EQ(std::vector<std::string>{"** ERROR: Invalid shadow mode (2)"}, log.lines());
+    EXPECT_EQ(0, companion()->getShadowMode());
+    EXPECT_EQ(nullptr, companion()->getShadowTechnique());
+    EXPECT_FALSE(light->getUserDataContainer() && light->getUserDataContainer()->getUserObject("quvfx.light.shadow_mode"));
+    EXPECT_EQ("DirectionalLight 0 false quvfx_AddLight(light);\n\n", code());
+}
+
+TEST_F(MarkedLightingFile, AShadowSizeBeyondTheGraphicsLimitIsClampedWithAWarning)
+{
+    osg::ref_ptr<QuvOptions> saved = QuvEngineState::get().options;
+    QuvEngineState::get().options = new QuvOptions;
+    QuvEngineState::get().options->setInt("gl.max_texture_size", 16384);
+    QuvEngineState::get().options->setInt("gl.max_cube_map_texture_size", 8192);
+    struct Case
+    {
+        const char* what;
+        float cutoff;
+        int size;
+        int expected;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"spot, beyond", 30.0f, 1000000, 16384,
+         {"** WARNING: Shadow size 1000000 exceeds the graphics limit 16384, using 16384"}},
+        {"spot, at the limit", 30.0f, 16384, 16384, {}},
+        {"point, beyond the cube limit", 180.0f, 16384, 8192,
+         {"** WARNING: Shadow size 16384 exceeds the graphics limit 8192, using 8192"}},
+        {"0 becomes 1", 30.0f, 0, 1, {}},
+        {"1 stays", 30.0f, 1, 1, {}},
+    };
+    for (const Case& c : cases)
+    {
+        makeSpot(c.cutoff);
+        _companion = nullptr;
+        light->setUserDataContainer(nullptr);
+        quvtest::NotifyCapture log(osg::WARN);
+        companion()->setShadowSize(c.size);
+        EXPECT_EQ(c.expected, companion()->getShadowSize()) << c.what;
+        EXPECT_EQ(c.log, log.lines()) << c.what;
+        int stored = 0;
+        EXPECT_TRUE(light->getUserValue("quvfx.light.shadow_size", stored)) << c.what;
+        EXPECT_EQ(c.expected, stored) << c.what;
+    }
+    // 2048 is the default: nothing is stored for it.
+    companion()->setShadowSize(2048);
+    EXPECT_EQ(nullptr, light->getUserDataContainer()->getUserObject("quvfx.light.shadow_size"));
+    QuvEngineState::get().options = saved;
+}
+
 TEST_F(MarkedLightingFile, ATextureOfTheWrongTargetIsKeptUnused)
 {
     struct Case
@@ -173,10 +276,27 @@ TEST_F(MarkedLightingFile, SettingsStoredOnTheLightComeBackInANewCompanion)
     companion()->setBaked(true);
     companion()->setTexture(texture.get());
     companion()->setShadowSize(512);
+    companion()->setShadowMode(1);
     _companion = nullptr;
     EXPECT_TRUE(companion()->getBaked());
     EXPECT_EQ(512, companion()->getShadowSize());
-    EXPECT_EQ("SpotLight 0 true quvfx_AddBakedLight(light);\nspot texture\n\n", code());
+    EXPECT_EQ(1, companion()->getShadowMode());
+    EXPECT_EQ("SpotLight 0 true quvfx_AddBakedLight(light);\nspot texture\nshadow 2D\n\n", code());
+    ASSERT_NE(nullptr, companion()->getShadowTechnique());
+    EXPECT_EQ(512, companion()->getShadowTechnique()->getShadowSize());
+
+    // The plain settings travel through a scene file with the light.
+    const std::string file = folder.file("light.osgt");
+    ASSERT_TRUE(osgDB::writeObjectFile(*light, file));
+    osg::ref_ptr<osg::Light> read = dynamic_cast<osg::Light*>(osgDB::readRefObjectFile(file).get());
+    ASSERT_TRUE(read.valid());
+    osg::ref_ptr<osg::LightSource> readSource = new osg::LightSource;
+    readSource->setLight(read.get());
+    osg::ref_ptr<quvfx::Light> loaded = new quvfx::Light(read.get(), readSource.get());
+    EXPECT_TRUE(loaded->getBaked());
+    EXPECT_EQ(512, loaded->getShadowSize());
+    EXPECT_EQ(1, loaded->getShadowMode());
+    EXPECT_NE(nullptr, loaded->getShadowTechnique());
 }
 
 // A cull visitor with a root state graph of its own.
@@ -231,14 +351,18 @@ TEST(LightingFile, EveryTemplateAndTextureCombinationOfTheInstalledFileGivesAnEf
         float cutoff;
         osg::ref_ptr<osg::Texture> texture;
         bool baked;
+        int shadowMode;
     };
     const Case cases[] = {
-        {"directional", {0, 1, 0, 0}, 180.0f, nullptr, false},
-        {"directional baked", {0, 1, 0, 0}, 180.0f, nullptr, true},
-        {"spot", {0, 1, 0, 1}, 30.0f, nullptr, false},
-        {"spot projecting", {0, 1, 0, 1}, 30.0f, new osg::Texture2D, false},
-        {"point", {0, 1, 0, 1}, 180.0f, nullptr, false},
-        {"point projecting", {0, 1, 0, 1}, 180.0f, new osg::TextureCubeMap, true},
+        {"directional", {0, 1, 0, 0}, 180.0f, nullptr, false, 0},
+        {"directional baked", {0, 1, 0, 0}, 180.0f, nullptr, true, 0},
+        {"directional shadowed", {0, 1, 0, 0}, 180.0f, nullptr, false, 1},
+        {"spot", {0, 1, 0, 1}, 30.0f, nullptr, false, 0},
+        {"spot projecting", {0, 1, 0, 1}, 30.0f, new osg::Texture2D, false, 0},
+        {"spot projecting shadowed", {0, 1, 0, 1}, 30.0f, new osg::Texture2D, false, 1},
+        {"point", {0, 1, 0, 1}, 180.0f, nullptr, false, 0},
+        {"point projecting", {0, 1, 0, 1}, 180.0f, new osg::TextureCubeMap, true, 0},
+        {"point projecting shadowed", {0, 1, 0, 1}, 180.0f, new osg::TextureCubeMap, true, 1},
     };
     for (const Case& c : cases)
     {
@@ -249,6 +373,7 @@ TEST(LightingFile, EveryTemplateAndTextureCombinationOfTheInstalledFileGivesAnEf
         osg::ref_ptr<quvfx::Light> companion = new quvfx::Light(light.get(), source.get());
         companion->setBaked(c.baked);
         companion->setTexture(c.texture.get());
+        companion->setShadowMode(c.shadowMode);
         const quvfx::EffectAttribute* attribute = companion->getEffectAttribute();
         ASSERT_NE(nullptr, attribute) << c.what;
         EXPECT_EQ("Light5", attribute->effect->typeName) << c.what;
@@ -258,6 +383,15 @@ TEST(LightingFile, EveryTemplateAndTextureCombinationOfTheInstalledFileGivesAnEf
             << c.what;
         if (c.texture)
             EXPECT_EQ(c.texture.get(), attribute->effect->textures.at("quvfx_LightTexture5")->texture.get()) << c.what;
+        const quvfx::Effect& effect = *attribute->effect;
+        EXPECT_EQ(c.shadowMode == 1, effect.textures.count("quvfx_LightShadowMap5") == 1) << c.what;
+        const bool point = c.cutoff >= 180.0f && c.position.w() != 0.0f;
+        EXPECT_EQ(c.shadowMode == 1 && !point, effect.getProperty("quvfx_LightShadowMatrix5") != nullptr) << c.what;
+        const osg::Uniform* range = effect.getProperty("quvfx_LightShadowRange5");
+        EXPECT_EQ(c.shadowMode == 1 && point, range != nullptr) << c.what;
+        float value = 0.0f;
+        if (range)
+            EXPECT_TRUE(range->get(value) && value == 1000.0f) << c.what;
     }
 }
 

@@ -4,24 +4,14 @@
 // eye is at (0, 1.82, 0) looking along -z; the head light is off unless a
 // test says otherwise, and the scene has no ambient light.
 
-#include "core/Quv.h"
-#include "core/QuvGlobalState.h"
 #include "effects/builtin/FogAttribute.h"
 #include "effects/builtin/Light.h"
-#include "effects/core/EffectCache.h"
-#include "effects/core/EffectComposerAttribute.h"
-#include "render/QuvScene.h"
 #include "scene/QuvLight.h"
-#include "tests/render/PixelFrameTest.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/effects/builtin/LitSceneTest.h"
 #include "tests/support/NotifyCapture.h"
-#include "tests/support/PrivateXvfb.h"
 #include "tests/support/TempDir.h"
 
-#include <osg/Geometry>
-#include <osg/Material>
 #include <osg/Texture2D>
-#include <osgDB/FileUtils>
 
 #include <algorithm>
 #include <cmath>
@@ -32,90 +22,13 @@
 
 namespace {
 
-const auto* const xvfb = quvtest::PrivateXvfb::install();
-const auto* const environment =
-    quvtest::EngineEnvironment::install("quv.window.width = 64\nquv.window.height = 64\n");
-
-Quv& engine() { return *quvtest::EngineEnvironment::engine(); }
-
+using quvtest::engine;
+using quvtest::kCentre;
+using quvtest::kCorner;
+using quvtest::litPlane;
 using quvtest::RGB;
 
-const std::pair<int, int> kCentre{32, 32};
-const std::pair<int, int> kCorner{4, 4};
-
-// A plane facing the eye, 5 units ahead, of half-size h, with the normal
-// (0, 0, 1), in white diffuse material without specular, lighting on.
-osg::Geode* litPlane(float h = 3.0f)
-{
-    osg::Geode* geode = quvtest::quadAhead(h, osg::Vec4(1, 1, 1, 1));
-    auto* geometry = geode->getDrawable(0)->asGeometry();
-    auto* normals = new osg::Vec3Array;
-    normals->push_back(osg::Vec3(0, 0, 1));
-    geometry->setNormalArray(normals, osg::Array::BIND_OVERALL);
-    osg::StateSet* stateSet = geode->getOrCreateStateSet();
-    stateSet->setMode(GL_LIGHTING, osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
-    auto* material = new osg::Material;
-    material->setDiffuse(osg::Material::FRONT_AND_BACK, osg::Vec4(1, 1, 1, 1));
-    material->setAmbient(osg::Material::FRONT_AND_BACK, osg::Vec4(0, 0, 0, 1));
-    material->setSpecular(osg::Material::FRONT_AND_BACK, osg::Vec4(0, 0, 0, 1));
-    stateSet->setAttribute(material);
-    return geode;
-}
-
-class LightAndFog : public quvtest::PixelFrameTest
-{
-protected:
-    void SetUp() override
-    {
-        quvtest::PixelFrameTest::SetUp();
-        if (!started())
-            return;
-        QuvGlobalState::get().initShaderComposer();
-        const std::string path = osgDB::findDataFile("fx/scene_composer.quvfx");
-        ASSERT_FALSE(path.empty());
-        composer = quvfx::EffectCache::instance().getComposer(quvtest::readFile(path));
-        ASSERT_TRUE(composer.valid());
-        composer->setOnStateSet(world(), osg::StateAttribute::ON);
-        engine().Light_SetEnabled(engine().View_GetHeadLight(0), false);
-    }
-
-    void TearDown() override
-    {
-        quvtest::PixelFrameTest::TearDown();
-        if (!started())
-            return;
-        for (int node : nodes)
-            engine().Node_Remove(node, true);
-        engine().Scene_SetFog(0, 0, 0.0f, 0.0f, 0.0f);
-        world()->removeAttribute(composer.get());
-        engine().Light_SetEnabled(engine().View_GetHeadLight(0), true);
-        quvtest::frame(engine());
-    }
-
-    osg::StateSet* world() { return engine().Scene_Get(0)->GetWorldRoot()->getOrCreateStateSet(); }
-
-    int add(osg::Node* model)
-    {
-        nodes.push_back(quvtest::addModel(engine(), model, 0, -1));
-        return nodes.back();
-    }
-
-    // A light of the scene at the position (engine coordinates, z towards the eye).
-    int addLight(float x, float y, float z, float w)
-    {
-        const int light = engine().AddLight(0, 0, -1);
-        EXPECT_NE(-1, light);
-        engine().Light_SetPosition(light, x, y, z, w);
-        engine().Node_SetColor(light, 1.0f, 1.0f, 1.0f, nullptr, 0, 0);
-        nodes.push_back(light);
-        return light;
-    }
-
-    RGB centre() { return frameReading({kCentre})[0]; }
-
-    osg::ref_ptr<quvfx::EffectComposerAttribute> composer;
-    std::vector<int> nodes;
-};
+using LightAndFog = quvtest::LitSceneTest;
 
 struct FogCase
 {
