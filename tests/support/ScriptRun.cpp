@@ -24,6 +24,16 @@ bool pollUntil(double seconds, Condition condition)
     }
 }
 
+#if defined(QUV_KEEP_LIBRARIES_PRELOAD)
+// The runtime's tracking of dynamic thread-local blocks guesses a block's
+// bounds from a header that this C library no longer writes: a block that
+// starts 16 bytes into a page (the allocator puts many there) gets bounds read
+// from unrelated memory, and the leak check at exit dies scanning them. With
+// the tracking off the leak check still runs, and nothing the program keeps
+// only in such a block has been reported lost.
+constexpr const char* kChildAsanOptions = "intercept_tls_get_addr=0";
+#endif
+
 } // namespace
 
 ::testing::AssertionResult exitedWith(int code, const ChildResult& result)
@@ -116,7 +126,7 @@ ScriptRun& ScriptRun::keepLibrariesForLeakReports()
     // The preloaded library comes before the sanitizer's runtime, which
     // otherwise refuses to start.
     env("LD_PRELOAD", QUV_KEEP_LIBRARIES_PRELOAD);
-    env("ASAN_OPTIONS", "verify_asan_link_order=0");
+    env("ASAN_OPTIONS", std::string(kChildAsanOptions) + ":verify_asan_link_order=0");
 #endif
     return *this;
 }
@@ -145,6 +155,9 @@ bool ScriptRun::start()
     _child->setWorkingDirectory(_folder.path());
     _child->setEnv("LSAN_OPTIONS", std::string("suppressions=") + QUV_LSAN_SUPPRESSIONS);
     _child->setEnv("TSAN_OPTIONS", std::string("suppressions=") + QUV_TSAN_SUPPRESSIONS);
+#if defined(QUV_KEEP_LIBRARIES_PRELOAD)
+    _child->setEnv("ASAN_OPTIONS", kChildAsanOptions);
+#endif
     if (!_display)
         _child->unsetEnv("DISPLAY");
     for (const auto& entry : _setEnvironment)
