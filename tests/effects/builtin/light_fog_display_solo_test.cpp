@@ -107,6 +107,25 @@ TEST_F(LightAndFog, ADirectionalLightShinesByTheAngleOfIncidence)
     EXPECT_EQ(std::vector<std::string>{}, log.lines());
 }
 
+TEST_F(LightAndFog, LightThreeShinesThroughItsOwnOpenGLLight)
+{
+    if (!started())
+        return;
+    add(litPlane());
+    // Lights take the free numbers in turn: the first ones stay dark.
+    int light = -1;
+    for (int i = 0; i < 8 && (light == -1 || engine().Light_GetNumber(light) < 3); ++i)
+    {
+        if (light != -1)
+            engine().Light_SetEnabled(light, false);
+        light = addLight(0.866f, 0.0f, -0.5f, 0.0f);
+    }
+    ASSERT_EQ(3, engine().Light_GetNumber(light));
+    EXPECT_TRUE(quvtest::sameColour(RGB{128, 128, 128}, centre()));
+    engine().Light_SetEnabled(light, false);
+    EXPECT_TRUE(quvtest::sameColour(RGB{0, 0, 0}, centre()));
+}
+
 TEST_F(LightAndFog, APointLightIsBrightestBelowItself)
 {
     if (!started())
