@@ -71,6 +71,9 @@ void BuildCommandTable()
     RegisterPhysicsCommands();
     RegisterTextureCommands();
     RegisterEffectCommands();
+    RegisterPathCommands();
+    RegisterAvatarCommands();
+    RegisterParticleCommands();
     buildClusterFlags();
 }
 

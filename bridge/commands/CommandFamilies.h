@@ -82,4 +82,15 @@ void RegisterTextureCommands();
 // Effect and composer commands: 292, 360, 388 (EffectCommands.cpp).
 void RegisterEffectCommands();
 
+// Animation path, control point and node animation commands: 93, 94, 134,
+// 243-257, 263, 289, 295 (PathCommands.cpp).
+void RegisterPathCommands();
+
+// Avatar, bone and face commands: 26, 82-86, 95, 150, 199, 228-233, 260-262,
+// 269, 274, 277, 290, 298, 335, 359 (AvatarCommands.cpp).
+void RegisterAvatarCommands();
+
+// Particle-system commands: 405 (ParticleCommands.cpp).
+void RegisterParticleCommands();
+
 } // namespace QuvPython

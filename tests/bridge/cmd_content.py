@@ -173,5 +173,139 @@ row(rec(388, 6), ['EffectComposer_GetEffectList(7)'], [4, 2], {'EffectComposer_G
 row(rec(388, 6), ['EffectComposer_GetEffectList(7)'], [])
 row(rec(388, 7), [])
 
+# ---- Animation paths and control points (path or point id in param1) ----
+row(rec(93, param2=1), ['Path_SetTime(5, 2.75)'])
+row(rec(93, param2=2), ['Path_ClearControlPoints(5, True)'])
+row(rec(93, param2=2, x=0.0), ['Path_ClearControlPoints(5, False)'])
+row(rec(93, param2=3), ['Path_RemoveControlPoint(5, 2, True)'])
+row(rec(93, param2=4), ["Path_AddEvent(5, b'part', 2, 3.5)"])
+row(rec(93, param2=5), ['Path_ClearEvents(5)'])
+row(rec(93, param2=6), ["Path_RemoveEvent(5, b'part')"])
+row(rec(93, param2=7), [])
+for selector, member, answer in ((1, 'Path_GetDuration', 1.5), (2, 'Path_GetTime', 0.25), (3, 'Path_GetSpeed', 2.0),
+                                 (14, 'Path_GetDistance', 9.5)):
+    row(rec(94, param2=selector), ['%s(5)' % member], answer, {member: answer})
+for selector, member in ((4, 'Path_GetLoopMode'), (5, 'Path_GetAutoRotate'), (7, 'Path_GetControlPointCount'),
+                         (12, 'Path_GetPaused')):
+    row(rec(94, param2=selector), ['%s(5)' % member], 3, {member: 3})
+for selector, member in ((6, 'Path_GetInterpolationMode'), (8, 'Path_GetControlPoint'),
+                         (11, 'Path_GetConstantSpeedMode')):
+    row(rec(94, param2=selector), ['%s(5, 2)' % member], 3, {member: 3})
+for selector, member in ((9, 'Path_GetControlPointTime'), (10, 'Path_GetConstantSpeed'),
+                         (17, 'Path_GetDistanceAtControlPoint'), (18, 'Path_GetTimeAtControlPoint')):
+    row(rec(94, param2=selector), ['%s(5, 2)' % member], 0.5, {member: 0.5})
+for selector, member in ((15, 'Path_GetDistanceAtTime'), (16, 'Path_GetTimeAtDistance')):
+    row(rec(94, param2=selector), ['%s(5, 2.75)' % member], 0.5, {member: 0.5})
+row(rec(94, param2=13), ['Path_GetMatrixAtTime(5, 2.75)'], [float(v) for v in range(16)],
+    {'Path_GetMatrixAtTime': (None, [float(v) for v in range(16)])})
+row(rec(94, param2=13, param1=99), ['Path_GetMatrixAtTime(99, 2.75)'], [0.0] * 16)
+row(rec(94, param2=0), [], None)
+row(rec(94, param2=19), [], None)
+row(rec(134), ['Path_Remove(5, True)'])
+row(rec(134, param2=0), ['Path_Remove(5, False)'])
+row(rec(243), ['AddAnimationPath()'], 2, {'AddAnimationPath': 2})
+row(rec(244), ['AddControlPoint()'], 3, {'AddControlPoint': 3})
+row(rec(245), ['Path_AddControlPoint(5, 7, 2.75)'])
+row(rec(246), ['Path_SetLoopMode(5, 7)'])
+row(rec(247), ['Path_SetAutoRotate(5, 7)'])
+row(rec(248), ['Path_SetInterpolationMode(5, 7, 2)'])
+row(rec(249), ['Path_SetSpeed(5, 2.75)'])
+row(rec(250), ['Path_SetPaused(5, 7)'])
+row(rec(251), ['Path_ComputeTangents(5, 7)'])
+for command, member in ((252, 'ControlPoint_SetData'), (253, 'ControlPoint_SetDataIn'),
+                        (254, 'ControlPoint_SetDataOut')):
+    row(rec(command), ['%s(5, 7, 2.75, 3.5, 4.25, -1.5)' % member])
+row(rec(255), ['ControlPoint_SetInterpolationMode(5, 7, 2)'])
+row(rec(263), ['Path_SetConstantSpeed(5, 7, 2, 3.5)'])
+row(rec(289), ['Path_Reset(5)'])
+row(rec(295), ['ControlPoint_Remove(5)'])
+
+# ---- Node animations (selector param1, node param2, int(q) last) ----
+row(rec(256, 3), ["Node_SetAnimationTime(7, 2.75, b'part', -1)"])
+row(rec(256, 4), ["Node_SetAnimationFrame(7, 2, b'part', -1)"])
+row(rec(256, 5), ["Node_SetAnimationState(7, 2, b'part', -1)"])
+row(rec(256, 6), ["Node_SetAnimationLoopMode(7, 2, b'part', -1)"])
+row(rec(256, 7), ["Node_SetAnimationSpeed(7, 2.75, b'part', -1)"])
+row(rec(256, 2), [])
+row(rec(257, 0), ["Node_GetAnimationNames(7, b'part', -1)"], ['walk', 'run'],
+    {'Node_GetAnimationNames': (None, ['walk', 'run'])})
+row(rec(257, 0), ["Node_GetAnimationNames(7, b'part', -1)"], [])
+for selector, member in ((1, 'Node_GetAnimationDuration'), (3, 'Node_GetAnimationTime'),
+                         (7, 'Node_GetAnimationSpeed')):
+    row(rec(257, selector), ["%s(7, b'part', -1)" % member], 1.25, {member: 1.25})
+for selector, member in ((2, 'Node_GetAnimationFrameCount'), (4, 'Node_GetAnimationFrame'),
+                         (5, 'Node_GetAnimationState'), (6, 'Node_GetAnimationLoopMode')):
+    row(rec(257, selector), ["%s(7, b'part', -1)" % member], 6, {member: 6})
+row(rec(257, 8), [], None)
+
+# ---- Avatars, bones and faces ----
+row(rec(26), ["AddAvatar(5, 7, b'part', 2)"], 12, {'AddAvatar': 12})
+row(rec(82), ['Avatar_SetLOD(5, 2.75)'])
+row(rec(83), ['Avatar_SetSpeed(5, 2.75, 7)'])
+# 84: before any store q 1 passes 1.0, 0.0 and -1.0 around x, y and z != 0.
+row(rec(84, q=1.0), ['Avatar_ExecuteState(5, 7, 1, 2.75, 3.5, True, 0, -1)'])
+row(rec(84, q=2.0), [], None)
+stored = []
+
+
+def director_store():
+    send(84, 0, 0, '', 0.5, 0.75, 1.25, 0.0)
+    stored.append(_quvrec.take())
+    send(84, 5, 7, '', 2.0, 3.0, 0.0, 1.0)
+    stored.append(_quvrec.take())
+
+
+_quvrec.take()
+director = threading.Thread(target=director_store)
+director.start()
+director.join()
+if stored != [[], ['Avatar_ExecuteState(5, 7, 0.5, 2, 3, False, 0.75, 1.25)']]:
+    out('FAILED: the director\'s own 84 store', stored)
+row(rec(84, q=1.0), ['Avatar_ExecuteState(5, 7, 1, 2.75, 3.5, True, 0, -1)'])
+row(rec(84, x=0.25, y=0.5, z=0.75, q=0.0), [])
+row(rec(84, z=0.0, q=1.9), ['Avatar_ExecuteState(5, 7, 0.25, 2.75, 3.5, False, 0.5, 0.75)'])
+row(rec(85), ['Avatar_BlendState(5, 7, 2.75, 3.5)'])
+row(rec(86), ['Avatar_SetState(5, 7, 2.75)'])
+row(rec(95), ['Face_Unlink(5)'])
+row(rec(150, q=0.0), ['Avatar_ClearState(5, 7, 2.75)'])
+row(rec(150, q=1.0), ['Avatar_ClearCycle(5, 7, 2.75)'])
+row(rec(150, q=2.0), ['Avatar_ClearAction(5, 7, 2.75)'])
+row(rec(150, q=3.0), ['Avatar_ForceAnimationLoad(5, 7)'], True, {'Avatar_ForceAnimationLoad': True})
+row(rec(150, q=3.0), ['Avatar_ForceAnimationLoad(5, 7)'], False)
+row(rec(150, q=4.0), [], None)
+row(rec(199), ['Avatar_SetUpdateRate(5, 2.75)'])
+row(rec(228), ['Bone_SetRotationEuler(5, 2.75, 3.5, 4.25, 7)'])
+row(rec(229), ["Avatar_GetBone(5, b'part')"], 4, {'Avatar_GetBone': 4})
+row(rec(230), ['Bone_SetLock(5, True, True)'])
+row(rec(230, param2=0, x=0.0), ['Bone_SetLock(5, False, False)'])
+row(rec(231), ['Bone_SetRotationAxisAngle(5, 2.75, 3.5, 4.25, -1.5, 7)'])
+row(rec(232), ['Bone_SetRotationQuat(5, 2.75, 3.5, 4.25, -1.5, 7)'])
+row(rec(233), ['Bone_SetTranslation(5, 2.75, 3.5, 4.25, 7)'])
+row(rec(260), ['Bone_SetOffset(5, 2.75, 3.5, 4.25)'])
+row(rec(261), ['Bone_SetMatrix(5, %s, 7)' % fl(PENDING)])
+for selector, member, n in ((0, 'Bone_GetTranslation', 3), (2, 'Bone_GetAxisAngle', 4), (3, 'Bone_GetEuler', 3),
+                            (4, 'Bone_GetQuat', 4), (5, 'Bone_GetLookVector', 6), (6, 'Bone_GetMatrix', 16)):
+    values = [float(v) + 1 for v in range(n)]
+    row(rec(262, selector), ['%s(7, 2)' % member], values, {member: (None, values)})
+    row(rec(262, selector), ['%s(7, 2)' % member], [0.0] * n)
+row(rec(262, 12), ['Bone_GetChildren(7)'], [8, 9], {'Bone_GetChildren': (None, [8, 9])})
+row(rec(262, 12), ['Bone_GetChildren(7)'], [])
+row(rec(262, 13), ['Bone_GetParent(7)'], 3, {'Bone_GetParent': 3})
+row(rec(262, 28), ['Bone_GetName(7)'], 'head', {'Bone_GetName': 'head'})
+row(rec(262, 64), ['Bone_GetAvatar(7)'], -1)
+row(rec(262, 1), [], 0)
+row(rec(269), ["AddFace(5, 7, b'part')"], 13, {'AddFace': 13})
+row(rec(274), ['Face_SetMorph(5, 7, 2.75)'])
+row(rec(277), ['Face_LinkToAvatar(5, 7, 2)'])
+row(rec(290), ['Face_ClearMorph(5)'])
+row(rec(298), ['Avatar_SetAnimationTime(5, 7, 2.75)'])
+row(rec(335), ['Bone_SetLookAt(5, 2.75, 3.5, 4.25, -1.5, 7)'])
+row(rec(359, param2=0), ['Avatar_SetMeshMorph(5, 2, 3.5)'])
+row(rec(359, param2=1), ['Avatar_ClearMorph(5)'])
+row(rec(359, param2=2), [])
+
+# ---- Particle systems ----
+row(rec(405), ["Node_CommandParticleSystem(5, 7, 2.75, 3.5, 4.25, b'part', -1)"])
+
 report()
 send(63)
