@@ -74,6 +74,8 @@ void BuildCommandTable()
     RegisterPathCommands();
     RegisterAvatarCommands();
     RegisterParticleCommands();
+    RegisterMediaCommands();
+    RegisterSoundCommands();
     buildClusterFlags();
 }
 

@@ -1911,6 +1911,36 @@ public:
     // to its clamp vertices.
     void Face_SetNeckTransform(int face, const float* m);
 
+    // ---- Media players and video textures (media/QuvMediaFacade.cpp) ----------
+    //
+    // Players and video textures are not built yet: creating one answers -1,
+    // setters do nothing, getters answer 0 or null.
+
+    // A sound-only player of the file; its media id, or -1.
+    int AddAudio(const char* file, int flags);
+    // A video texture playing the file; its media id, or -1.
+    int AddVideoTex(const char* file, int flags, int format);
+    void Media_Play(int id);
+    void Media_Stop(int id);
+    void Media_Pause(int id);
+    void Media_SetVolume(int id, double volume);
+    void Media_SetBalance(int id, float balance);
+    void Media_SetTime(int id, double time);
+    void Media_SetFrame(int id, int frame);
+    void Media_SetRate(int id, double rate);
+    void Media_SetLoop(int id, int loop);
+    void Media_SetStopTime(int id, double time);
+    double Media_GetTime(int id);          // 0.0
+    double Media_GetDuration(int id);      // 0.0
+    int Media_GetFrame(int id);            // 0
+    int Media_GetFrameCount(int id);       // 0
+    int Media_GetState(int id);            // 0
+    const char* Media_GetFilename(int id); // null
+    // Whether the video texture copies each new frame on the media step.
+    void Video_SetLiveUpdate(int id, int mode);
+    // Copies the newest frame into the video texture's image now.
+    void Video_UpdateImage(int id);
+
     // ---- Sound and mixers (media/QuvSoundFacade.cpp) --------------------------
     //
     // Sound runs on the sound engine's thread: these members post requests and

@@ -22,3 +22,28 @@ void Quv::Media_Update(const quv::Event& event)
 
 // Stand-in: players are not built yet; the object only leaves its table.
 bool Quv::Media_Remove(int id) { return quvRemoveFromTable(*this, QuvEngineState::get().context().media, id); }
+
+// Stand-in: players and video textures are not built yet; creating one fails
+// and the members act as for an id that names nothing. The code that loads or
+// replaces a video texture's image data keeps an image whose user value
+// "quv_buffer_views" is above 0, and its bytes, alive.
+int Quv::AddAudio(const char*, int) { return -1; }
+int Quv::AddVideoTex(const char*, int, int) { return -1; }
+void Quv::Media_Play(int) {}
+void Quv::Media_Stop(int) {}
+void Quv::Media_Pause(int) {}
+void Quv::Media_SetVolume(int, double) {}
+void Quv::Media_SetBalance(int, float) {}
+void Quv::Media_SetTime(int, double) {}
+void Quv::Media_SetFrame(int, int) {}
+void Quv::Media_SetRate(int, double) {}
+void Quv::Media_SetLoop(int, int) {}
+void Quv::Media_SetStopTime(int, double) {}
+double Quv::Media_GetTime(int) { return 0.0; }
+double Quv::Media_GetDuration(int) { return 0.0; }
+int Quv::Media_GetFrame(int) { return 0; }
+int Quv::Media_GetFrameCount(int) { return 0; }
+int Quv::Media_GetState(int) { return 0; }
+const char* Quv::Media_GetFilename(int) { return nullptr; }
+void Quv::Video_SetLiveUpdate(int, int) {}
+void Quv::Video_UpdateImage(int) {}

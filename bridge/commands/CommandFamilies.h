@@ -93,4 +93,11 @@ void RegisterAvatarCommands();
 // Particle-system commands: 405 (ParticleCommands.cpp).
 void RegisterParticleCommands();
 
+// Media file and video texture commands: 21, 23, 51-59, 346, 362, 380 (MediaCommands.cpp).
+void RegisterMediaCommands();
+
+// Sound, 3D-sound and mixer commands: 9, 10, 129, 317, 318, 369, 372, 396,
+// 397 (SoundCommands.cpp).
+void RegisterSoundCommands();
+
 } // namespace QuvPython

@@ -7,12 +7,13 @@ import sys
 import threading
 
 import _quvrec
-from recorded_rows import fill_registers, fl, rec, report, row
+from recorded_rows import data, fill_registers, fl, rec, report, row
 from script_checks import out, send
 
 NAN = float('nan')
 
 PENDING = fill_registers()
+node = send(0, 0, -1, sys.argv[1], 1.0)
 MATRIX4 = PENDING[:12] + [2.75, 3.5, 4.25, -1.5]
 MATRIX3 = [0.5, 0.25, 0.125, 5.0, 6.0, 7.0, 2.75, 3.5, 4.25] + [0.0] * 7
 
@@ -306,6 +307,75 @@ row(rec(359, param2=2), [])
 
 # ---- Particle systems ----
 row(rec(405), ["Node_CommandParticleSystem(5, 7, 2.75, 3.5, 4.25, b'part', -1)"])
+
+# ---- Media files and video textures (media id in param1) ----
+row(rec(21), ["AddVideoTex(b'part', 5, 7)"], 3, {'AddVideoTex': 3})
+row(rec(23), ["AddAudio(b'part', 5)"], 4, {'AddAudio': 4})
+row(rec(51), ['Media_Play(5)'])
+row(rec(52), ['Media_Stop(5)'])
+row(rec(53), ['Media_Pause(5)'])
+row(rec(54), ['Media_SetVolume(5, 2.75)'])
+row(rec(55, param2=0), ['Media_SetTime(5, 2.75)'])
+row(rec(55, param2=1, x=12.7), ['Media_SetFrame(5, 12)'])
+row(rec(55, param2=-3), ['Media_SetFrame(5, 2)'])
+row(rec(56), ['Media_SetRate(5, 2.75)'])
+row(rec(57), ['Media_SetLoop(5, 7)'])
+row(rec(58), ['Media_SetStopTime(5, 2.75)'])
+for selector, member, answer in ((0, 'Media_GetTime', 1.5), (33, 'Media_GetDuration', 9.25),
+                                 (54, 'Media_GetFrame', 12), (55, 'Media_GetFrameCount', 300),
+                                 (78, 'Media_GetState', 2)):
+    row(rec(59, selector), ['%s(7)' % member], answer, {member: answer})
+row(rec(59, 28), ['Media_GetFilename(7)'], 'a.avi', {'Media_GetFilename': 'a.avi'})
+row(rec(59, 28), ['Media_GetFilename(7)'], '')
+row(rec(59, 1), [], 0)
+row(rec(346), ['Media_Remove(5)'], None, {'Media_Remove': True})
+row(rec(362), ['Media_SetBalance(5, 2.75)'])
+row(rec(380, param2=1), ['Video_SetLiveUpdate(5, 2)'])
+row(rec(380, param2=2), ['Video_UpdateImage(5)'])
+row(rec(380, param2=3), [])
+
+# ---- Sounds, 3D sound and mixers ----
+# 9: q 0 before any store passes an empty second text; q 1 stores it.
+row(rec(9, q=0.0), ["Node_PlaySound(5, b'', b'part', 7)"], 2, {'Node_PlaySound': 2})
+row(rec(9, message='head', q=1.0), [], None)
+row(rec(9, q=0.5), ["Node_PlaySound(5, b'head', b'part', 7)"], -1)
+row(rec(9, q=2.0), [], None)
+row(rec(10), ["Media_PlaySound(b'part', 5)"])
+row(rec(129), ['Sound3D_Perform(5, 7, 2.75, 3.5, 4.25)'])
+row(rec(317), ['Sound3D_Command(5, %s)' % data()])
+row(rec(318, 0), ["Engine_LoadSound3D(b'part')"], None, {'Engine_LoadSound3D': True})
+row(rec(318, 1), ['Sound3D_CommandEngine(%s)' % data()])
+row(rec(318, 2, x=float(node), y=0.0), ['Sound3D_SetListener((%d, 0), 7)' % node])
+row(rec(318, 2, x=9999.0, y=0.0), ['Sound3D_SetListener(None, 7)'])
+row(rec(318, 3), ['Sound3D_SetListener(None, 0)'])
+row(rec(318, 4), ['Sound3D_SetDebug(7)'])
+row(rec(318, 5), [])
+row(rec(369, param2=1), ['Sound3D_GetTime(5)'], 1.5, {'Sound3D_GetTime': 1.5})
+row(rec(369, param2=2), ['Sound3D_GetDuration(5)'], 0.0)
+row(rec(369, param2=3), ['Sound3D_GetState(5)'], 2, {'Sound3D_GetState': 2})
+row(rec(369, param2=4), ['Sound3D_GetFilename(5)'], 'a.wav', {'Sound3D_GetFilename': 'a.wav'})
+row(rec(369, param2=5), [], None)
+row(rec(372), ['Sound3D_Remove(5)'])
+row(rec(396, 1), ['AddSoundMixer(7, 2)'], 6, {'AddSoundMixer': 6})
+row(rec(396, 2), ['SoundMixer_Remove(7)'], None, {'SoundMixer_Remove': True})
+row(rec(396, 3), ["SoundMixer_PlaySound(7, b'part', 2)"])
+row(rec(396, 4), ['SoundMixer_Stop(7)'])
+row(rec(396, 5), ['SoundMixer_SetPaused(7, 2)'])
+row(rec(396, 6), ['SoundMixer_SetVolume(7, 2.75)'])
+row(rec(396, 7), ['SoundMixer_SetPitch(7, 2.75)'])
+row(rec(396, 8), ['SoundMixer_SetFilter(7, [2, 3.5, 4.25])'])
+row(rec(396, 9), ['SoundMixer_SetChannelVolume(7, 2, 3.5)'])
+row(rec(396, 10), ['SoundMixer_StopLoop(7)'])
+row(rec(396, 11), [])
+row(rec(397, 5), ['SoundMixer_GetPaused(7)'], 1, {'SoundMixer_GetPaused': 1})
+row(rec(397, 6), ['SoundMixer_GetVolume(7)'], 0.5, {'SoundMixer_GetVolume': 0.5})
+row(rec(397, 7), ['SoundMixer_GetPitch(7)'], 0.0)
+row(rec(397, 8), ['SoundMixer_GetFilter(7)'], (3, 250.0, 0.5), {'SoundMixer_GetFilter': (None, [3, 250.0, 0.5])})
+row(rec(397, 8), ['SoundMixer_GetFilter(7)'], (0, 0.0, 0.0))
+row(rec(397, 9), ['SoundMixer_GetChannelVolume(7, 2)'], 0.25, {'SoundMixer_GetChannelVolume': 0.25})
+row(rec(397, 10), ['SoundMixer_GetChannelMask(7)'], 3, {'SoundMixer_GetChannelMask': 3})
+row(rec(397, 11), ['SoundMixer_GetChannelCount(7)'], 2, {'SoundMixer_GetChannelCount': 2})
+row(rec(397, 4), [], None)
 
 report()
 send(63)

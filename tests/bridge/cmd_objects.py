@@ -10,7 +10,7 @@ import threading
 
 import _quvcore
 import _quvrec
-from recorded_rows import MSG, P2, Q, X, Y, Z, failures, fl, rec, report, row
+from recorded_rows import data, failures, fl, rec, report, row
 from script_checks import out, send
 
 IDENTITY = [1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0]
@@ -210,13 +210,6 @@ row(rec(171), ['CustomNode_GetData(5)'], [])
 row(rec(176), ['ImageGen_GetData(5)'], [0.5], {'ImageGen_GetData': ([0.5], 1)})
 row(rec(375), ['Extension_RemoveObject(5)'], False)
 row(rec(378), ['Extension_RemoveSensor(5)'], True, {'Extension_RemoveSensor': True})
-
-
-def data(param2=P2, message=MSG, x=X, y=Y, z=Z, q=Q):
-    """The data record FillExtensionData builds, as the recorder logs it."""
-    return ('{b\'command\': %d, b\'message\': %r, b\'message_size\': %d, b\'w\': %s, b\'x\': %s, b\'y\': %s, '
-            'b\'z\': %s}' % (param2, message.encode(), len(message.encode()), fl([q])[1:-1], fl([x])[1:-1],
-                              fl([y])[1:-1], fl([z])[1:-1]))
 
 
 DATA = data()

@@ -31,8 +31,7 @@ protected:
 // Slots whose command family is not built yet; each raises NotImplementedError.
 // Later families shrink this list.
 const std::vector<std::pair<int, int>> kNotBuilt = {
-    {9, 10}, {19, 19}, {21, 21}, {23, 23}, {51, 59}, {129, 129}, {132, 132}, {158, 159}, {161, 162}, {169, 169},
-    {278, 278}, {317, 318}, {346, 346}, {362, 362}, {369, 369}, {372, 372}, {380, 380}, {396, 397}};
+    {19, 19}, {132, 132}, {158, 159}, {161, 162}, {169, 169}, {278, 278}};
 
 TEST_F(CommandTable, EverySlotHasAHandlerAndOnlyTheListedOnesAreNotBuilt)
 {

@@ -1,7 +1,7 @@
 // Scripts through quvrun on the test program's X server: a box saved to a
-// new model file and loaded back in its place, and the mapping table of the
+// new model file and loaded back in its place, the mapping table of the
 // texture, shader, effect, animation, avatar, particle, media and sound
-// commands through quvrun_rec and, for their failure values, quvrun.
+// commands through quvrun_rec, and their failure values through quvrun.
 
 #include "tests/bridge/ScriptStages.h"
 #include "tests/support/ScriptRun.h"
@@ -50,6 +50,19 @@ TEST(ContentCommandsScript, ASavedBoxLoadsBackAndDrawsWhereTheOriginalDrew)
 TEST(ContentCommandsScript, MappingTableThroughTheRecordingFacade)
 {
     quvtest::expectMappingTablePasses("cmd_content.py", {ScriptRun::buildFile("samples/box.osgt")});
+}
+
+TEST(ContentCommandsScript, FreeIdsAndThePlayersNotBuiltYetAnswerTheirFailureValues)
+{
+    ScriptRun run("content_standins.py", ScriptRun::testFile("bridge/content_standins.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    run.arguments({ScriptRun::buildFile("samples/box.osgt")});
+    ChildResult result = run.run();
+    EXPECT_TRUE(quvtest::exitedWith(0, result)) << result.err;
+    EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out << result.err;
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"player -1\n", "mixer filter (0, 0.0, 0.0)\n", "particles None\n"}))
+        << result.out;
+    EXPECT_EQ(std::string::npos, result.err.find("Traceback")) << result.err;
 }
 
 } // namespace

@@ -31,6 +31,13 @@ def fl(values):
     return '[' + ', '.join('%.9g' % v for v in values) + ']'
 
 
+def data(param2=P2, message=MSG, x=X, y=Y, z=Z, q=Q):
+    """The data record FillExtensionData builds, as the recorder logs it."""
+    return ('{b\'command\': %d, b\'message\': %r, b\'message_size\': %d, b\'w\': %s, b\'x\': %s, b\'y\': %s, '
+            'b\'z\': %s}' % (param2, message.encode(), len(message.encode()), fl([q])[1:-1], fl([x])[1:-1],
+                              fl([y])[1:-1], fl([z])[1:-1]))
+
+
 def row(record, lines, result=None, ret=None):
     """Sends the record after scripting ret (member: answer) and checks the
     lines logged and the result (a value, or a function that says whether the
