@@ -151,7 +151,7 @@ TEST_F(Dispatch, NumbersOutsideTheTableAndUnbuiltSlotsRaise)
     {
         EXPECT_EQ("ValueError: Invalid command ID", raised(dispatcher(record(406))));
         EXPECT_EQ("ValueError: Invalid command ID", raised(dispatcher(record(-1))));
-        EXPECT_EQ("NotImplementedError: command 9 is not built yet", raised(dispatcher(record(9))));
+        EXPECT_EQ("NotImplementedError: command 278 is not built yet", raised(dispatcher(record(278))));
     }
 }
 
