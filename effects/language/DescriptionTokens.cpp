@@ -35,4 +35,18 @@ std::string DescriptionTokens::nextToken(const std::string& defaultValue)
     return (*this)[readIndex++];
 }
 
+int DescriptionTokens::nextInt(int defaultValue)
+{
+    if (readIndex >= size())
+        return defaultValue;
+    return toInt((*this)[readIndex++], defaultValue);
+}
+
+float DescriptionTokens::nextFloat(float defaultValue)
+{
+    if (readIndex >= size())
+        return defaultValue;
+    return toFloat((*this)[readIndex++], defaultValue);
+}
+
 } // namespace quv

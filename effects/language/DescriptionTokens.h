@@ -25,6 +25,12 @@ public:
     // The next field of the line, or the default once the line's fields are
     // used up (asking again then gives the default again).
     std::string nextToken(const std::string& defaultValue = std::string());
+    // The next field read as a whole integer (quv::toInt: decimal, 0x hex,
+    // leading-0 octal); the default when none is left or it does not convert.
+    int nextInt(int defaultValue);
+    // The next field read as a whole float (quv::toFloat); the default when
+    // none is left or it does not convert.
+    float nextFloat(float defaultValue);
 
     std::istream& stream;
     unsigned readIndex = 0;

@@ -45,4 +45,30 @@ TEST(DescriptionTokens, OnlyCommentsGiveNoLine)
     EXPECT_EQ("x", tokens.nextToken("x"));
 }
 
+TEST(DescriptionTokens, NumbersConvertWholeOrGiveTheDefault)
+{
+    struct Case
+    {
+        const char* token;
+        int integer;
+        float real;
+    };
+    const Case cases[] = {
+        {"12", 12, 12.0f},   {"0x10", 16, 16.0f},  {"010", 8, 10.0f}, {"-3", -3, -3.0f},
+        {"", 7, 7.0f},       {"abc", 7, 7.0f},    {"0.5x", 7, 7.0f}, {"0.5", 7, 0.5f},
+        {"99999999999", 7, 99999999999.0f},       {"1e39", 7, 7.0f},
+    };
+    for (const Case& c : cases)
+    {
+        std::istringstream in(std::string("k\t") + c.token + "\t" + c.token + "\n");
+        quv::DescriptionTokens tokens(in);
+        ASSERT_TRUE(tokens.nextLine());
+        tokens.nextToken();
+        EXPECT_EQ(c.integer, tokens.nextInt(7)) << c.token;
+        EXPECT_FLOAT_EQ(c.real, tokens.nextFloat(7.0f)) << c.token;
+        EXPECT_EQ(7, tokens.nextInt(7)) << "past the line's end";
+        EXPECT_FLOAT_EQ(7.0f, tokens.nextFloat(7.0f)) << "past the line's end";
+    }
+}
+
 } // namespace
