@@ -2,7 +2,8 @@
 // Effects made from built-in texts rather than files: the effects generated
 // for freshly loaded models, hardware skinning, and the lighting-model effect
 // that a model's scene settings ask for.
-// Stand-in: the material visitors (0x200, 0x400), the skinning effect and the lighting-model effect are not built yet.
+
+#include <string>
 
 namespace osg {
 class Node;
@@ -23,10 +24,13 @@ class EffectComposerAttribute;
 void applyGeneratedEffects(osg::Node* node, quvfx::EffectComposerAttribute* composerAttribute,
                            quvfx::EffectCache* effectCache, int flags, const char* name, int nameFlags);
 
-// Switches the hardware-skinning effect of the node or its named sub-nodes.
+// Switches the hardware-skinning effect of the Cal3D sub-meshes of the node
+// or its named sub-nodes (warns when a name matches nothing).
 void applyHardwareSkinningEffect(osg::Node* node, bool on, quvfx::EffectCache* effectCache, const char* name,
                                  int flags);
 
 // A new effect for the lighting model (diffuse 1 squared half-Lambert, else
 // Lambert; specular 1 Blinn, 2 Phong, else none); null when it cannot be made.
 quvfx::Effect* createLightingModelEffect(int diffuseModel, int specularModel);
+// The text of that effect (Type "LightingModel", needs the Lighting mode).
+std::string lightingModelEffectText(int diffuseModel, int specularModel);

@@ -4,6 +4,7 @@
 // targets included) when its model updates, in the update traversal, never
 // while drawing; its bound follows. It draws the sub-mesh's faces at the
 // model's level of detail with the state set of its material.
+// Stand-in: drawing does not set quvfx_HardwareSkinning and quvfx_BoneTransform, so the hardware skinning effect stays idle.
 
 #include <osg/Array>
 #include <osg/Geometry>

@@ -1,7 +1,10 @@
 // The scene-settings callback puts its fog and ambient colour on the root
-// state of the cull traversal that reaches it, and on nothing else.
+// state of the cull traversal that reaches it, with its lighting model, and on
+// nothing else.
 
 #include "effects/builtin/FogAttribute.h"
+#include "effects/core/Effect.h"
+#include "effects/core/EffectAttribute.h"
 #include "scene/QuvSceneSettingsApplyCallback.h"
 
 #include <osg/Fog>
@@ -43,8 +46,10 @@ TEST(SceneSettingsApply, TheCullRootStateGetsTheFogAndTheAmbientColour)
     ASSERT_NE(nullptr, callback->getFog());
     EXPECT_FLOAT_EQ(1.0f, callback->getFog()->getStart());
     EXPECT_FLOAT_EQ(9.0f, callback->getFog()->getEnd());
-    // No lighting model can be made yet; the block still applies.
-    EXPECT_EQ(nullptr, callback->getLightingEffect());
+    // The block's lighting model goes on the cull root beside the fog.
+    quvfx::EffectAttribute* lightingModel = callback->getLightingEffect();
+    ASSERT_NE(nullptr, lightingModel);
+    EXPECT_EQ(quvfx::Effect::getTypeID("LightingModel", false), lightingModel->effect->typeId);
 
     osg::ref_ptr<osg::Node> model = new osg::Node;
     Cull cull;
@@ -54,6 +59,7 @@ TEST(SceneSettingsApply, TheCullRootStateGetsTheFogAndTheAmbientColour)
     EXPECT_EQ(callback->getFog(), state->getAttribute(osg::StateAttribute::FOG));
     EXPECT_EQ(osg::StateAttribute::ON, state->getMode(GL_FOG));
     EXPECT_EQ(callback->getAmbient(), state->getUniform("quvfx_AmbientColor"));
+    EXPECT_EQ(lightingModel, state->getAttribute(static_cast<osg::StateAttribute::Type>(lightingModel->typeId)));
     // The model's own state is left alone.
     EXPECT_EQ(nullptr, model->getStateSet());
 }
