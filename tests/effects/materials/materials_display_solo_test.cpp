@@ -19,17 +19,12 @@
 #include "scene/QuvNode.h"
 #include "scene/QuvSceneSettingsApplyCallback.h"
 #include "tests/effects/builtin/LitSceneTest.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/effects/materials/ExportedModel.h"
 #include "tests/support/NotifyCapture.h"
-#include "tests/support/PrivateXvfb.h"
 #include "tests/support/TempDir.h"
 
 #include <osg/Geometry>
-#include <osg/Image>
 #include <osg/MatrixTransform>
-#include <osg/Texture2D>
-#include <osgDB/Options>
-#include <osgDB/WriteFile>
 
 #include <set>
 #include <string>
@@ -40,37 +35,15 @@ namespace {
 using quvtest::engine;
 using quvtest::RGB;
 
-// Texture coordinates 0..1 over the six vertices of a flat quad.
-osg::Vec2Array* quadCoordinates()
-{
-    auto* coordinates = new osg::Vec2Array;
-    for (const auto& c : {osg::Vec2(0, 0), osg::Vec2(1, 0), osg::Vec2(1, 1), osg::Vec2(0, 0), osg::Vec2(1, 1),
-                          osg::Vec2(0, 1)})
-        coordinates->push_back(c);
-    return coordinates;
-}
-
 // The lit plane with texture coordinates 0..1 on every set.
 osg::Geode* texturedPlane()
 {
     osg::Geode* geode = quvtest::litPlane();
     osg::Geometry* geometry = geode->getDrawable(0)->asGeometry();
-    osg::ref_ptr<osg::Vec2Array> coordinates = quadCoordinates();
+    osg::ref_ptr<osg::Vec2Array> coordinates = quvtest::quadCoordinates();
     for (unsigned unit = 0; unit < 8; ++unit)
         geometry->setTexCoordArray(unit, coordinates.get());
     return geode;
-}
-
-osg::Texture2D* flatTexture(const osg::Vec4ub& colour)
-{
-    osg::ref_ptr<osg::Image> image = new osg::Image;
-    image->allocateImage(2, 2, 1, GL_RGBA, GL_UNSIGNED_BYTE);
-    for (int i = 0; i < 4; ++i)
-        reinterpret_cast<osg::Vec4ub*>(image->data())[i] = colour;
-    auto* texture = new osg::Texture2D(image.get());
-    texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::NEAREST);
-    texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::NEAREST);
-    return texture;
 }
 
 class Materials : public quvtest::LitSceneTest
@@ -95,7 +68,7 @@ TEST_F(Materials, GoldenTextsComposeAndLinkWithLightingOnAndOff)
             osg::Geode* quad = texturedPlane();
             osg::StateSet* stateSet = quad->getDrawable(0)->getOrCreateStateSet();
             for (unsigned unit = 0; unit < 5; ++unit)
-                stateSet->setTextureAttributeAndModes(unit, flatTexture(osg::Vec4ub(255, 255, 255, 255)));
+                stateSet->setTextureAttributeAndModes(unit, quvtest::flatTexture(osg::Vec4ub(255, 255, 255, 255)));
             stateSet->setMode(GL_LIGHTING, (lighting ? osg::StateAttribute::ON : osg::StateAttribute::OFF) |
                                                osg::StateAttribute::PROTECTED);
             effect->setOnStateSet(stateSet, osg::StateAttribute::ON);
@@ -128,30 +101,10 @@ std::vector<osg::StateSet*> stateSetsOf(osg::Node* node)
     return collect.found;
 }
 
-// A group with the material description over two half-view quads whose
-// state sets are named "M", a red 2 x 2 texture on unit 0, lighting off;
-// written z-up, as the loader turns files a quarter about x.
 std::string writeExportedModel(const quvtest::TempDir& folder)
 {
     const std::string file = folder.file("exported.osgt");
-    osg::ref_ptr<osg::MatrixTransform> root = new osg::MatrixTransform(osg::Matrix::rotate(osg::PI_2, osg::X_AXIS));
-    osg::ref_ptr<osg::Group> group = new osg::Group;
-    group->addDescription("# osgmaxexp material data\nName\tM\nMap\tDiffuse\t0\t1.0\t0\tUVMAP_EXPLICIT\t0\n");
-    root->addChild(group.get());
-    osg::ref_ptr<osg::Texture2D> red = flatTexture(osg::Vec4ub(255, 0, 0, 255));
-    for (float x0 : {-3.0f, 0.0f})
-    {
-        osg::Geode* half = quvtest::flatQuad(x0, quvtest::kEyeHeight - 3.0f, x0 + 3.0f, quvtest::kEyeHeight + 3.0f,
-                                             -5.0f, osg::Vec4(1, 1, 1, 1));
-        osg::Geometry* geometry = half->getDrawable(0)->asGeometry();
-        geometry->setTexCoordArray(0, quadCoordinates());
-        osg::StateSet* stateSet = geometry->getOrCreateStateSet();
-        stateSet->setName("M");
-        stateSet->setTextureAttributeAndModes(0, red.get());
-        group->addChild(half);
-    }
-    osg::ref_ptr<osgDB::Options> options = new osgDB::Options("WriteImageHint=IncludeData");
-    EXPECT_TRUE(osgDB::writeNodeFile(*root, file, options.get()));
+    EXPECT_TRUE(quvtest::writeExportedModel(file));
     return file;
 }
 
