@@ -46,10 +46,37 @@ osg::Geode* texturedPlane()
     return geode;
 }
 
+// The columns of the centre row that read red.
+std::set<int> redColumns(const std::vector<RGB>& row)
+{
+    std::set<int> columns;
+    for (int x = 0; x < static_cast<int>(row.size()); ++x)
+        if (row[x][0] > 200 && row[x][1] < 50)
+            columns.insert(x);
+    return columns;
+}
+
 class Materials : public quvtest::LitSceneTest
 {
 protected:
     static unsigned compositions() { return QuvGlobalState::get().shaderComposer->compositionCount; }
+
+    // Adds the quad and answers the red columns of the first of up to 20
+    // frames that shows any, then removes it and draws until the row holds no
+    // red again: on a loaded machine a node may appear, and a removed one
+    // leave, a few frames late.
+    std::set<int> drawnRedColumns(osg::Node* quad, const std::vector<std::pair<int, int>>& row)
+    {
+        const int node = add(quad);
+        std::set<int> columns;
+        for (int i = 0; i < 20 && columns.empty(); ++i)
+            columns = redColumns(frameReading(row));
+        engine().Node_Remove(node, true);
+        nodes.pop_back();
+        for (int i = 0; i < 20 && !redColumns(frameReading(row)).empty(); ++i)
+            continue;
+        return columns;
+    }
 };
 
 TEST_F(Materials, GoldenTextsComposeAndLinkWithLightingOnAndOff)
@@ -257,16 +284,6 @@ osg::Geode* boneQuad(float boneNumber)
     return geode;
 }
 
-// The columns of the centre row that read red.
-std::set<int> redColumns(const std::vector<RGB>& row)
-{
-    std::set<int> columns;
-    for (int x = 0; x < static_cast<int>(row.size()); ++x)
-        if (row[x][0] > 200 && row[x][1] < 50)
-            columns.insert(x);
-    return columns;
-}
-
 TEST_F(Materials, SkinnedVerticesMoveByTheirBoneRows)
 {
     if (!started())
@@ -279,10 +296,7 @@ TEST_F(Materials, SkinnedVerticesMoveByTheirBoneRows)
     // Where a quad placed one unit to the right draws.
     osg::ref_ptr<osg::MatrixTransform> moved = new osg::MatrixTransform(osg::Matrix::translate(1, 0, 0));
     moved->addChild(boneQuad(0));
-    int node = add(moved.get());
-    const std::set<int> expected = redColumns(frameReading(row));
-    engine().Node_Remove(node, true);
-    nodes.pop_back();
+    const std::set<int> expected = drawnRedColumns(moved.get(), row);
     ASSERT_FALSE(expected.empty());
     ASSERT_EQ(0u, expected.count(32));
 
@@ -302,14 +316,11 @@ TEST_F(Materials, SkinnedVerticesMoveByTheirBoneRows)
         for (unsigned i = 0; i < 6; ++i)
             transforms->setElement(i, rows[i]);
         stateSet->addUniform(transforms);
-        node = add(quad);
-        const std::set<int> seen = redColumns(frameReading(row));
+        const std::set<int> seen = drawnRedColumns(quad, row);
         if (bone == 0.0f)
             EXPECT_EQ(1u, seen.count(32)) << "the identity bone leaves the quad at the centre";
         else
             EXPECT_EQ(expected, seen) << "bone " << bone;
-        engine().Node_Remove(node, true);
-        nodes.pop_back();
     }
     EXPECT_EQ(std::vector<std::string>{}, log.lines());
 }
