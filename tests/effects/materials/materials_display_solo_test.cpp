@@ -303,9 +303,13 @@ TEST_F(Materials, SkinnedVerticesMoveByTheirBoneRows)
     // Bone 0 the identity, bone 1 a shift by +1 in x; a bone number beyond
     // the two reads the last bone.
     const osg::Vec4 rows[] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    // The quads stay alive to the end, so no later uniform takes the
+    // address of an earlier one.
+    std::vector<osg::ref_ptr<osg::Geode>> quads;
     for (float bone : {1.0f, 7.0f, 0.0f})
     {
         osg::Geode* quad = boneQuad(bone);
+        quads.emplace_back(quad);
         osg::StateSet* stateSet = quad->getDrawable(0)->getOrCreateStateSet();
         osg::ref_ptr<quvfx::EffectAttribute> effect =
             quvfx::EffectCache::instance().getEffect(hardwareSkinningEffectText(2));
