@@ -511,6 +511,35 @@ public:
     // nothing for a bad id or a plug-in without that entry.
     void Sensor_Command(int id, float value, float x, float y, float z, const char* text);
 
+    // ---- Custom-node plug-ins (events/plugins/QuvCustomPluginFacade.cpp) --------
+
+    // An instance of the library made with the command, text (cut to 99
+    // characters) and parameters, with its node; -1 on failure.
+    int AddCustomPlugin(const char* library, int command, const char* text, float a, float b, float c, float d);
+    // A custom node (kind 4) over a new instance's node, placed like every
+    // new node; -1 for a refused target (nothing loaded) or a failed plug-in.
+    int AddCustomChild(const char* library, int index, int parent, int command, const char* text, float a, float b,
+                       float c, float d);
+
+    // ---- Modifiers (events/plugins/QuvModifierFacade.cpp) ----------------------
+    //
+    // One modifier per library and context; it lives until shutdown.
+
+    // The modifier of the library (the existing id when it is loaded); -1 on failure.
+    int AddModifier(const char* library);
+    // Command, text (cut to 99 characters) and parameters; nothing for a bad id.
+    void Modifier_SetParams(int id, int command, const char* text, float a, float b, float c, float d);
+    // Hands the node's model to the plug-in; nothing when either id is bad.
+    void Modifier_ModifyNode(int id, int node);
+    // Hands the scene's world root to the plug-in; nothing when either id is bad.
+    void Modifier_ModifyScene(int id, int scene);
+    // Hands Tex_Get(texture, kind) to the plug-in; nothing when there is none.
+    void Modifier_ModifyTexture(int id, int texture, int kind);
+    // The plug-in's "CommandModifier"; nothing for a bad id.
+    void Modifier_Command(int id);
+    // The data block with its float count; null, count untouched, for a bad id.
+    float* Modifier_GetData(int id, int& count);
+
     // ---- Image generators (events/plugins/QuvImageGenFacade.cpp) -----------
 
     // Loads the library (or reuses a loaded one) and initialises a new

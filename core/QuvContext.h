@@ -41,6 +41,8 @@ class QuvEffect;
 class QuvEffectComposer;
 class QuvSoundMixer;
 class QuvExtensionHandler;
+class QuvCustomPlugin;
+class QuvModifier;
 class QuvExtensionObject;
 namespace quv {
 class ExtensionSensor;
@@ -66,8 +68,8 @@ public:
     QuvIDTable<QuvWindow> windows;          // 3
     QuvIDTable<QuvTexture> textures;        // 15, image generators included
     QuvIDTable<QuvPlugin> sensors;          // 19
-    QuvIDTable<quv::Object> modifiers;      // 21
-    QuvIDTable<quv::Object> customPlugins;  // 23
+    QuvIDTable<QuvModifier> modifiers;      // 21
+    QuvIDTable<QuvCustomPlugin> customPlugins; // 23
     QuvIDTable<QuvExtensionHandler> extensions;        // 20, under the extensions' ids
     QuvIDTable<quv::ExtensionSensor> extensionSensors; // 13
     QuvIDTable<QuvExtensionObject> extensionObjects;   // 14

@@ -23,7 +23,9 @@
 #include "events/links/QuvLinkTable.h"
 #include "events/sockets/QuvSocket.h"
 #include "events/plugins/ExtensionObjects.h"
+#include "events/plugins/QuvCustomPlugin.h"
 #include "events/plugins/QuvExtensionHandler.h"
+#include "events/plugins/QuvModifier.h"
 #include "events/plugins/QuvHookManager.h"
 #include "events/plugins/QuvImageGen.h"
 #include "events/plugins/QuvPlugin.h"
@@ -220,7 +222,9 @@ void Quv::Destroy()
     progress("** DEBUG: Deleting physics engine");
     Physics_Destroy();
     progress("** DEBUG: Deleting custom nodes");
-    // Stand-in: custom plug-ins are not built yet, so none is closed.
+    forEachContext([](QuvContext& c) {
+        c.customPlugins.forEach([](int, QuvCustomPlugin* plugin) { plugin->close(); });
+    });
     progress("** DEBUG: Deleting extensions");
     forEachContext([](QuvContext& c) {
         c.extensionSensors.clear();
@@ -233,7 +237,7 @@ void Quv::Destroy()
     progress("** DEBUG: Deleting sensors");
     forEachContext([](QuvContext& c) { c.sensors.forEach([](int, QuvPlugin* sensor) { sensor->close(); }); });
     progress("** DEBUG: Deleting modifiers");
-    // Stand-in: modifiers are not built yet, so none is closed.
+    forEachContext([](QuvContext& c) { c.modifiers.forEach([](int, QuvModifier* modifier) { modifier->close(); }); });
     progress("** DEBUG: Deleting imagegen");
     forEachContext([](QuvContext& c) {
         c.imageGenerators.forEach([](int, QuvImageGen* generator) { generator->close(); });

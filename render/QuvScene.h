@@ -60,6 +60,8 @@ public:
     osg::Group* GetSceneRoot() const;
     // The world (never null).
     osg::Group* GetWorldRoot() const;
+    // Makes the group the world (not null); the caller put it in the old one's place.
+    void SetWorldRoot(osg::Group* world) { _world = world; }
     // The left screen camera; null while the screen layer does not exist.
     osg::Group* GetScreenRoot() const;
 
@@ -110,6 +112,6 @@ protected:
     ~QuvScene() override;
 
 private:
-    osg::ref_ptr<UpdateOnceGroup> _world;
+    osg::ref_ptr<osg::Group> _world; // an UpdateOnceGroup unless a modifier replaced it
     std::unique_ptr<QuvScenePrivate> _private;
 };

@@ -47,10 +47,6 @@ public:
     // same object on every request). The result carries no reference.
     QuvNode* GetChild(const char* name, int flags) override;
 
-    // Makes the node the model's content (the loader's wrap); the facade puts
-    // it under the transform when the node is placed.
-    void setModel(osg::Node* model) { _model = model; }
-
 protected:
     ~QuvChild() override;
 

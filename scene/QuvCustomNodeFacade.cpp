@@ -13,8 +13,7 @@ constexpr int kCustomChildKind = 4;
 // The plug-in attached to the custom node of the id; null for anything else.
 QuvCustomPlugin* pluginOf(Quv& engine, int id)
 {
-    const int plugin = engine.CustomNode_GetPluginID(id);
-    return dynamic_cast<QuvCustomPlugin*>(QuvEngineState::get().context().customPlugins.get(plugin));
+    return QuvEngineState::get().context().customPlugins.get(engine.CustomNode_GetPluginID(id));
 }
 
 } // namespace

@@ -390,6 +390,10 @@ public:
     QuvTransform* getTransform() const { return _transform.get(); }
     // The content subgraph; null until the kind sets one.
     osg::Node* getModel() const { return _model.get(); }
+    // Makes the node the content (the loader's wrap, a modifier's
+    // replacement); the caller places it in the graph (AddNode does so for a
+    // node not placed yet).
+    void setModel(osg::Node* model) { _model = model; }
     // Stores the name (null or empty stores the empty text), also as the
     // string user value "quv.object.name" of the transform.
     void SetObjectName(const char* name);

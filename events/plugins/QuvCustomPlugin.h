@@ -1,45 +1,64 @@
 #pragma once
-// QuvCustomPlugin: a custom-node plug-in (object type 23) with the float data
-// array it shares with scripts and the command record it is sent.
-// Stand-in: loading the plug-in library and calling its entries are not built yet.
+// QuvCustomPlugin: one instance of a custom-node plug-in library (object type
+// 23). Each instance asks the plug-in for one node; the library is
+// initialised and closed once, through its first instance.
 
 #include "core/Object.h"
+#include "events/plugins/QuvCustomNodeRecord.h"
 
-#include <string>
-#include <vector>
+#include <osg/ref_ptr>
+
+
+namespace osgDB {
+class DynamicLibrary;
+}
 
 class QuvCustomPlugin : public quv::Object
 {
 public:
-    // The command fields of the plug-in record.
-    struct Command
-    {
-        int command = 0;
-        char text[100] = {};
-        float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    };
+    // The first instance of a library: resolves the entry points (a missing
+    // required one logs its line with the library's path and gives null);
+    // not initialised yet.
+    static QuvCustomPlugin* load(osgDB::DynamicLibrary* library);
 
     // 23.
     int GetObjectType() const override { return 23; }
 
-    // Fills the command fields; the text is cut to 99 characters and
-    // terminated (null gives the empty text).
+    // Command, text (cut to 99 characters, null as empty) and parameters.
     void setCommand(int command, const char* text, float a, float b, float c, float d);
-    // The command fields as last set.
-    const Command& getCommand() const { return _command; }
-    // Sends the command record to the plug-in.
-    void sendCommand() {}
+    // "InitCustomNode" for the first instance (further ones succeed at once);
+    // false, with a logged line, when the plug-in reports failure.
+    bool initialize();
+    // "AddCustomNode"; false, with a logged line, without status or node.
+    bool createNode();
+    // A further instance of the same library with its own data block.
+    QuvCustomPlugin* clone() const;
+    // "CommandCustomNode" when the library has it.
+    void sendCommand();
+    // "CloseCustomNode" for the first instance, once; then the node is released.
+    void close();
 
-    // The float data array (null while empty) and its length.
-    const float* getData() const { return _data.empty() ? nullptr : _data.data(); }
-    int getDataCount() const { return static_cast<int>(_data.size()); }
-    // Replaces the data array, as the plug-in fills it.
-    void setData(std::vector<float> data) { _data = std::move(data); }
+    const QuvCustomNodeRecord& getRecord() const { return _record; }
+    // The node of the last createNode (the record's), or null.
+    osg::Node* getNode() const { return _record.node; }
+    // The data block (null when the plug-in asked for none) and its count.
+    const float* getData() const { return _record.data; }
+    int getDataCount() const { return _record.count; }
+    osgDB::DynamicLibrary* getLibrary() const { return _library.get(); }
 
 protected:
-    ~QuvCustomPlugin() override = default;
+    ~QuvCustomPlugin() override;
 
 private:
-    Command _command;
-    std::vector<float> _data;
+    enum Entry { Init, Add, Close, Command };
+
+    explicit QuvCustomPlugin(osgDB::DynamicLibrary* library);
+    void call(Entry entry);
+    void releaseNode();
+
+    QuvCustomNodeRecord _record = {};
+    QuvCustomNodeEntry _entries[4] = {};
+    osg::ref_ptr<osgDB::DynamicLibrary> _library;
+    bool _first = false;
+    bool _closed = false;
 };

@@ -1,5 +1,6 @@
 #include "events/plugins/QuvImageGen.h"
 
+#include "events/plugins/PluginDataBlock.h"
 #include "events/plugins/PluginText.h"
 
 #include <osg/Notify>
@@ -62,10 +63,7 @@ bool QuvImageGen::initialize()
         osg::notify(osg::FATAL) << "** ERROR: Failed to initialize image generator: " << _record.name << std::endl;
         return false;
     }
-    if (_record.count > 0)
-        _record.data = new float[_record.count]();
-    else
-        _record.count = 0;
+    _record.data = makePluginDataBlock(_record.count);
     SetTexture(_record.texture);
     SetFilename(_record.name);
     return true;

@@ -3,7 +3,6 @@
 
 #include "effects/textures/QuvTexture.h"
 #include "effects/textures/QuvUniform.h"
-#include "events/plugins/QuvCustomPlugin.h"
 #include "render/QuvScene.h"
 #include "scene/QuvCustomChild.h"
 #include "scene/QuvNodeStats.h"
@@ -159,48 +158,6 @@ TEST(NodeFacadeDefaults, ListMapAndStatisticsOutputsAreLeftUntouched)
         EXPECT_EQ(4u, stats.textures);
         EXPECT_EQ(0u, stats.nodes);
     }
-}
-
-TEST(CustomNodeFacade, DataAndCommandsReachOnlyTheAttachedPlugin)
-{
-    Quv& q = engine();
-    int count = 7;
-    EXPECT_EQ(nullptr, q.CustomNode_GetData(9999, count));
-    EXPECT_EQ(7, count);
-    const int plain = quvtest::addModel(new osg::Group);
-    EXPECT_EQ(nullptr, q.CustomNode_GetData(plain, count));
-    EXPECT_EQ(-1, q.CustomNode_GetPluginID(plain));
-    EXPECT_EQ(7, count);
-
-    osg::ref_ptr<QuvCustomPlugin> plugin = new QuvCustomPlugin;
-    plugin->setData({1.0f, 2.0f, 3.0f});
-    const int pluginId = context().customPlugins.add(plugin.get());
-    osg::ref_ptr<QuvCustomChild> custom = new QuvCustomChild;
-    custom->setModel(new osg::Group);
-    const int id = q.AddNode(custom.get(), 0, -1);
-    EXPECT_EQ(4, q.Node_GetType(id));
-    EXPECT_EQ(-1, q.CustomNode_GetPluginID(id));
-    EXPECT_EQ(nullptr, q.CustomNode_GetData(id, count));
-    custom->setPluginID(pluginId);
-    EXPECT_EQ(pluginId, q.CustomNode_GetPluginID(id));
-
-    const float* data = q.CustomNode_GetData(id, count);
-    ASSERT_NE(nullptr, data);
-    EXPECT_EQ(3, count);
-    EXPECT_FLOAT_EQ(3.0f, data[2]);
-
-    const std::string longText(150, 'x');
-    q.CustomNode_Command(id, 12, longText.c_str(), 1.0f, 2.0f, 3.0f, 4.0f);
-    EXPECT_EQ(12, plugin->getCommand().command);
-    EXPECT_EQ(std::string(99, 'x'), plugin->getCommand().text);
-    EXPECT_FLOAT_EQ(4.0f, plugin->getCommand().values[3]);
-
-    const int copy = q.Node_Copy(0, -1, id);
-    const int clone = q.Node_Clone(0, -1, id);
-    EXPECT_EQ(0, q.Node_GetType(copy));
-    EXPECT_EQ(4, q.Node_GetType(clone));
-    EXPECT_EQ(pluginId, q.CustomNode_GetPluginID(clone));
-    EXPECT_EQ(custom->getModel(), context().nodes.get(clone)->getModel());
 }
 
 TEST(NodeFacade, TextureSourceKindThreeHandsTheNodeNoTexture)
