@@ -1,5 +1,5 @@
 // Sensor, extension and plug-in commands: load sensor and renderer plug-ins,
-// image generators, custom nodes and extensions, send them commands and read
+// modifiers, image generators, custom nodes and extensions, send them commands and read
 // their data. Extensions get a quv::Data record of the command's fields (or
 // of the record queued by 325, where a row says so) and may leave a script
 // object in it: rows whose member answers nothing hand that object back,
@@ -73,6 +73,43 @@ PyObject* Cmd_AddImageGen(const QuvCommandRecord& r)
 PyObject* Cmd_ImageGen_Command(const QuvCommandRecord& r)
 {
     quv().ImageGen_Command(r.param1, r.param2, r.message, r.x, r.y, r.z, r.q);
+    Py_RETURN_NONE;
+}
+
+// The custom node whose plug-in name and value command 168 stored.
+PyObject* Cmd_AddCustomChild(const QuvCommandRecord& r)
+{
+    return PyLong_FromLong(quv().AddCustomChild(CustomChildName().c_str(), CustomChildParam(), r.param1, r.param2,
+                                                r.message, r.x, r.y, r.z, r.q));
+}
+
+PyObject* Cmd_AddModifier(const QuvCommandRecord& r) { return PyLong_FromLong(quv().AddModifier(r.message)); }
+
+PyObject* Cmd_Modifier_SetParams(const QuvCommandRecord& r)
+{
+    quv().Modifier_SetParams(r.param1, r.param2, r.message, r.x, r.y, r.z, r.q);
+    Py_RETURN_NONE;
+}
+
+// The parameters, then the plug-in's command.
+PyObject* Cmd_Modifier_Set(const QuvCommandRecord& r)
+{
+    PyObject* none = Cmd_Modifier_SetParams(r);
+    quv().Modifier_Command(r.param1);
+    return none;
+}
+
+// ModifyNode (param2 the node) and ModifyScene (param2 the scene).
+template <void (Quv::*Member)(int, int)>
+PyObject* Cmd_Modifier_ModifyOf(const QuvCommandRecord& r)
+{
+    (quv().*Member)(r.param1, r.param2);
+    Py_RETURN_NONE;
+}
+
+PyObject* Cmd_Modifier_ModifyTexture(const QuvCommandRecord& r)
+{
+    quv().Modifier_ModifyTexture(r.param1, r.param2, toInt(r.x));
     Py_RETURN_NONE;
 }
 
@@ -178,13 +215,20 @@ PyObject* Cmd_Extension_GetSensor(const QuvCommandRecord& r)
 
 void RegisterPluginCommands()
 {
+    SetCommandHandler(19, &Cmd_Modifier_Set);
     SetCommandHandler(27, &Cmd_AddSensor);
     SetCommandHandler(28, &Cmd_AddRenderer);
     SetCommandHandler(88, &Cmd_Sensor_Reset);
     SetCommandHandler(89, &Cmd_Sensor_Command);
     SetCommandHandler(90, &Cmd_Sensor_Get);
+    SetCommandHandler(132, &Cmd_PluginGetData<&Quv::Modifier_GetData>);
+    SetCommandHandler(158, &Cmd_Modifier_ModifyTexture);
+    SetCommandHandler(159, &Cmd_Modifier_SetParams);
+    SetCommandHandler(161, &Cmd_AddModifier);
+    SetCommandHandler(162, &Cmd_Modifier_ModifyOf<&Quv::Modifier_ModifyNode>);
     SetCommandHandler(163, &Cmd_AddImageGen);
     SetCommandHandler(164, &Cmd_ImageGen_Command);
+    SetCommandHandler(169, &Cmd_AddCustomChild);
     SetCommandHandler(170, &Cmd_CustomNode_Command);
     SetCommandHandler(171, &Cmd_PluginGetData<&Quv::CustomNode_GetData>);
     SetCommandHandler(176, &Cmd_PluginGetData<&Quv::ImageGen_GetData>);
@@ -200,6 +244,7 @@ void RegisterPluginCommands()
     SetCommandHandler(206, &Cmd_CallWithData<&Quv::Extension_CommandSensor>);
     SetCommandHandler(207, &Cmd_CallWithData<&Quv::Extension_ResetSensor>);
     SetCommandHandler(208, &Cmd_Extension_GetSensor);
+    SetCommandHandler(278, &Cmd_Modifier_ModifyOf<&Quv::Modifier_ModifyScene>);
     SetCommandHandler(341, &Cmd_AddExtension);
     SetCommandHandler(373, &Cmd_AddWithData<&Quv::AddExtensionObject>);
     SetCommandHandler(374, &Cmd_CallWithData<&Quv::Extension_CommandObject>);

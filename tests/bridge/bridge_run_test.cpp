@@ -137,7 +137,7 @@ check('command 2**31', lambda: S(2**31, 0, 0, '', 0, 0, 0, 0))
 check('command nan', lambda: S(float('nan'), 0, 0, '', 0, 0, 0, 0))
 check('float command', lambda: S(98.9, 1, 0, '', 0, 0, 0, 0))
 check('index and bool', lambda: S(Index(), True, 0, b'', 0, 0, 0, 0))
-check('not built', lambda: S(278, 0, 0, '', 0, 0, 0, 0))
+check('every slot built', lambda: S(278, 98765, 0, '', 0, 0, 0, 0))
 check('ex one argument', lambda: _quvcore._ipcSendEx(1))
 check('ex str command', lambda: _quvcore._ipcSendEx('1', ()))
 check('ex 12', lambda: _quvcore._ipcSendEx(12, ()))
@@ -168,7 +168,7 @@ TEST(BridgeRun, ArgumentErrorsRaiseTheirExactTexts)
         "command nan -> TypeError: command must be an int",
         "float command -> None",
         "index and bool -> None",
-        "not built -> NotImplementedError: command 278 is not built yet",
+        "every slot built -> None",
         "ex one argument -> TypeError: Function only accepts 2 arguments",
         "ex str command -> TypeError: command must be an int",
         "ex 12 -> None",

@@ -29,9 +29,8 @@ protected:
 };
 
 // Slots whose command family is not built yet; each raises NotImplementedError.
-// Later families shrink this list.
-const std::vector<std::pair<int, int>> kNotBuilt = {
-    {19, 19}, {132, 132}, {158, 159}, {161, 162}, {169, 169}, {278, 278}};
+// Every family is built now, so none is listed.
+const std::vector<std::pair<int, int>> kNotBuilt = {};
 
 TEST_F(CommandTable, EverySlotHasAHandlerAndOnlyTheListedOnesAreNotBuilt)
 {

@@ -147,6 +147,8 @@ protected:
 
 TEST_F(Dispatch, NumbersOutsideTheTableAndUnbuiltSlotsRaise)
 {
+    // Every family is built; a slot given the handler of an unbuilt one stands for it.
+    SetCommandHandler(278, &RaiseNotBuilt);
     for (Dispatcher dispatcher : {&DispatchCommand, &DispatchClusterCommand})
     {
         EXPECT_EQ("ValueError: Invalid command ID", raised(dispatcher(record(406))));

@@ -22,6 +22,11 @@ data = send(176, generator)
 expect('image generator data', data, isinstance(data, list) and (len(data) == 0 or data[1:2] == [9.0]))
 expect('no image generator', send(176, 98765), send(176, 98765) == [])
 expect('no custom node', send(171, 98765), send(171, 98765) == [])
+expect('no modifier library', send(161, 0, 0, 'missing.dll'), send(161, 0, 0, 'missing.dll') == -1)
+expect('no modifier', send(132, 98765), send(132, 98765) == [])
+for label, command in [('modifier parameters', 159), ('modifier command', 19), ('modified node', 162),
+                       ('modified scene', 278), ('modified texture', 158)]:
+    expect(label + ' of no modifier', send(command, 98765, 0, 'x', 1.0), send(command, 98765, 0, 'x', 1.0) is None)
 expect('custom node command', send(170, 98765, 1, 'x', 1.0), send(170, 98765, 1, 'x', 1.0) is None)
 expect('renderer of no scene', send(28, 98765, 0, 'test_sensor.dll'), send(28, 98765, 0, 'test_sensor.dll') == -1)
 expect('no extension object', send(375, 98765), send(375, 98765) is False)
