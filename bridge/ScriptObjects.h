@@ -27,6 +27,9 @@ void CacheScriptObjects();
 // Releases every cached object.
 void ReleaseScriptObjects();
 
+// A new reference to None: the result of every command that answers nothing.
+inline PyObject* none() { Py_RETURN_NONE; }
+
 // The script object of an engine id, through the cached factory of its
 // family, else the class called with the id; null (error printed) on failure.
 PyObject* NodeObject(int id);

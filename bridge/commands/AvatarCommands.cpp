@@ -18,8 +18,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 PyObject* Cmd_AddAvatar(const QuvCommandRecord& r)
 {
     return PyLong_FromLong(quv().AddAvatar(r.param1, r.param2, r.message, toInt(r.x)));

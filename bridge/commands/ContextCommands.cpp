@@ -15,8 +15,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 PyObject* Cmd_Frame_SetTimePaused(const QuvCommandRecord& r)
 {
     quv().Frame_SetTimePaused(r.param1, r.message);

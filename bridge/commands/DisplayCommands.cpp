@@ -16,8 +16,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 PyObject* Cmd_AddRenderNode(const QuvCommandRecord& r) { return PyLong_FromLong(quv().AddRenderNode(r.param1)); }
 
 void renderNodeSet(const QuvCommandRecord& r)

@@ -29,8 +29,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 // The bridge's own theme, which command 348 edits and hands to widgets; made
 // on first use, so nothing of the engine runs while the library loads.
 QuvTheme& bridgeTheme()

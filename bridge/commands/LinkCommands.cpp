@@ -23,8 +23,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 using LinkableRef = osg::ref_ptr<quv::Linkable>;
 
 LinkableRef linkable(int id, int type) { return LinkableRef(quv().Linkable_Get(id, type)); }

@@ -16,8 +16,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 PyObject* Cmd_AddVideoTex(const QuvCommandRecord& r)
 {
     return PyLong_FromLong(quv().AddVideoTex(r.message, r.param1, r.param2));

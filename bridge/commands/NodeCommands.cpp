@@ -21,8 +21,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 PyObject* Cmd_AddChild(const QuvCommandRecord& r)
 {
     return PyLong_FromLong(quv().AddChild(r.param1, r.param2, r.message, toInt(r.x)));

@@ -18,8 +18,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 PyObject* Cmd_Path_Set(const QuvCommandRecord& r)
 {
     Quv& q = quv();

@@ -29,8 +29,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 // Force and torque: the vector, its value and the frame mode.
 template <void (Quv::*Member)(int, float, float, float, float, int)>
 PyObject* Cmd_Node_Apply(const QuvCommandRecord& r)

@@ -21,8 +21,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 PyObject* Cmd_Node_SetTexture(const QuvCommandRecord& r)
 {
     quv().Node_SetTexture(r.param1, r.param2, r.message, toInt(r.x), toInt(r.q), PendingText().c_str(), toInt(r.y),

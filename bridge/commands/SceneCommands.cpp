@@ -19,8 +19,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 PyObject* Cmd_AddScene(const QuvCommandRecord&) { return PyLong_FromLong(quv().AddScene()); }
 
 PyObject* Cmd_Scene_SetMode(const QuvCommandRecord& r)

@@ -23,8 +23,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 // q 1 stores the sub-node's name; q 0 plays the file on the node with it.
 PyObject* Cmd_Node_PlaySound(const QuvCommandRecord& r)
 {

@@ -7,6 +7,7 @@
 #include "bridge/BridgeState.h"
 #include "bridge/CommandRecord.h"
 #include "bridge/CommandTable.h"
+#include "bridge/ScriptObjects.h"
 #include "bridge/commands/CommandFamilies.h"
 #include "core/Quv.h"
 
@@ -15,8 +16,6 @@
 namespace QuvPython {
 
 namespace {
-
-PyObject* none() { Py_RETURN_NONE; }
 
 PyObject* Cmd_Node_SetText(const QuvCommandRecord& r)
 {

@@ -25,8 +25,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 // The 3x3 matrix of a record: the first three elements of the pending
 // matrix's rows 0 and 1, then x, y, z.
 std::array<float, 16> matrix3(const QuvCommandRecord& r)

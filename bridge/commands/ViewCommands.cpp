@@ -18,8 +18,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 // The optional rotation type at the start of the message: the integer "%d"
 // reads there (sscanf ignores the locale), 0 when none is read.
 int leadingInt(const QuvCommandRecord& r)

@@ -28,8 +28,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 // The signed angle in degrees between (a, b) and the b axis, in single
 // precision; 0 for a zero vector, whose angle has no direction.
 float signedAngle(float a, float b)

@@ -21,8 +21,6 @@ namespace QuvPython {
 
 namespace {
 
-PyObject* none() { Py_RETURN_NONE; }
-
 // The records of a window pick; bit 0 of int(q) asks for the first hit only.
 std::list<QuvIntersectInfo> windowPick(const QuvCommandRecord& r)
 {
