@@ -140,7 +140,7 @@ TEST(MaxStandardComposition, DiffuseSpecularAndLevel)
     const std::string maps = "Map\tDiffuse\t0\nMap\tSpecular\t1\t0.7\n";
     Composed withLevel = compose({maps + "SpecularLevel\t0.5\n"});
     ASSERT_TRUE(withLevel.data);
-    expectGolden("diffuse_specular_level", maxEffectText(*withLevel.data));
+    expectGolden("diffuse_highlight_level", maxEffectText(*withLevel.data));
     EXPECT_EQ((std::vector<std::string>{"DiffuseMap=0", "SpecularMap=1", "SpecularLevel=0.5f"}),
               uniformList(*withLevel.data));
 
@@ -329,7 +329,7 @@ TEST(MaxBlendComposition, BlendsInsideBlendsAreLeftOutWithOneWarning)
 
 TEST(MaxComposition, GoldenTextsLoadAsEffects)
 {
-    for (const char* name : {"diffuse_specular_level", "reflection_falloff", "normal_amount_0999", "normal_amount_1",
+    for (const char* name : {"diffuse_highlight_level", "reflection_falloff", "normal_amount_0999", "normal_amount_1",
                              "blend_mix", "blend_mask"})
     {
         quvtest::NotifyCapture log(osg::WARN);

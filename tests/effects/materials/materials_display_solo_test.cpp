@@ -84,7 +84,7 @@ TEST_F(Materials, GoldenTextsComposeAndLinkWithLightingOnAndOff)
     if (!started())
         return;
     const std::string golden = QUV_TEST_SOURCE_DIR "/effects/materials/golden/";
-    for (const char* name : {"diffuse_specular_level", "reflection_falloff", "normal_amount_0999", "normal_amount_1",
+    for (const char* name : {"diffuse_highlight_level", "reflection_falloff", "normal_amount_0999", "normal_amount_1",
                              "blend_mix", "blend_mask"})
     {
         for (bool lighting : {true, false})
