@@ -1,5 +1,6 @@
 #include "platform/Thread.h"
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +23,19 @@ void sleepSeconds(double seconds)
     wait.tv_sec = static_cast<time_t>(seconds);
     wait.tv_nsec = static_cast<long>((seconds - static_cast<double>(wait.tv_sec)) * 1e9);
     while (nanosleep(&wait, &wait) != 0)
+    {
+    }
+}
+
+void sleepUntilMonotonic(std::int64_t deadlineNanoseconds)
+{
+    timespec deadline;
+    deadline.tv_sec = static_cast<time_t>(deadlineNanoseconds / 1000000000);
+    deadline.tv_nsec = static_cast<long>(deadlineNanoseconds % 1000000000);
+    if (deadline.tv_nsec < 0)
+        return;
+    // An absolute deadline does not drift when a signal interrupts the sleep.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR)
     {
     }
 }

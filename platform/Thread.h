@@ -8,6 +8,9 @@ namespace platform {
 
 // Sleeps at least the given number of seconds (nothing for 0 or less).
 void sleepSeconds(double seconds);
+// Sleeps until the monotonic clock (platform::monotonicNanoseconds) reaches the
+// deadline; returns at once when it has passed.
+void sleepUntilMonotonic(std::int64_t deadlineNanoseconds);
 // Gives the processor to another runnable thread.
 void yieldThread();
 // The operating system's id of the calling thread.

@@ -538,6 +538,7 @@ void Quv::Display_StartRecording(const char* file)
     }
     const float fps = Option_GetFloat("quv.AVIRecorder.fps", 30.0f);
     const std::string name = file ? file : "";
+    s.recorder->plugin = Option_Get("quv.AVIRecorder.plugin", "");
     if (!s.recorder->start(name, fps, width, height))
     {
         osg::notify(osg::FATAL) << "** ERROR: Failed create video file: '" << name << "'" << std::endl;

@@ -16,6 +16,7 @@
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/NotifyCapture.h"
 #include "tests/support/PrivateXvfb.h"
+#include "tests/support/TempDir.h"
 
 #include <osg/PolygonMode>
 #include <osgDB/FileUtils>
@@ -175,6 +176,8 @@ TEST_F(DisplayFacade, RecordingShrinksTheWindowAndMarksTheTitle)
 {
     if (!started())
         return;
+    quvtest::TempDir folder;
+    quvtest::ChangeDir inFolder(folder.path());
     engine().Display_SetTitle("movie test");
     engine().Display_SetSize(1280, 1024);
     ASSERT_TRUE(quvtest::framesUntil(engine(), [] { return state().lastWindowWidth == 1280; }));
@@ -190,7 +193,7 @@ TEST_F(DisplayFacade, RecordingShrinksTheWindowAndMarksTheTitle)
     EXPECT_TRUE(quvtest::framesUntil(engine(), [] { return geometry().width == 640 && geometry().height == 480; }));
     EXPECT_EQ("movie test - *** RECORDING ***", netWmName());
     EXPECT_EQ("movie test", engine().Display_GetTitle());
-    EXPECT_GT(state().recorder->getFrameCount(), 0);
+    EXPECT_TRUE(quvtest::framesUntil(engine(), [] { return state().recorder->getFrameCount() > 0; }));
 
     engine().Display_StopRecording();
     EXPECT_FALSE(engine().Display_GetRecording());
