@@ -260,6 +260,32 @@ void ImageStreamAnimation::setLoopMode(int mode)
         _stream->setLoopingMode(osg::ImageStream::LOOPING);
 }
 
+// --- Particle systems ---
+
+int ParticleSystemAnimation::getState()
+{
+    if (_system->isFinished())
+        return STOPPED;
+    return _system->getPaused() ? PAUSED : PLAYING;
+}
+
+void ParticleSystemAnimation::setState(int state)
+{
+    switch (untoggled(state))
+    {
+    case PLAYING: _system->play(); break;
+    case STOPPED: _system->stop(); break;
+    case PAUSED: _system->setPaused(true); break;
+    default: break;
+    }
+}
+
+void ParticleSystemAnimation::setLoopMode(int mode)
+{
+    if (mode == ONCE || mode == LOOP)
+        _system->setLoop(mode == LOOP);
+}
+
 // --- osgAnimation managers ---
 
 OSGAnimation::OSGAnimation(osg::Node* node, osgAnimation::BasicAnimationManager* manager,

@@ -252,8 +252,12 @@ void CollectAnimationVisitor::collectSequence(osg::Node& node)
         _found.push_back(new SequenceAnimation(sequence));
 }
 
-// Stand-in: the particle system has no duration, time, pause, loop or speed yet, so no particle-system animation is made.
-void CollectAnimationVisitor::collectParticleSystem(osg::Node&) {}
+void CollectAnimationVisitor::collectParticleSystem(osg::Node& node)
+{
+    auto* system = dynamic_cast<quvfx::ParticleSystem*>(&node);
+    if (system && firstMet(system))
+        _found.push_back(new ParticleSystemAnimation(system));
+}
 
 void CollectAnimationVisitor::collectManager(osg::Node& node)
 {

@@ -10,6 +10,7 @@
 // into models; over OpenSceneGraph's own callbacks they fall back to the
 // callback's fields, and a plain manager has no time, pause or speed.
 
+#include "anim/particles/ParticleSystem.h"
 #include "scene/NamedNodeVisitor.h"
 
 #include <osg/AnimationPath>
@@ -237,6 +238,38 @@ protected:
 private:
     osg::ref_ptr<osg::ImageStream> _stream;
     double _length = 0.0;
+};
+
+// A particle system node, named after it: its Duration, its time, its play
+// state (finished is STOPPED), Loop and Speed.
+class ParticleSystemAnimation : public Animation
+{
+public:
+    explicit ParticleSystemAnimation(quvfx::ParticleSystem* system) : _system(system) {}
+
+    std::string getName() override { return _system->getName(); }
+    double getDuration() override { return _system->getDuration(); }
+    double getTime() override { return _system->getTime(); }
+    // Backward re-simulates from 0.
+    void setTime(double seconds) override { _system->setTime(seconds); }
+    int getFrameCount() override { return 0; }
+    int getFrame() override { return 0; }
+    void setFrame(int) override {}
+    double getFrameTime(int) override { return 0.0; }
+    int getState() override;
+    // Play restarts a finished system; stop clears it at time 0.
+    void setState(int state) override;
+    int getLoopMode() override { return _system->getLoop() ? LOOP : ONCE; }
+    // SWING does nothing.
+    void setLoopMode(int mode) override;
+    double getSpeed() override { return _system->getSpeed(); }
+    void setSpeed(double speed) override { _system->setSpeed(speed); }
+
+protected:
+    ~ParticleSystemAnimation() override = default;
+
+private:
+    osg::ref_ptr<quvfx::ParticleSystem> _system;
 };
 
 // An osgAnimation manager, or one animation of it; named after the node,

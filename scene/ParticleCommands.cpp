@@ -21,7 +21,7 @@ ParticleEmitCountVisitor::ParticleEmitCountVisitor(const std::string& name, unsi
 
 void ParticleEmitCountVisitor::operate(quvfx::ParticleSystem& system)
 {
-    system.emit(static_cast<unsigned>(count), 0.0, nullptr);
+    system.emit(static_cast<std::size_t>(count), 0.0, nullptr);
 }
 
 ParticleEmitCycleVisitor::ParticleEmitCycleVisitor(const std::string& name, unsigned options)

@@ -638,8 +638,8 @@ TEST(NodeParticles, EmissionTruncatesItsCountAndIgnoresWhatIsNoCount)
         osg::ref_ptr<QuvChild> node = new QuvChild;
         node->setModel(model.get());
         node->CommandParticleSystem(c.command, c.count, 0, 0, "", kDefaultMode);
-        EXPECT_EQ(c.live, system->getLiveCount()) << c.command << " " << c.count;
-        EXPECT_EQ(c.cycles, system->getCycleCount()) << c.command << " " << c.count;
+        EXPECT_EQ(c.live, system->getNumLiveParticles()) << c.command << " " << c.count;
+        EXPECT_EQ(c.cycles, system->getNumCycles()) << c.command << " " << c.count;
     }
 }
 
