@@ -105,53 +105,88 @@ void readGradient(osgDB::InputStream& is, quv::ColorGradient& gradient)
     gradient.setAlphaKeys(alphas);
 }
 
-void writeValue(osgDB::OutputStream& os, const ParticleValue& value)
+namespace {
+
+void writePart(osgDB::OutputStream& os, const quv::AnimationCurve& curve)
+{
+    writeCurve(os, curve);
+}
+
+void writePart(osgDB::OutputStream& os, const quv::ColorGradient& gradient)
+{
+    writeGradient(os, gradient);
+}
+
+void readPart(osgDB::InputStream& is, quv::AnimationCurve& curve)
+{
+    readCurve(is, curve);
+}
+
+void readPart(osgDB::InputStream& is, quv::ColorGradient& gradient)
+{
+    readGradient(is, gradient);
+}
+
+// The record both value kinds share: a mode, two values and two parts
+// (curves or gradients).
+template <typename V, typename Part>
+void writeValueRecord(osgDB::OutputStream& os, const V& value, const Part* (&parts)[2], const char* partNames[2])
 {
     beginRecord(os);
     os << os.PROPERTY("Mode") << static_cast<unsigned>(value.Mode) << std::endl;
     os << os.PROPERTY("Value1") << value.Value1 << std::endl;
     os << os.PROPERTY("Value2") << value.Value2 << std::endl;
-    os << os.PROPERTY("Curve1");
-    writeCurve(os, value.Curve1);
-    os << std::endl;
-    os << os.PROPERTY("Curve2");
-    writeCurve(os, value.Curve2);
-    os << std::endl;
+    for (int i = 0; i < 2; ++i)
+    {
+        os << os.PROPERTY(partNames[i]);
+        writePart(os, *parts[i]);
+        os << std::endl;
+    }
     os << os.END_BRACKET;
 }
 
-void readValue(osgDB::InputStream& is, ParticleValue& value)
+// Fills the record read; false once the stream has failed.
+template <typename V, typename Part>
+bool readValueRecord(osgDB::InputStream& is, V& read, Part* (&parts)[2], const char* partNames[2])
 {
-    ParticleValue read;
     beginRecord(is);
     unsigned mode = 0;
     is >> is.PROPERTY("Mode") >> mode;
     is >> is.PROPERTY("Value1") >> read.Value1;
     is >> is.PROPERTY("Value2") >> read.Value2;
-    is >> is.PROPERTY("Curve1");
-    readCurve(is, read.Curve1);
-    is >> is.PROPERTY("Curve2");
-    readCurve(is, read.Curve2);
+    for (int i = 0; i < 2; ++i)
+    {
+        is >> is.PROPERTY(partNames[i]);
+        readPart(is, *parts[i]);
+    }
     is >> is.END_BRACKET;
-    if (streamFailed(is))
-        return;
     read.Mode = static_cast<std::int32_t>(mode);
-    value = read;
+    return !streamFailed(is);
+}
+
+const char* kCurveNames[2] = {"Curve1", "Curve2"};
+const char* kGradientNames[2] = {"Gradient1", "Gradient2"};
+
+} // namespace
+
+void writeValue(osgDB::OutputStream& os, const ParticleValue& value)
+{
+    const quv::AnimationCurve* curves[2] = {&value.Curve1, &value.Curve2};
+    writeValueRecord(os, value, curves, kCurveNames);
+}
+
+void readValue(osgDB::InputStream& is, ParticleValue& value)
+{
+    ParticleValue read;
+    quv::AnimationCurve* curves[2] = {&read.Curve1, &read.Curve2};
+    if (readValueRecord(is, read, curves, kCurveNames))
+        value = read;
 }
 
 void writeColorValue(osgDB::OutputStream& os, const ParticleColorValue& value)
 {
-    beginRecord(os);
-    os << os.PROPERTY("Mode") << static_cast<unsigned>(value.Mode) << std::endl;
-    os << os.PROPERTY("Value1") << value.Value1 << std::endl;
-    os << os.PROPERTY("Value2") << value.Value2 << std::endl;
-    os << os.PROPERTY("Gradient1");
-    writeGradient(os, value.Gradient1);
-    os << std::endl;
-    os << os.PROPERTY("Gradient2");
-    writeGradient(os, value.Gradient2);
-    os << std::endl;
-    os << os.END_BRACKET;
+    const quv::ColorGradient* gradients[2] = {&value.Gradient1, &value.Gradient2};
+    writeValueRecord(os, value, gradients, kGradientNames);
 }
 
 void readColorValue(osgDB::InputStream& is, ParticleColorValue& value)
@@ -159,20 +194,9 @@ void readColorValue(osgDB::InputStream& is, ParticleColorValue& value)
     ParticleColorValue read;
     read.Gradient1.clear();
     read.Gradient2.clear();
-    beginRecord(is);
-    unsigned mode = 0;
-    is >> is.PROPERTY("Mode") >> mode;
-    is >> is.PROPERTY("Value1") >> read.Value1;
-    is >> is.PROPERTY("Value2") >> read.Value2;
-    is >> is.PROPERTY("Gradient1");
-    readGradient(is, read.Gradient1);
-    is >> is.PROPERTY("Gradient2");
-    readGradient(is, read.Gradient2);
-    is >> is.END_BRACKET;
-    if (streamFailed(is))
-        return;
-    read.Mode = static_cast<std::int32_t>(mode);
-    value = read;
+    quv::ColorGradient* gradients[2] = {&read.Gradient1, &read.Gradient2};
+    if (readValueRecord(is, read, gradients, kGradientNames))
+        value = read;
 }
 
 } // namespace quvfx
