@@ -1942,32 +1942,43 @@ public:
 
     // ---- Media players and video textures (media/QuvMediaFacade.cpp) ----------
     //
-    // Players and video textures are not built yet: creating one answers -1,
-    // setters do nothing, getters answer 0 or null.
+    // Players (object type 5) play audio and video files or URLs; a video
+    // texture is a player whose frames show on a texture (Tex_Get kind 1).
+    // Every member acts on the current context's media table: an id that names
+    // nothing makes a setter do nothing and a getter answer 0, 0.0 or null.
 
-    // A sound-only player of the file; its media id, or -1.
-    int AddAudio(const char* file, int flags);
-    // A video texture playing the file; its media id, or -1.
-    int AddVideoTex(const char* file, int flags, int format);
+    // A player of the file on the audio device (a device number, negative:
+    // "quv.audio.device"); its media id, or -1 with "** ERROR: Failed to load audio: '<file>'".
+    int AddAudio(const char* file, int device);
+    // A video texture of the file: texture type -1 picks rectangle for sizes
+    // that are not powers of two, else 2D; its media id, or -1 with
+    // "** ERROR: Failed to load video: '<file>'".
+    int AddVideoTex(const char* file, int type, int device);
     void Media_Play(int id);
+    // Stops and rewinds to the start.
     void Media_Stop(int id);
+    // Pauses where it is (nothing for a stream that cannot be positioned).
     void Media_Pause(int id);
+    // 0..1; 0 is silence.
     void Media_SetVolume(int id, double volume);
+    // -1 (left only) .. 1 (right only).
     void Media_SetBalance(int id, float balance);
     void Media_SetTime(int id, double time);
     void Media_SetFrame(int id, int frame);
     void Media_SetRate(int id, double rate);
+    // -1 toggles looping, other values set it.
     void Media_SetLoop(int id, int loop);
     void Media_SetStopTime(int id, double time);
     double Media_GetTime(int id);          // 0.0
     double Media_GetDuration(int id);      // 0.0
     int Media_GetFrame(int id);            // 0
     int Media_GetFrameCount(int id);       // 0
+    // 0 stopped, 1 paused, 2 playing.
     int Media_GetState(int id);            // 0
     const char* Media_GetFilename(int id); // null
-    // Whether the video texture copies each new frame on the media step.
+    // Whether the video texture shows each new frame on the media step (-1 toggles).
     void Video_SetLiveUpdate(int id, int mode);
-    // Copies the newest frame into the video texture's image now.
+    // Shows the frame placed while live update was off.
     void Video_UpdateImage(int id);
 
     // ---- Sound and mixers (media/QuvSoundFacade.cpp) --------------------------

@@ -13,6 +13,7 @@
 #include "events/plugins/QuvModifier.h"
 #include "events/plugins/QuvImageGen.h"
 #include "events/plugins/QuvPlugin.h"
+#include "media/QuvAudio.h"
 #include "media/QuvSoundMixer.h"
 #include "render/QuvResourceContext.h"
 #include "render/QuvScene.h"

@@ -35,6 +35,7 @@ class QuvViewManager;
 class QuvPlugin;
 class QuvImageGen;
 class QuvTexture;
+class QuvAudio;
 class QuvShader;
 class QuvUniform;
 class QuvEffect;
@@ -74,7 +75,7 @@ public:
     QuvIDTable<quv::ExtensionSensor> extensionSensors; // 13
     QuvIDTable<QuvExtensionObject> extensionObjects;   // 14
     QuvIDTable<QuvImageGen> imageGenerators;  // their objects report 15; the ids are not used
-    QuvIDTable<quv::Object> media;          // 5
+    QuvIDTable<QuvAudio> media;             // 5
     QuvIDTable<QuvSoundMixer> soundMixers;  // 27
     QuvIDTable<QuvAnimationPath> paths;     // 6
     QuvIDTable<QuvControlPoint> controlPoints; // 7

@@ -1,4 +1,5 @@
 #include "media/QuvAVIRecorder.h"
+#include "media/QuvAudio.h"
 #include "core/Quv.h"
 
 #include "anim/paths/QuvAnimationPath.h"

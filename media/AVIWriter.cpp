@@ -1,6 +1,6 @@
 #include "media/AVIWriter.h"
 
-#include <osg/Notify>
+#include "core/LogLine.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -129,8 +129,8 @@ bool AVIWriter::writeFrame(QuvScreenData* frame)
     if (!fitsInFile(_moviSize, _frameCount, size))
     {
         if (!_limitReported)
-            osg::notify(osg::WARN) << "** WARNING: AVI file '" << _name
-                                   << "' reached its 4 GiB limit; later frames are not recorded" << std::endl;
+            quv::logLine(osg::WARN,
+                         "** WARNING: AVI file '" + _name + "' reached its 4 GiB limit; later frames are not recorded");
         _limitReported = true;
         return false;
     }
@@ -210,8 +210,9 @@ void AVIWriter::reportFailure(const std::string& error)
         first = !_failed;
         _failed = true;
     }
+    // The writer thread reports too: whole lines through the notify handler.
     if (first)
-        osg::notify(osg::FATAL) << "** ERROR: Failed to write AVI file '" << _name << "': " << error << std::endl;
+        quv::logLine(osg::FATAL, "** ERROR: Failed to write AVI file '" + _name + "': " + error);
 }
 
 void AVIWriter::fillHeader(bool final, std::uint32_t frames, std::uint32_t moviSize)

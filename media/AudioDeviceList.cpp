@@ -85,9 +85,3 @@ std::vector<quv::audio::OutputDevice> AudioDeviceList::devices()
 }
 
 void AudioDeviceList::clearOutputs() { _openableOutputs.clear(); }
-
-namespace QuvAudio {
-
-void clearDeviceList() { AudioDeviceList::get().clearOutputs(); }
-
-} // namespace QuvAudio

@@ -8,7 +8,7 @@
 // The list is read and filled under its lock, on whichever thread asks first
 // (the sound thread making a device mixer, the main thread). The outputs that
 // media players ask for (outputFor) are probed once on the main thread and
-// kept until QuvAudio::clearDeviceList.
+// kept until QuvAudio::clearDeviceList (media/QuvAudio.h).
 
 #include "platform/audio/OutputDevices.h"
 
@@ -50,8 +50,3 @@ private:
     // Ids of the listed devices that opened when probed; main thread only.
     std::vector<std::string> _openableOutputs;
 };
-
-namespace QuvAudio {
-// Forgets the probed outputs of the device list (engine shutdown).
-void clearDeviceList();
-} // namespace QuvAudio

@@ -92,6 +92,8 @@ public:
     // ---- Sound thread.
 
     quv::audio::Voice* voice() const { return _voice; }
+    // The voice graph the mixer's voice belongs to.
+    const std::shared_ptr<quv::audio::AudioEngine>& engine() const { return _engine; }
     // The top-most ancestor (the device mixer), or this mixer.
     QuvSoundMixer* topMost();
     // Enters a voice, routes it here, sets its ratio and starts it unless paused.

@@ -6,6 +6,7 @@
 #include "core/QuvYieldManager.h"
 #include "effects/textures/QuvTexture.h"
 #include "gui/QuvSplashScreenManager.h"
+#include "media/QuvVideoTex.h"
 #include "scene/QuvAsyncLoadManager.h"
 
 #include <osg/Image>
@@ -53,7 +54,8 @@ void applyLoadHint(Quv& engine, QuvTexture& texture)
 
 QuvTexture* Quv::Tex_Get(int id, int kind)
 {
-    // Stand-in: video textures (kind 1) are not built yet; only the texture table answers.
+    if (kind == 1)
+        return quvVideoTexture(id);
     if (kind != 0)
         return nullptr;
     return context().textures.get(id);

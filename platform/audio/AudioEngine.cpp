@@ -11,8 +11,8 @@ namespace audio {
 namespace {
 
 constexpr float kMaxFrequencyRatio = 1024.0f;
-// A voice holds one buffer at a time.
-constexpr unsigned kMaxBuffersHeld = 1;
+// Buffers a voice holds at once (queued and playing), as streaming sources need.
+constexpr unsigned kMaxBuffersHeld = 64;
 constexpr unsigned kFallbackChannels = 2;
 constexpr unsigned kFallbackSampleRate = 48000;
 

@@ -98,9 +98,9 @@ public:
     // Starts or stops playing at the position reached; kOk.
     Result start(std::uint32_t flags = 0, std::uint32_t operationSet = kCommitNow);
     Result stop(std::uint32_t flags = 0, std::uint32_t operationSet = kCommitNow);
-    // Queues a buffer; kInvalidArgument for a loop count above kLoopInfinite
-    // or bytes without data; kInvalidCall while the voice still holds a buffer
-    // that has not ended.
+    // Queues a buffer behind those held; kInvalidArgument for a loop count
+    // above kLoopInfinite or bytes without data; kInvalidCall while the voice
+    // holds 64 buffers that have not ended.
     Result submitSourceBuffer(const AudioBuffer& buffer);
     // When due: a stopped voice drops its buffer, a playing one keeps the
     // buffer it plays; each dropped buffer reports its end.

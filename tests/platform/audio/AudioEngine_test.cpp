@@ -212,7 +212,9 @@ TEST_F(VoiceGraph, RefusedCallsChangeNothing)
         EXPECT_EQ(kInvalidArgument, voice->setFrequencyRatio(ratio)) << ratio;
     EXPECT_EQ(440.0, quvtest::peakFrequency(left(20), kRate, 200.0, 1200.0, 10.0)) << "ratio 1 kept";
 
-    EXPECT_EQ(kInvalidCall, voice->submitSourceBuffer(AudioBuffer{})) << "one buffer at a time";
+    for (int held = 1; held < 64; ++held)
+        ASSERT_EQ(kOk, voice->submitSourceBuffer(AudioBuffer{})) << held;
+    EXPECT_EQ(kInvalidCall, voice->submitSourceBuffer(AudioBuffer{})) << "64 buffers at a time";
     EXPECT_EQ(kInvalidArgument, voice->setVolume(std::numeric_limits<float>::infinity()));
     float two[2] = {1.0f, 1.0f};
     EXPECT_EQ(kInvalidArgument, voice->setChannelVolumes(2, two)) << "the voice is mono";
