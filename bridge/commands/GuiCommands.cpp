@@ -23,6 +23,8 @@
 #include "scene/QuvIntersectInfo.h"
 #include "scene/QuvNodeStats.h"
 
+#include <osg/ref_ptr>
+
 #include <list>
 
 namespace QuvPython {
@@ -33,8 +35,8 @@ namespace {
 // on first use, so nothing of the engine runs while the library loads.
 QuvTheme& bridgeTheme()
 {
-    static QuvTheme theme;
-    return theme;
+    static osg::ref_ptr<QuvTheme> theme = new QuvTheme;
+    return *theme;
 }
 
 PyObject* Cmd_AddCheckbox(const QuvCommandRecord& r)

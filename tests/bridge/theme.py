@@ -34,8 +34,16 @@ send(348, 3, 1, '', 0.1, 0.2, 0.3, 0.4)  # a colour of the bridge's own theme
 send(348, 3, 0, '', 0.1, 0.2, 0.3, 0.4)  # a colour of the engine's theme
 send(348, -2, 12345)
 colours = send(79, -32)
+
+
+def near(colour, rgba):
+    return all(abs(a - b) < 1e-6 for a, b in zip(colour, rgba))
+
+
+# The engine's theme: its defaults, but for the colour set above.
 expect('theme colours', colours, isinstance(colours, tuple) and len(colours) == 17 and
-       all(colour == [0.0, 0.0, 0.0, 0.0] for colour in colours))
+       near(colours[0], [0.77, 0.77, 0.77, 1.0]) and near(colours[3], [0.1, 0.2, 0.3, 0.4]) and
+       near(colours[16], [0.7, 0.7, 0.7, 1.0]))
 
 # No widgets yet: every Add answers -1, the selector commands None for
 # the values they do not list.
