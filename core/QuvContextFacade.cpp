@@ -1,6 +1,7 @@
 #include "core/Quv.h"
 
 #include "core/QuvEngineState.h"
+#include "gui/QuvGUIHandler.h"
 #include "core/QuvGlobalState.h"
 #include "events/QuvEventManager.h"
 #include "events/QuvMailbox.h"
@@ -122,6 +123,10 @@ bool Quv::Context_Remove(int id)
     // The hub would otherwise keep feeding input to a navigator whose views are gone.
     if (context->viewManager)
         QuvEventManager::get().removeHandler(context->viewManager.get());
+    // The GUI handler reads the current context at each dispatch; what it
+    // still holds of this one goes now.
+    if (QuvGUIHandler* gui = QuvGUIHandler::find())
+        gui->forgetContext(*context);
     s.contexts.remove(id);
     context->Remove();
     return true;

@@ -30,6 +30,7 @@
 #include "events/plugins/QuvHookManager.h"
 #include "events/plugins/QuvImageGen.h"
 #include "events/plugins/QuvPlugin.h"
+#include "gui/QuvGUIHandler.h"
 #include "gui/QuvSplashScreenManager.h"
 #include "media/AudioDeviceList.h"
 #include "media/QuvSound.h"
@@ -148,6 +149,7 @@ void Quv::Destroy()
 
     progress("** DEBUG: Deleting event handlers");
     QuvEventManager::get().clearHandlers();
+    QuvGUIHandler::setInstance(nullptr);
     forEachContext([](QuvContext& c) {
         c.navigator = nullptr;
         c.viewManager = nullptr;

@@ -47,6 +47,9 @@ bool QuvPickSurface::pick(float x, float y, unsigned mask, unsigned flags, QuvPi
 
     osg::Vec3d start, end;
     getPickSegment(x, y, start, end);
+    // A surface answers an empty segment where a position has no single point on it.
+    if (start == end)
+        return false;
     osg::ref_ptr<osgUtil::LineSegmentIntersector> intersector = new osgUtil::LineSegmentIntersector(start, end);
     // Back-face skipping and drawing order need every intersection.
     if (nearestOnly && !(flags & DRAWING_ORDER))

@@ -68,6 +68,9 @@ void dropFocus(QuvWindow& window)
     QuvGUIHandler* gui = QuvGUIHandler::find();
     if (gui && gui->getFocusOwner() == &window)
         gui->setFocus(nullptr, nullptr);
+    // The window's hover set names it by a plain pointer.
+    if (gui)
+        gui->forgetHoverObject(&window);
 }
 
 } // namespace

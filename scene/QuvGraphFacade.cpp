@@ -6,11 +6,15 @@
 
 #include "anim/QuvAvatar.h"
 #include "core/QuvFamilyRemove.h"
+#include "events/QuvEventManager.h"
 #include "effects/textures/QuvTextureQuad.h"
+#include "core/EventIds.h"
 #include "gui/QuvGUIHandler.h"
+#include "gui/QuvGUINode.h"
 #include "media/QuvSound3DManager.h"
 #include "render/QuvUser.h"
 #include "render/QuvView.h"
+#include "render/QuvViewManager.h"
 #include "render/QuvWindow.h"
 #include "render/quvosg/GraphUtils.h"
 #include "scene/FindNamedNodeVisitor.h"
@@ -72,6 +76,19 @@ void logMissingChild(const char* name)
     osg::notify(osg::FATAL) << "** ERROR: Could not find child with name '" << name << "'" << std::endl;
 }
 
+// The process's GUI input handler, made for the first GUI node: kept in its
+// slot, asked by the view manager for the keyboard focus, and fed the key and
+// pointer events before the navigators.
+void makeGUIHandler()
+{
+    osg::ref_ptr<QuvGUIHandler> handler = new QuvGUIHandler;
+    QuvGUIHandler::setInstance(handler.get());
+    if (QuvViewManager* manager = context().viewManager.get())
+        manager->setGUIHandler(handler.get());
+    for (int event : {MOUSEDOWN_EVENT, MOUSEUP_EVENT, MOUSE_MOVE_EVENT, KEYDOWN_EVENT, KEYUP_EVENT, KEY_CHAR_EVENT})
+        QuvEventManager::get().addHandler(event, handler.get(), -20);
+}
+
 } // namespace
 
 int Quv::AddScene()
@@ -103,7 +120,8 @@ int Quv::AddNode(QuvNode* node, int index, int parent)
     node->UpdateBoxParent();
     if (parent == -2)
         node->SetReferenceFrame(2);
-    // Stand-in: GUI widgets are not built yet, so no node needs the GUI handler here.
+    if (dynamic_cast<QuvGUINode*>(node) && !QuvGUIHandler::find())
+        makeGUIHandler();
     ResourceContext_AddResource(node);
     return id;
 }
@@ -348,6 +366,8 @@ void detachNode(Quv& engine, QuvNode& node, int id)
             gui->setFocus(nullptr, nullptr);
         if (gui->getFocusOwner() == &node)
             gui->setFocus(nullptr, nullptr);
+        // Hover sets hold plain pointers: the node must leave them before it can go.
+        gui->forgetHoverObject(&node);
     }
     if (node.GetType() == 19)
         c.windows.forEach([id](int, QuvWindow* window) {

@@ -318,7 +318,7 @@ TEST(MatrixUtilsTest, WorldMatrixStopsAtSceneRoots)
     const Case cases[] = {
         {"plain group", nullptr, false},
         {"scene root", new QuvSceneData(3), true},
-        {"GUI canvas root", new QuvGUICanvasData(4), true},
+        {"GUI canvas root", new QuvGUICanvasData(4, nullptr), true},
     };
     for (const Case& c : cases)
     {

@@ -10,9 +10,11 @@
 #include "events/QuvHotspot.h"
 #include "events/links/QuvLink.h"
 #include "gui/QuvGUIHandler.h"
+#include "gui/QuvGUINode.h"
 #include "render/QuvView.h"
 #include "render/QuvViewManager.h"
 #include "render/QuvWindow.h"
+#include "render/QuvWindowPickSurface.h"
 #include "scene/QuvLight.h"
 #include "scene/QuvNode.h"
 #include "tests/support/EngineEnvironment.h"
@@ -129,8 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         RoutingCase{"GuiFocus",
                     [](QuvViewManager& m, CountingViewHandler*) {
                         osg::ref_ptr<QuvGUIHandler> gui = new QuvGUIHandler;
-                        const int group = engine().AddGroup(0, -1);
-                        gui->setFocus(context().nodes.get(group), nullptr);
+                        const int group = engine().AddGUIGroup(0, -1);
+                        osg::ref_ptr<QuvPickSurface> owner =
+                            new QuvWindowPickSurface(context().windows.get(0), new osg::Group, -1, false);
+                        gui->setFocus(dynamic_cast<QuvGUINode*>(context().nodes.get(group)), owner.get());
                         m.setGUIHandler(gui.get());
                     },
                     false},
