@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <sys/sysinfo.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -44,6 +45,8 @@ void yieldThread() { sched_yield(); }
 
 std::int64_t currentThreadId() { return static_cast<std::int64_t>(syscall(SYS_gettid)); }
 
+std::int64_t currentProcessId() { return static_cast<std::int64_t>(::getpid()); }
+
 void blockBrokenPipeSignal()
 {
     sigset_t brokenPipe;
@@ -69,4 +72,17 @@ std::int64_t processMemoryBytes()
 }
 
 } // namespace platform
+
+std::int64_t getProcessMemoryMB() { return platform::processMemoryBytes() >> 20; }
+
+std::int64_t getTotalPhysicalMemoryMB()
+{
+    struct sysinfo info;
+    if (::sysinfo(&info) != 0)
+        return 0;
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(info.totalram) * info.mem_unit >> 20);
+}
+
+std::int64_t getTotalVirtualMemoryMB() { return (std::int64_t(1) << 47) >> 20; }
+
 } // namespace quv

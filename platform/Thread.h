@@ -15,6 +15,8 @@ void sleepUntilMonotonic(std::int64_t deadlineNanoseconds);
 void yieldThread();
 // The operating system's id of the calling thread.
 std::int64_t currentThreadId();
+// The operating system's id of this process.
+std::int64_t currentProcessId();
 // Anonymous resident memory of this process in bytes; 0 when it cannot be read.
 std::int64_t processMemoryBytes();
 // Blocks SIGPIPE on the calling thread: a write to a pipe, socket or X
@@ -23,4 +25,12 @@ std::int64_t processMemoryBytes();
 void blockBrokenPipeSignal();
 
 } // namespace platform
+
+// Anonymous resident memory of this process in MB (`processMemoryBytes` >> 20).
+std::int64_t getProcessMemoryMB();
+// Physical memory of the machine in MB; 0 when it cannot be read.
+std::int64_t getTotalPhysicalMemoryMB();
+// The user address space of a 64-bit process (2^47 bytes) in MB.
+std::int64_t getTotalVirtualMemoryMB();
+
 } // namespace quv

@@ -58,6 +58,18 @@ std::string safeName(const std::string& name)
     return safe;
 }
 
+std::string privateRuntimeFolder()
+{
+    const std::string base = baseFolder();
+    if (::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::string();
+    struct stat info;
+    if (::lstat(base.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 077) != 0)
+        return std::string();
+    return base;
+}
+
 std::string runtimePath(const std::string& kind, const std::string& name)
 {
     const std::string base = baseFolder();

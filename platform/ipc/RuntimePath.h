@@ -15,6 +15,14 @@ namespace ipc {
 // folder cannot be made or is not this user's own.
 std::string runtimePath(const std::string& kind, const std::string& name);
 
+// The user's runtime folder itself: "$XDG_RUNTIME_DIR/quvane", else
+// "/tmp/quvane-<uid>", made (mode 0700) when missing. Stricter than
+// `runtimePath`: an existing folder that others can reach is refused, not
+// mended, because endpoints in it (pipes) may already have been reached.
+// Empty when the folder cannot be made, is not a real folder owned by this
+// user, or has any group or other access bit.
+std::string privateRuntimeFolder();
+
 // The name as a single file name: every byte other than a letter, a digit,
 // '_', '-' or '.' becomes '_', and a leading '.' becomes '_' (so no name is
 // "." or ".." or hidden); an empty name becomes "_".
