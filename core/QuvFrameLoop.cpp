@@ -6,6 +6,7 @@
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"
+#include "core/QuvFrameSteps.h"
 #include "core/QuvRenderStats.h"
 #include "core/QuvWindowMessageRegistry.h"
 #include "core/QuvYieldManager.h"
@@ -27,6 +28,7 @@
 #include "render/QuvViewManager.h"
 #include "render/QuvViewer.h"
 #include "render/QuvWindow.h"
+#include "render/profiler/QuvDrawCallProfiler.h"
 #include "render/profiler/QuvProfilerClient.h"
 #include "scene/QuvAsyncLoadManager.h"
 
@@ -72,7 +74,7 @@ void gatherWindowStatistics(QuvRenderStats& stats)
         stats.primitives += entry.primitives;
         stats.drawables += entry.drawables;
     }
-    stats.processMemoryMB = static_cast<std::int32_t>(quv::platform::processMemoryBytes() / (1024 * 1024));
+    stats.processMemoryMB = static_cast<std::int32_t>(quv::getProcessMemoryMB());
     stats.gpuMemoryMB = static_cast<std::int32_t>(state().profilerFrameRecord.gpuMemoryMB);
 }
 
@@ -99,7 +101,9 @@ void followMainWindow()
     }
 }
 
-void runSwapHooks()
+} // namespace
+
+void quvRunSwapHooks()
 {
     if (!state().hookManager)
         return;
@@ -111,6 +115,8 @@ void runSwapHooks()
     else
         action->execute(nullptr);
 }
+
+namespace {
 
 // Sleeps until about a millisecond before the deadline, then yields until it
 // passes: spinning would starve a software renderer of its core.
@@ -182,12 +188,11 @@ void Quv::BeginFrame()
     s.renderStats = QuvRenderStats();
     const bool statistics = Stats_GetEnabled() && viewer().getFrameNumber() > 1;
     if (statistics)
-    {
         gatherWindowStatistics(s.renderStats);
-        // Stand-in: the frame-rate overlay and the profiler link do not exist
-        // yet, so their steps are skipped.
-    }
+    // Stand-in: the frame-rate overlay does not exist yet, so its step is skipped.
     takeComposeTime(s.renderStats, statistics);
+    if (statistics && s.profilerLink)
+        quvProfilerFrameStep(*this, static_cast<quv::profiler_client&>(*s.profilerLink), s.renderStats);
     if (QuvClusterHandler* cluster = s.clusterHandler.get())
     {
         const double timeAndElapsed[2] = {viewer().getTimeStamp(), viewer().getElapsed()};
@@ -240,11 +245,21 @@ void Quv::Draw()
         return;
     if (s.currentContextId != 0)
         followMainWindow();
-    viewer().beginDraw();
-    forEachWindowInDrawOrder([](QuvWindow& window) { window.Draw(); });
-    viewer().endDraw();
     int width = 0, height = 0;
     viewer().getRenderSurface()->getWindowSize(width, height);
+    viewer().beginDraw();
+    const bool hooked = quv::profiler_hooks_installed();
+    if (hooked)
+    {
+        // The link's view flags reach every ordinary frame; no call is selected.
+        const auto* link = static_cast<const quv::profiler_client*>(s.profilerLink.get());
+        quv::profiler_set_viewport_size(width, height);
+        quv::profiler_begin_frame(link ? static_cast<unsigned>(link->viewFlags()) : 0u, 0);
+    }
+    forEachWindowInDrawOrder([](QuvWindow& window) { window.Draw(); });
+    if (hooked)
+        quv::profiler_end_frame();
+    viewer().endDraw();
     if (s.frameRate)
         s.frameRate->draw(width, height);
     if (s.screenCaptureManager.valid())
@@ -257,7 +272,7 @@ void Quv::Draw()
     {
         QuvYieldScope yield;
         QuvEventManager::get().sendEvent(quv::Event(PRE_SWAP_EVENT));
-        runSwapHooks();
+        quvRunSwapHooks();
         Producer::RenderSurface* surface = viewer().getRenderSurface();
         if (QuvEventManager::get().eventRegistered(POST_SWAP_EVENT))
         {

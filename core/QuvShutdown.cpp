@@ -45,7 +45,7 @@
 #include "render/QuvViewManager.h"
 #include "render/QuvViewer.h"
 #include "render/QuvWindow.h"
-#include "render/profiler/QuvProfilerClient.h"
+#include "render/profiler/QuvDrawCallProfiler.h"
 #include "render/quvosg/ContextObjectSets.h"
 #include "scene/QuvNode.h"
 #include "scene/QuvPrimitive.h"

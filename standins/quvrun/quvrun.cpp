@@ -1,5 +1,6 @@
-// quvrun: stands in for the runner program. "quvrun script.py [args...]" runs
-// the script through the script bridge and returns its exit code.
+// quvrun: stands in for the runner program. "quvrun [--profile] script.py
+// [args...]" runs the script through the script bridge and returns its exit
+// code; --profile keeps the engine profiler on around the run.
 //
 // SIGINT, SIGTERM and SIGHUP are blocked in every thread before anything
 // starts (threads inherit the mask), so none of them can interrupt the
@@ -9,6 +10,7 @@
 #include "bridge/QuvPython.h"
 
 #include <csignal>
+#include <cstring>
 #include <pthread.h>
 #include <thread>
 
@@ -35,5 +37,12 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::thread(waitForSignals, signals).detach();
-    return QuvPython::Main(argc - 1, argv + 1, 0, "5.4");
+    int first = 1;
+    int flags = 0;
+    if (argc > 1 && std::strcmp(argv[1], "--profile") == 0)
+    {
+        flags |= QuvPython::FLAG_PROFILE;
+        ++first;
+    }
+    return QuvPython::Main(argc - first, argv + first, flags, "5.4");
 }
