@@ -144,6 +144,18 @@ bool Pipe::open(bool asClient, const std::string& base, int timeoutMs, int /*buf
     return true;
 }
 
+bool Pipe::adopt(int readFd, int writeFd)
+{
+    close();
+    clearCancel();
+    if (readFd < 0 || writeFd < 0 || _cancelFd < 0)
+        return false;
+    _readFd = readFd;
+    _writeFd = writeFd;
+    _connected.store(true, std::memory_order_release);
+    return true;
+}
+
 bool Pipe::openServer(const std::string& readPath, const std::string& writePath, int timeoutMs)
 {
     int listeners[2] = {listenAt(readPath), listenAt(writePath)};
@@ -273,6 +285,8 @@ void Pipe::cancel()
 void Pipe::close()
 {
     cancel();
+    if (_writeFd == _readFd)
+        _writeFd = -1;
     closeFd(_readFd);
     closeFd(_writeFd);
     if (!_madeReadPath.empty())

@@ -38,6 +38,10 @@ public:
     // pipe closed, when the folder is unsafe, the path too long for a socket
     // name, no peer came in time, the peer is another user, or `cancel` ran.
     bool open(bool asClient, const std::string& base, int timeoutMs, int bufferSize);
+    // Closes any earlier connection and takes over connected stream sockets
+    // as this side's read and write ends (one socket may serve both, as a
+    // socketpair's end does in tests and fuzzing). False for a negative one.
+    bool adopt(int readFd, int writeFd);
     // Reads exactly n bytes. A wait longer than timeoutMs (negative: no
     // limit) does not end the call: the bytes already read stay counted and
     // it keeps waiting while connected, so it ends only with all n bytes,
@@ -72,7 +76,7 @@ private:
     bool _isClient;
     int _cancelFd;
     int _readFd;
-    int _writeFd;
+    int _writeFd; // may equal _readFd after `adopt`
     std::string _madeReadPath; // server endpoints still on disk
     std::string _madeWritePath;
 };

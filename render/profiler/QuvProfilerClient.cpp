@@ -161,6 +161,13 @@ profiler_client* profiler_client::create(std::int64_t processId, int timeoutMs)
     return client.release();
 }
 
+profiler_client* profiler_client::attach(Pipe* connected)
+{
+    profiler_client* client = new profiler_client;
+    client->_pipe = connected;
+    return client;
+}
+
 profiler_client::~profiler_client()
 {
     stopReader();

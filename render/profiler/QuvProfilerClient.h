@@ -153,6 +153,10 @@ public:
     // The same for any process id and pipe time-out (tests, the fuzz target).
     static profiler_client* create(std::int64_t processId, int timeoutMs);
 
+    // A link over a connected pipe, without shared block or reader thread:
+    // the caller runs `run` itself (the fuzz target).
+    static profiler_client* attach(Pipe* connected);
+
     // Reads and dispatches messages until the link breaks or is stopped,
     // then clears `viewFlags` and the paused byte.
     void run() override;
