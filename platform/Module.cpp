@@ -38,5 +38,10 @@ std::string modulePathOf(const void* address)
     return map->l_name;
 }
 
+void* globalSymbol(const char* name)
+{
+    return name ? ::dlsym(RTLD_DEFAULT, name) : nullptr;
+}
+
 } // namespace platform
 } // namespace quv

@@ -13,5 +13,9 @@ std::string executablePath();
 // address, as the dynamic loader recorded it; empty when no loaded file holds it.
 std::string modulePathOf(const void* address);
 
+// The address the dynamic loader finds for the exported name in the global
+// scope (the first loaded module that exports it); null when none does.
+void* globalSymbol(const char* name);
+
 } // namespace platform
 } // namespace quv

@@ -105,6 +105,21 @@ public:
     int count = 0;
 };
 
+// The colours at the window points, read from the back buffer of the current context.
+inline std::vector<RGB> readBackBuffer(const std::vector<std::pair<int, int>>& points)
+{
+    std::vector<RGB> pixels;
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (const auto& point : points)
+    {
+        unsigned char rgba[4] = {0, 0, 0, 0};
+        glReadPixels(point.first, point.second, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        pixels.push_back(RGB{rgba[0], rgba[1], rgba[2]});
+    }
+    return pixels;
+}
+
 // Reads pixels of the back buffer when it hears PRE_SWAP_EVENT: the context
 // is current there and the frame complete, while after the swap the back
 // buffer is undefined.
@@ -114,18 +129,7 @@ public:
     explicit PixelReader(std::vector<std::pair<int, int>> points) : _points(std::move(points)) {}
 
     void handleWindowMessage(quv::WindowMessage&) override {}
-    void handleEvent(const quv::Event&) override
-    {
-        pixels.clear();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        for (const auto& point : _points)
-        {
-            unsigned char rgba[4] = {0, 0, 0, 0};
-            glReadPixels(point.first, point.second, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-            pixels.push_back(RGB{rgba[0], rgba[1], rgba[2]});
-        }
-    }
+    void handleEvent(const quv::Event&) override { pixels = readBackBuffer(_points); }
 
     // Registers the reader for the engine's frames.
     void listen() { QuvEventManager::get().addHandler(PRE_SWAP_EVENT, this, 0); }
