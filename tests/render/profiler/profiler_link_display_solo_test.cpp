@@ -9,9 +9,11 @@
 #include "tests/render/WindowPixels.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/render/profiler/FakeProfilerTool.h"
+#include "tests/render/profiler/ProfiledFrame.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/PrivateXvfb.h"
+#include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 
@@ -147,7 +149,11 @@ TEST_F(ProfilerLinkEngine, APauseHoldsTheFrameStartUntilTheToolResumes)
     engine().Stats_GetRenderStats(stats);
     EXPECT_LT(stats.frameTime, 2.0);
     EXPECT_EQ(0, tool->wait(30.0).exitCode);
-    EXPECT_EQ("message 1 0\nmessage 2 0\ndone\n", tool->out());
+    // With the hooks installed the paused frame's JSON follows the pause notice.
+    EXPECT_TRUE(quvtest::inOrder(tool->out(), {"message 1 0\n", "message 10 ", "message 2 0\n", "done\n"}))
+        << tool->out();
+    const Json::Value frame = quvtest::parseJson(quvtest::readFile(output.file("message-2-10.txt")));
+    EXPECT_EQ(1u, frame["call_count"].asUInt64()) << frame.toStyledString(); // the window's clear
 }
 
 TEST_F(ProfilerLinkEngine, WithoutAToolProfilingStaysOff)
