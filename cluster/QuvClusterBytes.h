@@ -90,6 +90,24 @@ inline std::uint32_t getAddress(const unsigned char* at)
     return (std::uint32_t(at[0]) << 24) | (std::uint32_t(at[1]) << 16) | (std::uint32_t(at[2]) << 8) | at[3];
 }
 
+// The same address as the socket layer holds it (its bytes in memory are
+// the network order), and back.
+inline std::uint32_t socketAddress(std::uint32_t address)
+{
+    unsigned char bytes[4];
+    putAddress(bytes, address);
+    std::uint32_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+inline std::uint32_t hostAddress(std::uint32_t socketAddress)
+{
+    unsigned char bytes[4];
+    std::memcpy(bytes, &socketAddress, sizeof bytes);
+    return getAddress(bytes);
+}
+
 // A text in a field of `bytes` bytes: at most bytes - 1 of it, then zeros.
 void putText(unsigned char* at, std::size_t bytes, const std::string& text);
 // The text of a field of `bytes` bytes up to its first zero; the last byte

@@ -32,6 +32,22 @@ std::string QuvSharedBlockRecord::clientBlockName(long pid)
     return "Quvane5ClusterClientSharedMem_" + std::to_string(pid);
 }
 
+QuvSharedBlockRecord QuvSharedBlockRecord::launchedClient(const QuvClusterLaunchPacket& packet,
+                                                          std::uint32_t masterAddress, unsigned index, unsigned position)
+{
+    B record;
+    record.flags = FLAG_VALID | (packet.flags & (QuvClusterLaunchPacket::FLAG_SYNC | QuvClusterLaunchPacket::FLAG_GPU_SYNC));
+    record.port = packet.port;
+    record.clientIndex = index;
+    record.position = position;
+    record.masterAddress = masterAddress;
+    record.clientNames[0] = packet.computerName;
+    record.connectTimeout = packet.connectTimeout;
+    record.frameTimeout = packet.frameTimeout;
+    record.syncTimeout = packet.syncTimeout;
+    return record;
+}
+
 void QuvSharedBlockRecord::encode(unsigned char* out) const
 {
     std::memset(out, 0, SIZE);

@@ -5,6 +5,7 @@
 // writes client blocks; a master may find one written by an outside tool.
 
 #include "cluster/QuvClusterClientInit.h"
+#include "cluster/QuvClusterLaunchPacket.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,13 @@ struct QuvSharedBlockRecord
     static const char* masterBlockName();
     // The name of the block of the client process with that id.
     static std::string clientBlockName(long pid);
+
+    // The block of the client at that index and place among the clients of
+    // its machine, as a launch of the packet writes it (without observer
+    // data): flags 0x4 plus the packet's 0x1 and 0x20, the packet's port,
+    // time-outs and master name, and the master's address.
+    static QuvSharedBlockRecord launchedClient(const QuvClusterLaunchPacket& packet, std::uint32_t masterAddress,
+                                               unsigned index, unsigned position);
 
     // The defaults of a block when it is made.
     std::int16_t port = 8501;
