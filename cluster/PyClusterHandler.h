@@ -1,0 +1,44 @@
+#pragma once
+// PyClusterHandler: the master's cluster handler. The core reports to it
+// every change the clients must repeat that does not pass through a script
+// command (transforms set by links, physics and views, the begin of each
+// frame with its time stamp, the core update, user states, the display's
+// frame rate and draw mode); it turns each into forwarded command records.
+// Transform records go to the clients of the forwarding mask, which a link
+// narrows to its own clients around its update; everything else goes to all.
+
+#include "bridge/CommandRecord.h"
+#include "events/QuvClusterHandler.h"
+
+#include <cstdint>
+#include <functional>
+
+class PyClusterHandler : public QuvClusterHandler
+{
+public:
+    // Where a record goes, with the mask of the clients that run it.
+    using Sink = std::function<void(const QuvCommandRecord& record, std::uint64_t mask)>;
+
+    explicit PyClusterHandler(Sink sink);
+
+    void handleInput(const QuvClusterTransformRecord* record) override;
+    void setNodeMatrix(int nodeId, std::string& subNodeName, const osg::Matrixf* matrix, int mode) override;
+    // A negative key restores all clients; otherwise the mask applies.
+    void setMask(int key, std::uint64_t mask) override;
+    void beginFrame(const double* timeAndElapsed) override;
+    void sendUserState(unsigned userId, const char* data, unsigned size) override;
+    void update(const quv::Event& event) override;
+    void setDrawMode(int mode) override;
+    void setFramerate(int value) override;
+    void objectAdded(unsigned, unsigned, std::uint64_t) override {}
+    void objectRemoved(unsigned, unsigned, std::uint64_t) override {}
+
+    // The mask of the transform records.
+    std::uint64_t forwardingMask() const { return _mask; }
+
+private:
+    void forward(int command, int param1, int param2, float x, float y, float z, float q, std::uint64_t mask);
+
+    Sink _sink;
+    std::uint64_t _mask = ~std::uint64_t(0);
+};
