@@ -15,9 +15,11 @@
 #include "core/Data.h"
 #include "core/Quv.h"
 #include "platform/StdStreams.h"
+#include "platform/ipc/SharedMutex.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace QuvPython {
 
@@ -82,13 +84,30 @@ PyObject* Cmd_Log_SetLevel(const QuvCommandRecord& r)
     return PyLong_FromLong(quv().Log_SetLevel(r.param2));
 }
 
+// The clients of one machine open their windows one after another. The
+// mutex is robust: a client that died holding it does not block the others.
+bool initGraphicsInTurn(unsigned mode)
+{
+    if (!isClusterClient())
+        return InitGraphics(mode);
+    quv::ipc::SharedMemoryOptions options;
+    options.unlinkOnClose = quv::ipc::UnlinkOnClose::Never; // other clients may still use the name
+    std::unique_ptr<quv::ipc::SharedMutex> mutex = quv::ipc::SharedMutex::open("QuvaneClusterClientGoMutex", options);
+    quv::ipc::SharedMutex::LockResult locked = mutex ? mutex->lock(-1) : quv::ipc::SharedMutex::LockResult::Failed;
+    const bool held = locked == quv::ipc::SharedMutex::LockResult::Acquired ||
+                      locked == quv::ipc::SharedMutex::LockResult::Recovered;
+    const bool initialised = InitGraphics(mode);
+    if (held)
+        mutex->unlock();
+    return initialised;
+}
+
 PyObject* Cmd_Go(const QuvCommandRecord& r)
 {
     const unsigned mode = static_cast<unsigned>(r.param1);
     if (mode & 0x800)
         quv().Display_SetWindow(static_cast<unsigned long>(static_cast<long>(r.param2)));
-    // Stand-in: no cluster client can start yet, so the clients' go mutex of a machine is never taken.
-    if (!InitGraphics(mode))
+    if (!initGraphicsInTurn(mode))
     {
         PyErr_SetString(PyExc_RuntimeError, "Failed to initialize graphics window");
         return nullptr;

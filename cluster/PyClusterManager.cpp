@@ -1,40 +1,411 @@
 #include "cluster/PyClusterManager.h"
 
+#include "bridge/CommandTable.h"
+#include "cluster/ClusterClientLauncher.h"
+#include "cluster/PyClusterHandler.h"
+#include "cluster/QuvClusterBytes.h"
+#include "cluster/QuvClusterClient.h"
+#include "cluster/QuvClusterMaster.h"
+#include "cluster/QuvClusterRecords.h"
+#include "core/Encoding.h"
+#include "core/LogLine.h"
+#include "core/Quv.h"
+#include "events/sockets/QuvSocket.h"
+#include "platform/ipc/HeldProcess.h"
+#include "platform/ipc/SharedMemory.h"
+
+#include <Python.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+// Bridge flags the start-up reads.
+const unsigned FLAG_CLUSTER_CLIENT = 0x100;
+const unsigned FLAG_COMPOSITION_OFF = 0x1000;
+const std::uint32_t LOOPBACK = 0x7F000001;
+const std::uint64_t ALL = ~std::uint64_t(0);
+
+void logError(const std::string& line) { quv::logLine(osg::FATAL, line); }
+
+Quv& engine() { return *Quv::instance(); }
+
+std::unique_ptr<quv::ipc::SharedMemory> openExistingBlock(const std::string& name)
+{
+    quv::ipc::SharedMemoryOptions options;
+    options.createWhenMissing = false;
+    options.sizeCheck = quv::ipc::SizeCheck::Exactly;
+    options.unlinkOnClose = quv::ipc::UnlinkOnClose::Never;
+    return quv::ipc::SharedMemory::open(name, QuvSharedBlockRecord::SIZE, options);
+}
+
+unsigned char* bytesOf(const std::unique_ptr<quv::ipc::SharedMemory>& block)
+{
+    return static_cast<unsigned char*>(block->data());
+}
+
+void runRecord(const QuvCommandRecord& record)
+{
+    PyObject* result = QuvPython::CurrentDispatcher()(record);
+    if (result)
+    {
+        Py_DECREF(result);
+        return;
+    }
+    if (PyErr_Occurred())
+    {
+        if (PyErr_ExceptionMatches(PyExc_SystemExit))
+            PyErr_Clear();
+        else
+            PyErr_Print();
+    }
+}
+
+} // namespace
+
 PyClusterManager& PyClusterManager::instance()
 {
     static PyClusterManager manager;
     return manager;
 }
 
-// Stand-in: no cluster can be configured yet, so the run goes on without one.
-bool PyClusterManager::startup(unsigned, const std::string&)
+PyClusterManager::~PyClusterManager() { shutdown(); }
+
+bool PyClusterManager::startup(unsigned flags, const std::string& scriptPath)
 {
     _role = ROLE_NONE;
+    QuvSharedBlockRecord record;
+    if (!readConfiguration(flags, record))
+        return false;
+    _sync = (record.flags & QuvSharedBlockRecord::FLAG_SYNC) != 0;
+    _gpuSync = _sync && (record.flags & QuvSharedBlockRecord::FLAG_GPU_SYNC);
+    _resourceSync = (record.flags & QuvSharedBlockRecord::FLAG_RESOURCE_SYNC) != 0;
+    _scriptPath = quv::toWide(scriptPath);
+    QuvSocket::InitWinSock();
+    bool started = (record.flags & QuvSharedBlockRecord::FLAG_MASTER) ? startMaster(flags, record) : startClient(record);
+    if (!started)
+    {
+        _sync = false;
+        closeBlock();
+    }
+    return started;
+}
+
+bool PyClusterManager::readConfiguration(unsigned flags, QuvSharedBlockRecord& record)
+{
+    const bool startedAsClient = (flags & FLAG_CLUSTER_CLIENT) != 0;
+    const std::string name = startedAsClient ? QuvSharedBlockRecord::clientBlockName(quv::ipc::currentProcessId())
+                                             : QuvSharedBlockRecord::masterBlockName();
+    // Only a block of this user, closed to others and of the exact size is
+    // taken; any other counts as absent.
+    _block = openExistingBlock(name);
+    bool valid = _block && QuvSharedBlockRecord::holdsConfiguration(bytesOf(_block));
+    if (valid)
+        record = QuvSharedBlockRecord::decode(bytesOf(_block));
+    const bool masterRecord = valid && (record.flags & QuvSharedBlockRecord::FLAG_MASTER);
+    if (masterRecord && record.masterPid != 0)
+    {
+        // The block outlives a master that crashed: its id then names no process.
+        if (quv::ipc::processExists(static_cast<long>(record.masterPid)))
+        {
+            logError("** ERROR: A cluster master script is already running on this machine");
+            closeBlock();
+            return false;
+        }
+        quv::wire::putU32(bytesOf(_block) + QuvSharedBlockRecord::OFFSET_MASTER_PID, 0);
+        record.masterPid = 0;
+    }
+    if (startedAsClient && (!valid || masterRecord))
+    {
+        closeBlock();
+        return false;
+    }
+    if (!valid)
+    {
+        closeBlock();
+        if (!configurationFromOptions(record))
+            return false;
+    }
+    return !(record.flags & QuvSharedBlockRecord::FLAG_MASTER) || record.clientCount > 0;
+}
+
+bool PyClusterManager::configurationFromOptions(QuvSharedBlockRecord& record)
+{
+    Quv& quv = engine();
+    const std::string clients = quv.Option_Get("quv.cluster.master.clients", "");
+    if (clients.empty())
+        return false;
+    QuvSocket::InitWinSock();
+    std::istringstream entries(clients);
+    std::string entry;
+    unsigned count = 0;
+    while (entries >> entry)
+    {
+        if (count == QuvSharedBlockRecord::MAX_CLIENTS)
+        {
+            quv::logLine(osg::WARN, "** WARNING: quv.cluster.master.clients option exceeded maximum number of clients (" +
+                                        std::to_string(QuvSharedBlockRecord::MAX_CLIENTS) + ")");
+            break;
+        }
+        std::uint32_t address = QuvSocket::GetAddressFromName(entry.c_str());
+        if (address == 0)
+        {
+            logError("** ERROR: quv.cluster.master.clients option contains invalid client address: \"" + entry + "\"");
+            return false;
+        }
+        record.clientAddresses[count] = quv::wire::hostAddress(address);
+        record.clientNames[count] = quv::toWide(entry).substr(0, QuvSharedBlockRecord::NAME_UNITS - 1);
+        ++count;
+    }
+    if (count == 0)
+        return false;
+    const int port = quv.Option_GetInt("quv.cluster.master.port", 8501);
+    // The port travels as a signed 16-bit field: a larger one would wrap.
+    if (port <= 0 || port > 32767)
+    {
+        logError("** ERROR: quv.cluster.master.port option is out of range: " + std::to_string(port));
+        return false;
+    }
+    record.clientCount = count;
+    record.port = static_cast<std::int16_t>(port);
+    record.connectTimeout = 15000;
+    record.frameTimeout = 20000;
+    record.syncTimeout = 10000;
+    record.flags = QuvSharedBlockRecord::FLAG_MASTER | QuvSharedBlockRecord::FLAG_VALID;
+    if (quv.Option_GetInt("quv.cluster.master.sync", 1) != 0)
+        record.flags |= QuvSharedBlockRecord::FLAG_SYNC;
+    if (quv.Option_GetInt("quv.cluster.master.sync_gpu", 0) != 0)
+        record.flags |= QuvSharedBlockRecord::FLAG_GPU_SYNC;
+    if (quv.Option_GetInt("quv.cluster.master.transmit_mouse", 1) != 0)
+        record.flags |= QuvSharedBlockRecord::FLAG_TRANSMIT_MOUSE;
     return true;
 }
 
-void PyClusterManager::shutdown() { _role = ROLE_NONE; }
+bool PyClusterManager::startMaster(unsigned flags, const QuvSharedBlockRecord& record)
+{
+    if (_block)
+        quv::wire::putU32(bytesOf(_block) + QuvSharedBlockRecord::OFFSET_MASTER_PID,
+                          static_cast<std::uint32_t>(quv::ipc::currentProcessId()));
+    _launcher = std::make_unique<quv::ClusterClientLauncher>();
+    _master = std::make_unique<QuvClusterMaster>();
+    quv::ClusterClientLauncher* launcher = _launcher.get();
+    _master->setLocalLaunch([launcher](const QuvClusterLaunchPacket& packet) {
+        launcher->launch(packet, LOOPBACK, true);
+    });
+    quv::logLine(osg::NOTICE, "** NOTIFY: Launching in cluster master mode. Waiting for " +
+                                  std::to_string(record.clientCount) + " client(s) to connect.");
+    if (!_master->start(record, _scriptPath))
+    {
+        _master.reset();
+        _launcher.reset();
+        if (_block)
+            quv::wire::putU32(bytesOf(_block) + QuvSharedBlockRecord::OFFSET_MASTER_PID, 0);
+        return false;
+    }
+    QuvClusterMaster* master = _master.get();
+    _handler = new PyClusterHandler(
+        [master](const QuvCommandRecord& r, std::uint64_t mask) { master->sendCommand(r, mask, false); });
+    _handler->ref();
+    Quv& quv = engine();
+    quv.Cluster_SetHandler(_handler);
+    quv.Cluster_SetID(1);
+    _role = ROLE_MASTER;
+    quv.Option_Set("quv.cluster", "1", false);
+    quv.Option_Set("quv.cluster.clients", std::to_string(record.clientCount).c_str(), false);
+    if (flags & FLAG_COMPOSITION_OFF)
+        _master->sendCommand(QuvClusterRecords::desktopCompositionOff(), ALL, false);
+    _exclusionPatterns = record.exclusionPatterns;
+    _frameLog.open("master", -1);
+    // Stand-in: resource synchronisation and the observers' users come with the cluster's resource issue.
+    return true;
+}
 
-bool PyClusterManager::receiveInitialization() { return false; }
+bool PyClusterManager::startClient(const QuvSharedBlockRecord& record)
+{
+    _client = std::make_unique<QuvClusterClient>();
+    quv::logLine(osg::NOTICE, "** NOTIFY: Launching in cluster client mode with ID " +
+                                  std::to_string(record.clientIndex + 1));
+    if (!_client->start(record))
+    {
+        _client.reset();
+        return false;
+    }
+    // Stand-in: observer clients and the client's event forwarder come with the cluster's resource issue.
+    Quv& quv = engine();
+    quv.Cluster_SetID(record.clientIndex + 2);
+    _role = ROLE_CLIENT;
+    quv.Option_Set("quv.cluster", "1", false);
+    quv.Option_Set("quv.cluster.clients", "0", false);
+    _frameLog.open("client", static_cast<int>(record.clientIndex));
+    return true;
+}
 
-void PyClusterManager::finishLoading(double) {}
+void PyClusterManager::shutdown()
+{
+    if (_master)
+    {
+        if (Quv* quv = Quv::instance())
+            quv->Cluster_SetHandler(nullptr);
+        if (_handler)
+            _handler->unref();
+        _handler = nullptr;
+        _master.reset();
+        if (_block)
+            quv::wire::putU32(bytesOf(_block) + QuvSharedBlockRecord::OFFSET_MASTER_PID, 0);
+        _launcher.reset();
+    }
+    _client.reset();
+    closeBlock();
+    _frameLog.close();
+    _role = ROLE_NONE;
+    _sync = false;
+    _gpuSync = false;
+}
+
+void PyClusterManager::closeBlock() { _block.reset(); }
+
+bool PyClusterManager::receiveInitialization()
+{
+    if (_role != ROLE_CLIENT)
+        return false;
+    if (!runReceivedCommands(true))
+    {
+        std::fprintf(stderr, "** ERROR: Failed to receive initialization commands from master\n");
+        return false;
+    }
+    if (engine().Done())
+        return false;
+    if (!_client->syncFrame(_client->frameTimeout()))
+    {
+        std::fprintf(stderr, "** ERROR: Failed to sync with master\n");
+        return false;
+    }
+    return true;
+}
+
+void PyClusterManager::finishLoading(double loadSeconds)
+{
+    if (_role != ROLE_MASTER || engine().Done())
+        return;
+    endFrame();
+    _master->syncFrame(_master->frameTimeout() + static_cast<unsigned>(loadSeconds * 1000.0), true);
+}
 
 void PyClusterManager::runObserverScript() {}
 
-void PyClusterManager::frameStep() {}
+void PyClusterManager::frameStep()
+{
+    if (_role == ROLE_MASTER)
+    {
+        _master->receiveClientMessages(*this);
+        if (engine().Done())
+            _master->sendCommand(QuvClusterRecords::quit(), ALL, false);
+        endFrame();
+    }
+    else if (_role == ROLE_CLIENT)
+        runReceivedCommands(_sync);
+}
 
-void PyClusterManager::syncFrame() {}
+void PyClusterManager::endFrame()
+{
+    if (_master)
+        _master->endFrame();
+}
 
-std::uint64_t PyClusterManager::clientMaskByName(const char*) const { return 0; }
+bool PyClusterManager::runReceivedCommands(bool sync)
+{
+    if (!_client)
+        return false;
+    Quv& quv = engine();
+    const int context = quv.Context_Get();
+    quv.Context_Set(0);
+    bool ran = false;
+    unsigned wait = sync ? _client->frameTimeout() : 0;
+    QuvCommandRecord record;
+    while (_client->nextCommand(record, wait))
+    {
+        wait = _client->frameTimeout();
+        runRecord(record);
+        if (record.command == QuvClusterRecords::COMMAND_QUIT ||
+            (record.command == QuvClusterRecords::COMMAND_END_OF_FRAME && !_client->hasBufferedBytes()))
+        {
+            ran = true;
+            break;
+        }
+    }
+    quv.Context_Set(context);
+    return ran;
+}
 
+void PyClusterManager::syncFrame()
+{
+    if (!_sync || _role == ROLE_NONE)
+        return;
+    if (_gpuSync)
+        engine().SyncDraw();
+    _frameLog.writeFrame();
+    if (_role == ROLE_MASTER)
+        _master->syncFrame(_master->syncTimeout(), false);
+    else
+        _client->syncFrame(_client->syncTimeout());
+}
+
+std::uint64_t PyClusterManager::clientMaskByName(const char* name) const
+{
+    return _master ? _master->clientMaskByName(name) : 0;
+}
+
+std::uint64_t PyClusterManager::connectedMask() const { return _master ? _master->connectedMask() : 0; }
+
+std::vector<std::uint64_t> PyClusterManager::clientMasks() const
+{
+    std::vector<std::uint64_t> masks;
+    const std::uint64_t connected = connectedMask();
+    for (unsigned i = 0; i < QuvSharedBlockRecord::MAX_CLIENTS; ++i)
+        if (connected & (std::uint64_t(2) << i))
+            masks.push_back(std::uint64_t(2) << i);
+    return masks;
+}
+
+// Stand-in: the clients' names and users come with the cluster's queries.
 const char* PyClusterManager::clientName(std::uint64_t) const { return nullptr; }
 
+// Stand-in: the clients' users come with the cluster's observers.
 int PyClusterManager::clientUser(std::uint64_t) const { return -1; }
 
+void PyClusterManager::flush()
+{
+    if (_master)
+        _master->flush();
+}
+
+void PyClusterManager::setBuffering(bool buffering)
+{
+    if (_master)
+        _master->setBuffering(buffering);
+}
+
+bool PyClusterManager::buffering() const { return _master && _master->buffering(); }
+
+// Stand-in: the resource list, resource files, user states and new users (param1 2 to 5) come with the cluster's resource issue.
 void PyClusterManager::handleMasterMessage(const QuvCommandRecord&) {}
 
+// Stand-in: forwarding client events to the master comes with the cluster's messages.
 void PyClusterManager::setForwardedEvent(const QuvCommandRecord&) {}
 
-void PyClusterManager::checkCommandCount(const QuvCommandRecord&) {}
+void PyClusterManager::checkCommandCount(const QuvCommandRecord& record)
+{
+    if (_client)
+        _client->checkCommandCount(record);
+}
 
+// Stand-in: the master's callbacks for client events come with the cluster's messages.
 void PyClusterManager::setClientEventCallback(int, int, std::uint64_t, PyObject*) {}
+
+void PyClusterManager::handleClientMessage(const QuvClusterClientMessage& message, const char*, std::size_t)
+{
+    // Stand-in: event callbacks (kind 1) and the kinds 3 to 5 come with the cluster's messages.
+    if (message.kind == QuvClusterClientMessage::KIND_ACTIVATE_DISPLAY)
+        engine().Display_Activate();
+}

@@ -1,20 +1,32 @@
 #pragma once
 // PyClusterManager: the script bridge's side of the cluster, one per process.
-// It starts the master or the client from the configuration, forwards and
-// replays script commands and synchronises the frames.
-//
-// Stand-in: the cluster is not built yet; the manager always runs without a
-// cluster (role 0) and its operations answer as outside a cluster.
+// At start-up it decides whether this process is a cluster master, a client
+// or neither (from its shared block, else from the options), builds the
+// network side of that role, hooks it into the bridge's frame loop, and takes
+// everything down at the end.
 
 #include "bridge/CommandRecord.h"
+#include "cluster/QuvClusterClientMessageHandler.h"
+#include "cluster/QuvClusterFrameLog.h"
+#include "cluster/QuvSharedBlockRecord.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class PyClusterHandler;
+class QuvClusterClient;
 class QuvClusterMaster;
 
-class PyClusterManager
+namespace quv {
+class ClusterClientLauncher;
+namespace ipc {
+class SharedMemory;
+}
+} // namespace quv
+
+class PyClusterManager : public QuvClusterClientMessageHandler
 {
 public:
     enum Role
@@ -26,16 +38,19 @@ public:
 
     // The manager, made on first use.
     static PyClusterManager& instance();
+    ~PyClusterManager() override;
 
     // Reads the cluster configuration and starts the master or the client;
-    // true with role 0 when no cluster is configured, false when a start fails.
+    // true when one runs, false with role 0 when none is configured or a
+    // start fails.
     bool startup(unsigned flags, const std::string& scriptPath);
     // Stops the master or the client side; role 0 afterwards.
     void shutdown();
     // On a client: the master's initialisation commands and the first frame
     // synchronisation; false on failure or outside a client.
     bool receiveInitialization();
-    // On a master: ends the first frame and waits for the clients.
+    // On a master: ends the first frame and waits for every client while it
+    // loads the script (the load time is added to the frame time-out).
     void finishLoading(double loadSeconds);
     // On a client: the observer script sent by the master.
     void runObserverScript();
@@ -46,30 +61,32 @@ public:
 
     // 0 none, 1 master, 2 client.
     int role() const { return _role; }
-    // Whether a client follows the master's frames (commands 340).
-    bool frameSynchronised() const { return false; }
+    // Whether frames are synchronised (a client then follows the master's commands 340).
+    bool frameSynchronised() const { return _sync; }
     // The master's connection to the clients; null outside a master.
-    QuvClusterMaster* master() const { return nullptr; }
+    QuvClusterMaster* master() const { return _master.get(); }
+    // The client's connection to its master; null outside a client.
+    QuvClusterClient* client() const { return _client.get(); }
     // The master's user id; -1 outside a cluster.
     int masterUserId() const { return -1; }
 
     // The mask of the client whose forwarded event is being handled; 1 outside such a callback.
     std::uint64_t eventSourceMask() const { return 1; }
-    // The mask bit of the named client; 0 when none.
+    // The mask bit of the named client; 0 when none or not master.
     std::uint64_t clientMaskByName(const char* name) const;
     // The mask of the connected clients; 0 when not master.
-    std::uint64_t connectedMask() const { return 0; }
+    std::uint64_t connectedMask() const;
     // The mask bit of each connected client.
-    std::vector<std::uint64_t> clientMasks() const { return {}; }
+    std::vector<std::uint64_t> clientMasks() const;
     // The client's machine name; null when none.
     const char* clientName(std::uint64_t mask) const;
     // The client's user id; -1 when none.
     int clientUser(std::uint64_t mask) const;
 
-    // The master's forward buffer: send now, buffering switch.
-    void flush() {}
-    void setBuffering(bool) {}
-    bool buffering() const { return false; }
+    // The master's forward buffer: send now, buffering switch (nothing outside a master).
+    void flush();
+    void setBuffering(bool buffering);
+    bool buffering() const;
 
     // Client-side handlers of commands 92, 299 and 326; nothing outside a client.
     void handleMasterMessage(const QuvCommandRecord& record);
@@ -78,7 +95,38 @@ public:
     // A master's script callback for a forwarded event of the clients of the
     // mask (null stops the forwarding); nothing elsewhere.
     void setClientEventCallback(int eventId, int priority, std::uint64_t mask, PyObject* callable);
+    // A message the master accepted from a client.
+    void handleClientMessage(const QuvClusterClientMessage& message, const char* payload,
+                             std::size_t payloadSize) override;
+
+    // On a client: runs the received records through the bridge's
+    // dispatcher, up to the master's end of frame (or its quit); the first
+    // read waits only when sync is true. False when no record came.
+    bool runReceivedCommands(bool sync);
+    // On a master: the end of the frame (command 326 and a flush).
+    void endFrame();
 
 private:
+    PyClusterManager() = default;
+
+    // The configuration: the process's block when it holds one, else (on a
+    // master) the options; false, quietly or after an error line, when none.
+    bool readConfiguration(unsigned flags, QuvSharedBlockRecord& record);
+    bool configurationFromOptions(QuvSharedBlockRecord& record);
+    bool startMaster(unsigned flags, const QuvSharedBlockRecord& record);
+    bool startClient(const QuvSharedBlockRecord& record);
+    void closeBlock();
+
     int _role = ROLE_NONE;
+    bool _sync = false;
+    bool _gpuSync = false;
+    bool _resourceSync = false;
+    std::u16string _scriptPath;
+    std::string _exclusionPatterns;
+    std::unique_ptr<quv::ipc::SharedMemory> _block;
+    std::unique_ptr<quv::ClusterClientLauncher> _launcher;
+    std::unique_ptr<QuvClusterMaster> _master;
+    std::unique_ptr<QuvClusterClient> _client;
+    PyClusterHandler* _handler = nullptr; // one reference held while installed
+    QuvClusterFrameLog _frameLog;
 };

@@ -1,6 +1,8 @@
 // quvrun: stands in for the runner program. "quvrun [--profile] script.py
 // [args...]" runs the script through the script bridge and returns its exit
 // code; --profile keeps the engine profiler on around the run.
+// "quvrun -cluster_client script.py" runs it as a cluster client, which takes
+// its configuration from the shared block of its own process id.
 //
 // SIGINT, SIGTERM and SIGHUP are blocked in every thread before anything
 // starts (threads inherit the mask), so none of them can interrupt the
@@ -37,6 +39,11 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::thread(waitForSignals, signals).detach();
+    if (argc == 3 && std::strcmp(argv[1], "-cluster_client") == 0)
+    {
+        char* script[] = {argv[2], nullptr};
+        return QuvPython::Main(1, script, QuvPython::FLAG_CLUSTER_CLIENT, "5.4");
+    }
     int first = 1;
     int flags = 0;
     if (argc > 1 && std::strcmp(argv[1], "--profile") == 0)

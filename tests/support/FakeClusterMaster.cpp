@@ -2,6 +2,7 @@
 
 #include "platform/net/NetNames.h"
 
+#include <random>
 #include <vector>
 
 namespace quvtest {
@@ -17,15 +18,14 @@ std::uint32_t loopbackAddress(const char* dotted)
 
 unsigned short freePortBlock(unsigned count)
 {
-    for (unsigned attempt = 0; attempt < 50; ++attempt)
+    // Below the system's own range of free ports, and below 32768: the
+    // cluster's configuration holds ports as signed 16-bit numbers.
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    std::uniform_int_distribution<unsigned> base(20000, 32000 - count);
+    for (unsigned attempt = 0; attempt < 100; ++attempt)
     {
-        // Ask the system for a free port and try the block that starts there.
-        SocketHandle probe = openSocket(SocketKind::Datagram);
-        Endpoint bound{loopbackAddress("127.0.0.1"), 0};
-        bool ok = bindSocket(probe, bound) && localEndpoint(probe, bound);
-        closeSocket(probe);
-        if (!ok || bound.port + count > 65535)
-            continue;
+        const unsigned first = base(pick);
         std::vector<SocketHandle> held;
         bool free = true;
         for (unsigned i = 0; i < count && free; ++i)
@@ -33,12 +33,12 @@ unsigned short freePortBlock(unsigned count)
             {
                 SocketHandle socket = openSocket(kind);
                 held.push_back(socket);
-                free = free && bindSocket(socket, Endpoint{0, static_cast<unsigned short>(bound.port + i)});
+                free = free && bindSocket(socket, Endpoint{0, static_cast<unsigned short>(first + i)});
             }
         for (SocketHandle& socket : held)
             closeSocket(socket);
         if (free)
-            return bound.port;
+            return static_cast<unsigned short>(first);
     }
     return 0;
 }

@@ -13,8 +13,8 @@ namespace quvtest {
 
 // The address of dotted text, as the socket layer holds it.
 std::uint32_t loopbackAddress(const char* dotted);
-// The first of `count` consecutive ports that were free a moment ago on
-// 127.0.0.1 for TCP and UDP both; 0 when none was found.
+// The first of `count` consecutive ports below 32768 that were free a moment
+// ago for TCP and UDP both; 0 when none was found.
 unsigned short freePortBlock(unsigned count);
 // Exactly n bytes from a stream socket within ms; fewer when they did not all come.
 std::string readBytes(quv::net::SocketHandle socket, std::size_t n, long ms);
