@@ -2,12 +2,14 @@
 
 #include "bridge/CommandTable.h"
 #include "cluster/ClusterClientLauncher.h"
+#include "cluster/PyClusterClientEventHandler.h"
 #include "cluster/PyClusterHandler.h"
 #include "cluster/QuvClusterBytes.h"
 #include "cluster/QuvClusterClient.h"
 #include "cluster/QuvClusterMaster.h"
 #include "cluster/QuvClusterRecords.h"
 #include "core/Encoding.h"
+#include "core/EventIds.h"
 #include "core/LogLine.h"
 #include "core/Quv.h"
 #include "events/sockets/QuvSocket.h"
@@ -231,12 +233,19 @@ bool PyClusterManager::startClient(const QuvSharedBlockRecord& record)
         _client.reset();
         return false;
     }
-    // Stand-in: observer clients and the client's event forwarder come with the cluster's resource issue.
+    // Stand-in: observer clients come with the cluster's resource issue.
     Quv& quv = engine();
     quv.Cluster_SetID(record.clientIndex + 2);
     _role = ROLE_CLIENT;
     quv.Option_Set("quv.cluster", "1", false);
     quv.Option_Set("quv.cluster.clients", "0", false);
+    QuvClusterClient* client = _client.get();
+    _forwarder = new PyClusterClientEventHandler(
+        [client](const QuvClusterClientMessage& message, const unsigned char* payload, std::size_t size) {
+            client->sendMessage(message, payload, size);
+        });
+    _forwarder->ref();
+    quv.Event_Register(FOCUS_MASTER_EVENT, _forwarder, 0);
     _frameLog.open("client", static_cast<int>(record.clientIndex));
     return true;
 }
@@ -254,6 +263,13 @@ void PyClusterManager::shutdown()
         if (_block)
             quv::wire::putU32(bytesOf(_block) + QuvSharedBlockRecord::OFFSET_MASTER_PID, 0);
         _launcher.reset();
+    }
+    if (_forwarder)
+    {
+        if (Quv* quv = Quv::instance())
+            quv->Event_Unregister(_forwarder);
+        _forwarder->unref();
+        _forwarder = nullptr;
     }
     _client.reset();
     closeBlock();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class PyClusterClientEventHandler;
 class PyClusterHandler;
 class QuvClusterClient;
 class QuvClusterMaster;
@@ -128,5 +129,6 @@ private:
     std::unique_ptr<QuvClusterMaster> _master;
     std::unique_ptr<QuvClusterClient> _client;
     PyClusterHandler* _handler = nullptr; // one reference held while installed
+    PyClusterClientEventHandler* _forwarder = nullptr; // one reference held while registered
     QuvClusterFrameLog _frameLog;
 };
