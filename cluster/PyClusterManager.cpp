@@ -304,6 +304,7 @@ void PyClusterManager::finishLoading(double loadSeconds)
 {
     if (_role != ROLE_MASTER || engine().Done())
         return;
+    createObservers();
     endFrame();
     _master->syncFrame(_master->frameTimeout() + static_cast<unsigned>(loadSeconds * 1000.0), true);
 }
@@ -325,8 +326,10 @@ void PyClusterManager::frameStep()
 
 void PyClusterManager::endFrame()
 {
-    if (_master)
-        _master->endFrame();
+    if (!_master)
+        return;
+    updateObserver();
+    _master->endFrame();
 }
 
 bool PyClusterManager::runReceivedCommands(bool sync)
@@ -425,3 +428,15 @@ void PyClusterManager::handleClientMessage(const QuvClusterClientMessage& messag
     if (message.kind == QuvClusterClientMessage::KIND_ACTIVATE_DISPLAY)
         engine().Display_Activate();
 }
+
+// Stand-in: observers come with the cluster's observer issue.
+void PyClusterManager::createObservers() {}
+
+// Stand-in: observers come with the cluster's observer issue.
+void PyClusterManager::updateObserver() {}
+
+// Stand-in: users of observer clients come with the cluster's observer issue.
+int PyClusterManager::addClientUser(const char*) { return -1; }
+
+// Stand-in: observer clients come with the cluster's observer issue.
+std::uint64_t PyClusterManager::observerClientMask() const { return 0; }

@@ -96,6 +96,13 @@ public:
     // A master's script callback for a forwarded event of the clients of the
     // mask (null stops the forwarding); nothing elsewhere.
     void setClientEventCallback(int eventId, int priority, std::uint64_t mask, PyObject* callable);
+    // On a master: the observers of the observer clients, once; their update each frame.
+    void createObservers();
+    void updateObserver();
+    // On a master: a user for a client of that name; its id, -1 when none.
+    int addClientUser(const char* name);
+    // The mask of the observer clients; 0 when none.
+    std::uint64_t observerClientMask() const;
     // A message the master accepted from a client.
     void handleClientMessage(const QuvClusterClientMessage& message, const char* payload,
                              std::size_t payloadSize) override;
