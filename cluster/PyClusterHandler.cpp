@@ -2,6 +2,7 @@
 
 #include "cluster/QuvClusterRecords.h"
 #include "core/FloatToInt.h"
+#include "core/Quv.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ const float VIEW_TRANSLATION_MODE = 2.0f;
 
 } // namespace
 
-PyClusterHandler::PyClusterHandler(Sink sink) : _sink(std::move(sink)) {}
+PyClusterHandler::PyClusterHandler(Sink sink, unsigned clientCount) : _sink(std::move(sink)), _clientCount(clientCount)
+{
+}
 
 void PyClusterHandler::forward(int command, int param1, int param2, float x, float y, float z, float q,
                                std::uint64_t mask)
@@ -134,3 +137,12 @@ void PyClusterHandler::update(const quv::Event&) { _sink(QuvClusterRecords::core
 void PyClusterHandler::setDrawMode(int mode) { _sink(QuvClusterRecords::displayReport(9, mode), ALL); }
 
 void PyClusterHandler::setFramerate(int value) { _sink(QuvClusterRecords::displayReport(8, value), ALL); }
+
+void PyClusterHandler::handleClientMessage(const QuvClusterClientMessage& message, const char*, std::size_t)
+{
+    if (message.clientIndex >= _clientCount)
+        return;
+    // Stand-in: the master's callbacks for client events (kind 1) come with the cluster's messages.
+    if (message.kind == QuvClusterClientMessage::KIND_ACTIVATE_DISPLAY)
+        Quv::instance()->Display_Activate();
+}

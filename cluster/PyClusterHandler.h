@@ -8,18 +8,20 @@
 // narrows to its own clients around its update; everything else goes to all.
 
 #include "bridge/CommandRecord.h"
+#include "cluster/QuvClusterClientMessageHandler.h"
 #include "events/QuvClusterHandler.h"
 
 #include <cstdint>
 #include <functional>
 
-class PyClusterHandler : public QuvClusterHandler
+class PyClusterHandler : public QuvClusterHandler, public QuvClusterClientMessageHandler
 {
 public:
     // Where a record goes, with the mask of the clients that run it.
     using Sink = std::function<void(const QuvCommandRecord& record, std::uint64_t mask)>;
 
-    explicit PyClusterHandler(Sink sink);
+    // The records go to the sink; messages count only from the first clientCount clients.
+    explicit PyClusterHandler(Sink sink, unsigned clientCount = 63);
 
     void handleInput(const QuvClusterTransformRecord* record) override;
     void setNodeMatrix(int nodeId, std::string& subNodeName, const osg::Matrixf* matrix, int mode) override;
@@ -33,6 +35,11 @@ public:
     void objectAdded(unsigned, unsigned, std::uint64_t) override {}
     void objectRemoved(unsigned, unsigned, std::uint64_t) override {}
 
+    // A client's message: an event (kind 1) for the master's callbacks, or
+    // the request to activate the master's display (kind 2).
+    void handleClientMessage(const QuvClusterClientMessage& message, const char* payload,
+                             std::size_t payloadSize) override;
+
     // The mask of the transform records.
     std::uint64_t forwardingMask() const { return _mask; }
 
@@ -40,5 +47,6 @@ private:
     void forward(int command, int param1, int param2, float x, float y, float z, float q, std::uint64_t mask);
 
     Sink _sink;
+    unsigned _clientCount;
     std::uint64_t _mask = ~std::uint64_t(0);
 };

@@ -207,7 +207,8 @@ bool PyClusterManager::startMaster(unsigned flags, const QuvSharedBlockRecord& r
     }
     QuvClusterMaster* master = _master.get();
     _handler = new PyClusterHandler(
-        [master](const QuvCommandRecord& r, std::uint64_t mask) { master->sendCommand(r, mask, false); });
+        [master](const QuvCommandRecord& r, std::uint64_t mask) { master->sendCommand(r, mask, false); },
+        record.clientCount);
     _handler->ref();
     Quv& quv = engine();
     quv.Cluster_SetHandler(_handler);
@@ -422,11 +423,13 @@ void PyClusterManager::checkCommandCount(const QuvCommandRecord& record)
 // Stand-in: the master's callbacks for client events come with the cluster's messages.
 void PyClusterManager::setClientEventCallback(int, int, std::uint64_t, PyObject*) {}
 
-void PyClusterManager::handleClientMessage(const QuvClusterClientMessage& message, const char*, std::size_t)
+void PyClusterManager::handleClientMessage(const QuvClusterClientMessage& message, const char* payload,
+                                           std::size_t payloadSize)
 {
-    // Stand-in: event callbacks (kind 1) and the kinds 3 to 5 come with the cluster's messages.
-    if (message.kind == QuvClusterClientMessage::KIND_ACTIVATE_DISPLAY)
-        engine().Display_Activate();
+    // Stand-in: resource requests, views and user states (kinds 3 to 5) come with the cluster's resource issue.
+    if (_handler && (message.kind == QuvClusterClientMessage::KIND_EVENT ||
+                     message.kind == QuvClusterClientMessage::KIND_ACTIVATE_DISPLAY))
+        _handler->handleClientMessage(message, payload, payloadSize);
 }
 
 // Stand-in: observers come with the cluster's observer issue.
