@@ -76,8 +76,12 @@ bool FakeClusterMaster::connect(const char* from, unsigned short port, long ms)
         if (!bindSocket(_connection, Endpoint{loopbackAddress(from), 0}))
             return false;
         Endpoint remote{loopbackAddress("127.0.0.1"), port};
+        // A refused attempt also leaves the socket writable: only a peer
+        // address proves the connection.
+        Endpoint peer;
         if (startConnect(_connection, remote) ||
-            (waitFor(_connection, kWritable, 500) > 0 && takePendingError(_connection) == 0))
+            (waitFor(_connection, kWritable, 500) > 0 && takePendingError(_connection) == 0 &&
+             peerEndpoint(_connection, peer)))
         {
             setNonBlocking(_connection, false);
             return true;
