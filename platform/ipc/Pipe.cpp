@@ -23,7 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 int millisecondsLeft(Clock::time_point until)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    // Rounded up: a wait cut short by a fraction of a millisecond would end before its time-out.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
