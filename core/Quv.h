@@ -2108,6 +2108,9 @@ public:
     int GUI_GetModalNode();
     // Gives the widget the theme, which it keeps a reference to.
     void GUI_SetTheme(int id, const QuvTheme* theme);
+    // Puts the image, as a clamped 2D texture on unit 0, on the node's sub-node of that name
+    // (the whole node when null); nothing when the file is empty or does not load.
+    void GUI_SetTexture(int id, const char* file, const char* name);
     void Canvas_SetRenderWorldOverlay(int id, int width, int height, float worldWidth, float worldHeight);
     void Canvas_SetRenderWorld(int id, int width, int height, float worldWidth, float worldHeight);
     void Canvas_SetRenderScreenOrtho(int id, int flags);

@@ -154,6 +154,15 @@ bool Quv::GUI_GetHover(int id)
     return node && node->getHover();
 }
 
+void Quv::GUI_SetTexture(int id, const char* file, const char* name)
+{
+    if (!file || !*file)
+        return;
+    const int texture = clampedTexture(*this, file, 0.0f);
+    if (texture >= 0)
+        Node_SetTexture(id, texture, name, 0, 0, nullptr, 0, -1);
+}
+
 void Quv::GUI_SetTheme(int id, const QuvTheme* theme)
 {
     if (QuvGUINode* node = findGUINode(id))

@@ -10,6 +10,7 @@
 #include "core/EventKinds.h"
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
+#include "effects/textures/QuvTexture.h"
 #include "events/QuvEventManager.h"
 #include "gui/CanvasOverlayCamera.h"
 #include "gui/GUICanvasTransform.h"
@@ -187,6 +188,29 @@ TEST_F(GUIInput, GroupClickSendsButtonEventsAndStopsThePress)
     press(MOUSEDOWN_EVENT, 4, 120, 70);
     EXPECT_EQ(2, count(MOUSEDOWN_EVENT));
     EXPECT_EQ(0, count(BUTTON_EVENT));
+}
+
+TEST_F(GUIInput, SetTextureClampsTheImageOnTheNodeAndIgnoresFilesThatDoNotLoad)
+{
+    const int textured = addGroup(100, 50, 140, 90);
+    engine().GUI_SetTexture(textured, "images/cursor.png", nullptr);
+    int kind = -5;
+    const int texture = engine().Node_GetTexture(textured, kind, nullptr, 0, -1);
+    ASSERT_GE(texture, 0);
+    QuvTexture* handle = engine().Tex_Get(texture, 0);
+    ASSERT_NE(nullptr, handle);
+    EXPECT_NE(std::string::npos, handle->GetFilename().find("cursor.png"));
+    EXPECT_EQ(33071, handle->GetWrap(0));
+    EXPECT_EQ(33071, handle->GetWrap(1));
+
+    const int plain = addGroup(10, 10, 30, 30);
+    for (const char* file : {"", "images/no_such_picture.png"})
+    {
+        engine().GUI_SetTexture(plain, file, nullptr);
+        EXPECT_EQ(-1, engine().Node_GetTexture(plain, kind, nullptr, 0, -1)) << '"' << file << '"';
+    }
+    engine().GUI_SetTexture(plain, nullptr, nullptr);
+    EXPECT_EQ(-1, engine().Node_GetTexture(plain, kind, nullptr, 0, -1));
 }
 
 TEST_F(GUIInput, DisabledWidgetPassesThePressToTheOneBelow)
