@@ -1,6 +1,6 @@
 #pragma once
 // The draw-call profiler's process-wide state, shared by its recording
-// (QuvDrawCallProfiler.cpp) and its inspection view (QuvDrawCallInspection.cpp).
+// (QuvDrawCallProfiler.cpp) and its inspection view (QuvDrawCallView.cpp).
 // Render thread only: not locked.
 
 #include "render/profiler/DrawCallTimer.h"
