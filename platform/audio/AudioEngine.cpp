@@ -128,6 +128,16 @@ Result SourceVoice::setFrequencyRatio(float ratio, std::uint32_t operationSet)
     return kOk;
 }
 
+bool SourceVoice::getPlayPosition(std::uint64_t& context, double& frame) const
+{
+    std::lock_guard<std::mutex> lock(_engine._mutex);
+    if (_buffers.empty())
+        return false;
+    context = _buffers.front().buffer.context;
+    frame = _position;
+    return true;
+}
+
 MasteringVoice::MasteringVoice(AudioEngine& engine, const VoiceDetails& details, const OutputDevice& device,
                                std::unique_ptr<AudioOutput> output)
     : Voice(engine, Kind::Mastering, details), _device(device), _output(std::move(output))

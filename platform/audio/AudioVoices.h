@@ -111,6 +111,10 @@ public:
     // for NaN or a ratio outside 1/1024 .. the voice's maximum, and the ratio
     // stays as it was.
     Result setFrequencyRatio(float ratio, std::uint32_t operationSet = kCommitNow);
+    // The context of the buffer being played and the frame within it that the
+    // next period reads first; false while the voice holds no buffer (one
+    // submitted since the last period is not held yet).
+    bool getPlayPosition(std::uint64_t& context, double& frame) const;
 
 private:
     friend class AudioEngine;

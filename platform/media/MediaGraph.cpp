@@ -122,8 +122,12 @@ struct MediaGraph::Impl : public audio::VoiceCallback
     GraphState state = GraphState::Stopped;
     TimeFormat timeFormat = TimeFormat::MediaTime;
     double rate = 1.0;
-    std::int64_t clockBase = 0;        // ticks at clockStart (running) or now (otherwise)
-    std::int64_t clockStart = 0;       // monotonic ns when running began
+    // The clock's anchor: ticks at clockStart (running) or now (otherwise).
+    // Reading the clock while the sound sets it moves the anchor there.
+    mutable std::int64_t clockBase = 0;
+    mutable std::int64_t clockStart = 0; // monotonic ns of the anchor
+    // Each seek starts a pass; sound queued in an earlier pass no longer sets the clock.
+    std::uint64_t clockPass = 0;
     std::int64_t stopPosition = 0;     // ticks; the end unless set
     bool stopPositionSet = false;
     std::int64_t seekTarget = kNoTime; // a seek waiting for the thread
@@ -135,10 +139,20 @@ struct MediaGraph::Impl : public audio::VoiceCallback
     std::int64_t decodeFrom = 0;       // ticks: what decodes before this (a seek's target) is dropped
     std::deque<Event> events;
     std::function<void()> notify;
-    // Sound buffers queued to the voice, oldest first, with their serials.
-    std::list<std::pair<std::uint64_t, std::vector<float>>> audioBuffers;
+    // A sound buffer queued to the voice: its serial (the voice's context for
+    // it), its samples, the media time of its first sample and its pass.
+    struct SoundBuffer
+    {
+        std::uint64_t serial;
+        std::vector<float> samples;
+        std::int64_t startTicks;
+        std::uint64_t pass;
+    };
+    // Queued to the voice and not ended yet, oldest first.
+    std::list<SoundBuffer> audioBuffers;
     std::uint64_t nextSerial = 1;
     std::size_t queuedAudioFrames = 0;
+    std::int64_t nextSoundTicks = 0; // where sound decoded without a time stamp starts
 
     ~Impl() override = default;
 
@@ -147,9 +161,9 @@ struct MediaGraph::Impl : public audio::VoiceCallback
         std::lock_guard<std::mutex> lock(mutex);
         // A flush ends the buffers behind the one playing first.
         for (auto it = audioBuffers.begin(); it != audioBuffers.end(); ++it)
-            if (it->first == context)
+            if (it->serial == context)
             {
-                queuedAudioFrames -= it->second.size() / 2;
+                queuedAudioFrames -= it->samples.size() / 2;
                 audioBuffers.erase(it);
                 break;
             }
@@ -158,13 +172,45 @@ struct MediaGraph::Impl : public audio::VoiceCallback
 
     std::int64_t endTicks() const { return stopPositionSet ? stopPosition : duration; }
 
-    // The clock in ticks; mutex held.
+    // The media time of the sound the voice plays, when it plays sound of
+    // the current pass; mutex held.
+    bool soundPosition(std::int64_t& ticks) const
+    {
+        std::uint64_t context = 0;
+        double frame = 0.0;
+        if (!voice || !voice->getPlayPosition(context, frame))
+            return false;
+        for (const SoundBuffer& buffer : audioBuffers)
+            if (buffer.serial == context)
+            {
+                if (buffer.pass != clockPass)
+                    return false;
+                ticks = buffer.startTicks + std::llround(frame * kTicksPerSecond / outputRate);
+                return true;
+            }
+        return false;
+    }
+
+    // The clock in ticks; mutex held. While the voice plays this pass's sound
+    // the sound's position is the clock, so video follows what the device
+    // plays; without sound (none in the media, not yet started, or run out)
+    // the clock runs on from its anchor at the monotonic clock × rate.
     std::int64_t positionLocked() const
     {
         std::int64_t position = clockBase;
         if (state == GraphState::Running)
-            position += static_cast<std::int64_t>(
-                static_cast<double>(platform::monotonicNanoseconds() - clockStart) / 100.0 * rate);
+        {
+            const std::int64_t now = platform::monotonicNanoseconds();
+            std::int64_t heard = 0;
+            if (soundPosition(heard))
+            {
+                clockBase = heard;
+                clockStart = now;
+                position = heard;
+            }
+            else
+                position += static_cast<std::int64_t>(static_cast<double>(now - clockStart) / 100.0 * rate);
+        }
         if (durationKnown || stopPositionSet)
             position = std::min(position, endTicks());
         return std::max<std::int64_t>(position, 0);
@@ -346,6 +392,8 @@ void MediaGraph::Impl::handleAudio(AVFrame& frame, std::int64_t startTicks)
     if (startTicks != kNoTime && startTicks < decodeFrom && seekTarget == kNoTime)
         skipFrames = (decodeFrom - startTicks) * frame.sample_rate / kTicksPerSecond;
     lock.unlock();
+    if (startTicks != kNoTime)
+        startTicks += skipFrames * kTicksPerSecond / std::max(frame.sample_rate, 1);
     if (skipFrames >= frame.nb_samples)
         return;
     const int capacity = swr_get_out_samples(resampler.get(), frame.nb_samples) + 16;
@@ -371,9 +419,13 @@ void MediaGraph::Impl::handleAudio(AVFrame& frame, std::int64_t startTicks)
     if (quit || seekTarget != kNoTime)
         return;
     const std::uint64_t serial = nextSerial++;
-    audioBuffers.emplace_back(serial, std::move(samples));
-    const std::vector<float>& queued = audioBuffers.back().second;
-    queuedAudioFrames += queued.size() / 2;
+    if (startTicks == kNoTime)
+        startTicks = nextSoundTicks;
+    const std::size_t frames = samples.size() / 2;
+    nextSoundTicks = startTicks + static_cast<std::int64_t>(frames) * kTicksPerSecond / outputRate;
+    audioBuffers.push_back(SoundBuffer{serial, std::move(samples), startTicks, clockPass});
+    const std::vector<float>& queued = audioBuffers.back().samples;
+    queuedAudioFrames += frames;
     audio::AudioBuffer buffer;
     buffer.audioBytes = static_cast<std::uint32_t>(queued.size() * sizeof(float));
     buffer.audioData = reinterpret_cast<const std::uint8_t*>(queued.data());
@@ -768,6 +820,7 @@ Result MediaGraph::setPositions(const std::int64_t* current, std::uint32_t curre
         if (_impl->durationKnown)
             target = std::min(target, _impl->duration);
         _impl->seekTarget = target;
+        ++_impl->clockPass;
         _impl->seekFlush = !(currentFlags & kNoFlush);
         _impl->segment = (currentFlags & kSegment) != 0;
         _impl->clockBase = target;

@@ -9,8 +9,10 @@
 // float at the destination voice's rate and queued to a source voice of the
 // engine's voice graph; the voice's frequency ratio follows the rate, so the
 // pitch does too. Video frames go to a VideoSink (when one is given) when
-// they are due on the graph's clock, the monotonic clock scaled by the rate.
-// Without a sink only the sound is decoded.
+// they are due on the graph's clock: the position of the sound the voice
+// plays while it plays, else the monotonic clock scaled by the rate (media
+// without sound, or before the sound starts and after it runs out). Without a
+// sink only the sound is decoded.
 //
 // Calls come from one controlling thread (any, but one at a time); the
 // streaming thread, the voice graph's mixing thread and the sink meet under

@@ -164,6 +164,31 @@ TEST_F(VoiceGraph, FlushReportsEachBufferOnce)
     EXPECT_EQ(kOk, stopped->submitSourceBuffer(AudioBuffer{})) << "the flushed buffer no longer counts";
 }
 
+TEST_F(VoiceGraph, PlayPositionNamesTheBufferPlayingAndTheFrameReachedInIt)
+{
+    SourceVoice* voice = play(constant(1000, kPeriod * 3 / 2), 0, 31);
+    keep.push_back(quvtest::bytesOf(constant(1000, kPeriod * 2)));
+    AudioBuffer second;
+    second.audioBytes = static_cast<std::uint32_t>(keep.back().size());
+    second.audioData = keep.back().data();
+    second.context = 32;
+    ASSERT_EQ(kOk, voice->submitSourceBuffer(second));
+
+    std::uint64_t context = 0;
+    double frame = -1.0;
+    EXPECT_FALSE(voice->getPlayPosition(context, frame)) << "submitted buffers are held from the next period on";
+    render(1);
+    ASSERT_TRUE(voice->getPlayPosition(context, frame));
+    EXPECT_EQ(31u, context);
+    EXPECT_EQ(kPeriod, frame);
+    render(1);
+    ASSERT_TRUE(voice->getPlayPosition(context, frame));
+    EXPECT_EQ(32u, context);
+    EXPECT_EQ(kPeriod / 2, frame);
+    render(2);
+    EXPECT_FALSE(voice->getPlayPosition(context, frame)) << "both buffers ended";
+}
+
 TEST_F(VoiceGraph, NeutralFilterPassesAndLowPassCutsAbove)
 {
     SubmixVoice* submix = nullptr;
