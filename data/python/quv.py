@@ -26,7 +26,24 @@ class _Registered(object):
         cls._objects().pop(id, None)
 
 
-class QuvNode(_Registered): pass
+def _send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
+    import _quvcore
+    return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
+
+
+def _idOf(value, default):
+    if value is None:
+        return default
+    return getattr(value, 'id', value)
+
+
+class QuvNode(_Registered):
+    # Not built yet: the render limit and the disabled features of a node.
+    def setRenderLimit(self, mode):
+        pass
+
+    def disable(self, feature):
+        pass
 class QuvChild(QuvNode): pass
 class QuvLight(QuvNode): pass
 class QuvView(_Registered): pass
@@ -40,13 +57,31 @@ class QuvUniform(_Registered): pass
 class QuvNetwork(_Registered): pass
 class QuvMailbox(_Registered): pass
 class QuvLink(_Registered): pass
-class QuvExtensionSensor(_Registered): pass
+class QuvExtensionSensor(_Registered):
+    def command(self, command, message='', x=0.0):
+        return _send(206, self.id, command, message, x)
+
+    def isButtonDown(self, button):
+        return bool(_send(208, 92, self.id, '', button))
+
+    def getName(self):
+        return _send(208, 28, self.id)
 class QuvExtensionObject(_Registered): pass
 class QuvTexture(_Registered): pass
 class QuvSound3D(_Registered): pass
 class QuvResourceContext(_Registered): pass
 class QuvCustomLinkable(_Registered): pass
-class QuvExtension(_Registered): pass
+class QuvExtension(_Registered):
+    def command(self, command, message='', x=0.0):
+        return _send(178, self.id, command, message, x)
+
+    def addSensor(self, command, message, x, cls):
+        id = _send(205, self.id, command, message, x)
+        return cls(id) if id >= 0 else None
+
+    def modifyTexture(self, texture, command, message, x):
+        _send(325, 0, command, message, x)
+        return _send(184, self.id, _idOf(texture, -1), '', 0)
 class QuvEffect(_Registered): pass
 class QuvEffectComposer(_Registered): pass
 class QuvSoundMixer(_Registered): pass
@@ -93,5 +128,26 @@ class _Resources(object):
 
 
 res = _Resources()
+
+RENDER_LIMIT_EXCLUDE_RENDER_NODE = 2
+SHADOW_CASTING = 1
+INTERSECTION = 2
+PICKING = 3
+
+
+def _runExtensionCode(text):
+    exec(text, globals())
+
+
+def addExtension(file):
+    _send(325, 0, 0, '')
+    id = _send(341, 0, 0, file)
+    return QuvExtension._GetObject(id) if id >= 0 else None
+
+
+def addChildFromBuffer(data, fileName, parent=None, scene=0, flags=0):
+    _send(325, 0, 0, fileName)
+    id = _send(384, scene, _idOf(parent, -1), data, flags)
+    return QuvNode._GetObject(id) if id is not None and id >= 0 else None
 
 del _Resources, _Registered
