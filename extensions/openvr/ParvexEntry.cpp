@@ -31,7 +31,7 @@ extern "C" __attribute__((visibility("default"))) void SetQuvaneApplication(quv:
 extern "C" __attribute__((visibility("default"))) quv::Extension* CreateQuvaneExtension(quv::Data& options)
 {
     if (options.getValueOr<bool>("cluster_client", false))
-        return new ParvexClusterClientExtension;
+        return new quv::ClusterClientExtension;
     runEmbeddedScript(kParvexScript);
     return new ParvexExtension;
 }

@@ -76,9 +76,13 @@ private:
     osg::ref_ptr<osg::Texture> _rightEye;
 };
 
+namespace quv {
+
 // The extension of a cluster client: a name and nothing else.
-class ParvexClusterClientExtension : public quv::Extension
+class ClusterClientExtension : public Extension
 {
 public:
     const char* getName() const override { return "Parvex Extension"; }
 };
+
+} // namespace quv
