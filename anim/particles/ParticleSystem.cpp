@@ -7,9 +7,17 @@
 
 #include <osg/Notify>
 #include <osg/StateSet>
+#include <osgUtil/CullVisitor>
+#include <osgUtil/RenderStage>
 
+#include "anim/particles/ParticleShaders.h"
+#include "anim/particles/ParticleSystemDrawable.h"
 #include "core/MatrixUtils.h"
+#include "effects/core/Effect.h"
+#include "effects/core/EffectAttribute.h"
+#include "effects/core/EffectCache.h"
 #include "render/quvosg/FrameStamp.h"
+#include "render/quvosg/MonoView.h"
 
 namespace quvfx {
 
@@ -38,8 +46,10 @@ void ParticleSystem::Processor::markLayoutsDirty()
     }
 }
 
-ParticleSystem::ParticleSystem()
+ParticleSystem::ParticleSystem() : _drawState(new osg::StateSet)
 {
+    setParticleComposer(_drawState.get());
+    makeDrawable();
     setDataVariance(osg::Object::DYNAMIC);
     setNumChildrenRequiringUpdateTraversal(1);
     seedFromClock();
@@ -57,13 +67,30 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other, const osg::CopyOp& c
       _referenceFrame(other._referenceFrame),
       _inheritVelocity(other._inheritVelocity),
       _sortMode(other._sortMode),
-      _softParticles(other._softParticles)
+      _softParticles(other._softParticles),
+      _drawState(new osg::StateSet(*other._drawState, osg::CopyOp::SHALLOW_COPY))
 {
+    makeDrawable();
     setDataVariance(osg::Object::DYNAMIC);
     setNumChildrenRequiringUpdateTraversal(1);
     seedFromClock();
     for (const osg::ref_ptr<Processor>& processor : other._processors)
         addProcessor(static_cast<Processor*>(processor->clone(copyop)));
+}
+
+ParticleSystemDrawable* ParticleSystem::makeDrawable()
+{
+    osg::ref_ptr<ParticleSystemDrawable> drawable = new ParticleSystemDrawable(this);
+    drawable->setStateSet(_drawState.get());
+    if (!_drawable)
+        _drawable = drawable;
+    return drawable.release();
+}
+
+ParticleSystem::~ParticleSystem()
+{
+    _drawable->detach();
+    releaseSortedDrawables();
 }
 
 void ParticleSystem::seedFromClock()
@@ -340,7 +367,7 @@ void ParticleSystem::updateParticles(double dt)
 
 void ParticleSystem::rebuildVertexLayout()
 {
-    osg::StateSet* stateSet = getOrCreateStateSet();
+    osg::StateSet* stateSet = _drawState.get();
     for (const osg::ref_ptr<osg::StateAttribute>& attribute : _stateAttributes)
         stateSet->removeAttribute(attribute.get());
     for (const osg::ref_ptr<osg::Uniform>& uniform : _uniforms)
@@ -472,6 +499,137 @@ void ParticleSystem::traverse(osg::NodeVisitor& visitor)
         frameUpdate(visitor);
         updateCycles(visitor);
     }
+    else if (visitor.getVisitorType() == osg::NodeVisitor::CULL_VISITOR)
+    {
+        cull(visitor);
+        cullCycles(visitor);
+    }
+}
+
+// --- Drawing ---
+
+void ParticleSystem::setSortMode(int mode)
+{
+    if (mode != _sortMode && _sortMode == 1)
+        releaseSortedDrawables();
+    _sortMode = mode;
+}
+
+void ParticleSystem::setSoftParticles(float softness)
+{
+    softness = std::max(0.0f, softness);
+    if (softness == _softParticles)
+        return;
+    _softParticles = softness;
+    osg::StateSet* stateSet = _drawState.get();
+    if (softness == 0.0f)
+    {
+        const int type = Effect::getTypeID("ParticleSoft", false);
+        if (type != -1)
+            stateSet->removeAttribute(static_cast<osg::StateAttribute::Type>(type), 0);
+        return;
+    }
+    osg::ref_ptr<EffectAttribute> effect = EffectCache::instance().getEffect(kSoftParticleEffect);
+    if (!effect)
+        return;
+    stateSet->setAttribute(effect.get(), osg::StateAttribute::ON);
+    osg::Uniform* uniform = stateSet->getOrCreateUniform("Softness", osg::Uniform::FLOAT);
+    uniform->set(1.0f / softness);
+    stateSet->addUniform(uniform, osg::StateAttribute::ON);
+}
+
+void ParticleSystem::cull(osg::NodeVisitor& visitor)
+{
+    if (_drawnCount == 0)
+        return;
+    auto* cullVisitor = dynamic_cast<osgUtil::CullVisitor*>(&visitor);
+    bool pushed = false;
+    if (inWorldFrame() && cullVisitor)
+    {
+        // World coordinates: the camera's view alone.
+        if (const osg::Matrixd* view = quvosg::getInitialViewMatrix(cullVisitor))
+        {
+            cullVisitor->pushModelViewMatrix(new osg::RefMatrix(*view), osg::Transform::ABSOLUTE_RF);
+            pushed = true;
+        }
+    }
+    if (_sortMode != 1 || !cullVisitor)
+        _drawable->accept(visitor);
+    else
+    {
+        osgUtil::RenderStage* stage = cullVisitor->getCurrentRenderBin()->getStage();
+        osg::ref_ptr<ParticleSystemDrawable> drawable;
+        {
+            OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
+            osg::ref_ptr<ParticleSystemDrawable>& entry = _sortedDrawables[static_cast<const osg::Referenced*>(stage)];
+            if (!entry)
+            {
+                stage->addObserver(this);
+                entry = makeDrawable();
+            }
+            drawable = entry;
+        }
+        drawable->sortByDistance(*cullVisitor);
+        drawable->accept(visitor);
+    }
+    if (pushed)
+        cullVisitor->popModelViewMatrix();
+}
+
+void ParticleSystem::cullCycles(osg::NodeVisitor& visitor)
+{
+    auto* cullVisitor = dynamic_cast<osgUtil::CullVisitor*>(&visitor);
+    if (!cullVisitor)
+    {
+        for (auto& cycle : _cycles)
+            cycle.second->cull(visitor);
+        return;
+    }
+    const osg::Matrixd* initialView = quvosg::getInitialViewMatrix(cullVisitor);
+    const osg::Matrixd view = initialView ? *initialView : osg::Matrixd();
+    for (auto& cycle : _cycles)
+    {
+        cullVisitor->pushModelViewMatrix(new osg::RefMatrix(osg::Matrixd(cycle.first) * view),
+                                         osg::Transform::ABSOLUTE_RF);
+        cycle.second->cull(visitor);
+        cullVisitor->popModelViewMatrix();
+    }
+}
+
+void ParticleSystem::releaseSortedDrawables()
+{
+    OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
+    for (auto& entry : _sortedDrawables)
+    {
+        entry.first->removeObserver(this);
+        entry.second->detach();
+    }
+    _sortedDrawables.clear();
+}
+
+void ParticleSystem::objectDeleted(void* object)
+{
+    OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
+    auto found = _sortedDrawables.find(static_cast<const osg::Referenced*>(object));
+    if (found == _sortedDrawables.end())
+        return;
+    found->second->detach();
+    _sortedDrawables.erase(found);
+}
+
+std::vector<osg::ref_ptr<ParticleSystemDrawable>> ParticleSystem::getSortedDrawables() const
+{
+    OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
+    std::vector<osg::ref_ptr<ParticleSystemDrawable>> drawables;
+    for (const auto& entry : _sortedDrawables)
+        drawables.push_back(entry.second);
+    return drawables;
+}
+
+std::size_t ParticleSystem::getNumSortedDrawables() const
+{
+    OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
+    return _sortedDrawables.size();
 }
 
 } // namespace quvfx

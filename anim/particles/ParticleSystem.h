@@ -7,9 +7,19 @@
 // be set: forward simulates the difference in one step, backward reseeds the
 // generator with the stored seed and re-simulates from 0, so the same
 // particles come back.
+//
+// The cull traversal hands its drawable to the renderer: the default one, or
+// with SortMode 1 one per render stage (camera), each keeping its own
+// back-to-front order. The map of those is guarded by a mutex, since a render
+// stage may be deleted on another thread; the system observes each stage.
+// What drawing needs (the particle composer, ON and PROTECTED, the effects
+// and uniforms of soft particles and of the processors) is in one state set
+// that all its drawables share, not in the node's own: effect and composer
+// attributes have no file form, and the node's state set is saved with it.
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -18,6 +28,7 @@
 #include <osg/Matrixf>
 #include <osg/Node>
 #include <osg/NodeVisitor>
+#include <osg/Observer>
 #include <osg/Quat>
 #include <osg/StateAttribute>
 #include <osg/Uniform>
@@ -25,9 +36,17 @@
 #include <osg/Vec4f>
 #include <osg/observer_ptr>
 
+#include <OpenThreads/Mutex>
+
+namespace osgUtil {
+class RenderStage;
+} // namespace osgUtil
+
 namespace quvfx {
 
-class ParticleSystem : public osg::Node
+class ParticleSystemDrawable;
+
+class ParticleSystem : public osg::Node, public osg::Observer
 {
 public:
     struct Particle
@@ -142,10 +161,14 @@ public:
     void setInheritVelocity(float share) { _inheritVelocity = share; }
     float getInheritVelocity() const { return _inheritVelocity; }
     // 1: drawn back to front per camera; anything else: in storage order.
-    void setSortMode(int mode) { _sortMode = mode; }
+    // Leaving 1 releases the per-camera drawables.
+    void setSortMode(int mode);
     int getSortMode() const { return _sortMode; }
-    // Softness distance near scene geometry; 0 is off.
-    void setSoftParticles(float softness) { _softParticles = softness; }
+    // The depth over which particles fade in where they meet scene geometry;
+    // 0 is off (below 0 counts as 0). Puts the soft-particle effect and the
+    // uniform "Softness" (1 / softness) on the drawing state set, or takes the
+    // effect off; nothing more when the effect does not load.
+    void setSoftParticles(float softness);
     float getSoftParticles() const { return _softParticles; }
 
     // --- Emission ---
@@ -218,10 +241,30 @@ public:
     // The cycle copies still running.
     std::size_t getNumCycles() const { return _cycles.size(); }
 
+    // --- Drawing ---
+
+    // Hands the drawable (per render stage with SortMode 1) to the visitor,
+    // in the camera's view alone in the world frame; nothing without live particles.
+    void cull(osg::NodeVisitor& visitor);
+    // Stops observing every render stage and detaches the per-camera drawables.
+    void releaseSortedDrawables();
+    // A deleted render stage takes its drawable with it.
+    void objectDeleted(void* object) override;
+    // The default drawable.
+    ParticleSystemDrawable* getDrawable() const { return _drawable.get(); }
+    // The state set of every drawable: the composer, effects and uniforms of drawing.
+    osg::StateSet* getDrawStateSet() const { return _drawState.get(); }
+    // The per-camera drawables, in no particular order.
+    std::vector<osg::ref_ptr<ParticleSystemDrawable>> getSortedDrawables() const;
+    // How many render stages have a drawable.
+    std::size_t getNumSortedDrawables() const;
+
+    // Update: advances the system and its cycles. Cull: culls the system, then each cycle in its placement.
     void traverse(osg::NodeVisitor& visitor) override;
 
 protected:
-    ~ParticleSystem() override = default;
+    // Detaches every drawable.
+    ~ParticleSystem() override;
 
 private:
     void seedFromClock();
@@ -276,6 +319,16 @@ private:
     unsigned _drawnCount = 0;
 
     std::vector<std::pair<osg::Matrixf, osg::ref_ptr<ParticleSystem>>> _cycles;
+
+    void cullCycles(osg::NodeVisitor& visitor);
+    // A drawable of this system under the drawing state (the first becomes the default one).
+    ParticleSystemDrawable* makeDrawable();
+
+    osg::ref_ptr<osg::StateSet> _drawState;
+    osg::ref_ptr<ParticleSystemDrawable> _drawable;
+    // Keyed by the stage as the observer set names it when the stage is deleted.
+    std::map<const osg::Referenced*, osg::ref_ptr<ParticleSystemDrawable>> _sortedDrawables;
+    mutable OpenThreads::Mutex _drawablesMutex;
 };
 
 // v scaled to the length, its direction kept; a zero vector stays zero.

@@ -1,5 +1,9 @@
 #include "anim/particles/ParticleTextureTile.h"
 
+#include "anim/particles/ParticleShaders.h"
+#include "effects/core/EffectAttribute.h"
+#include "effects/core/EffectCache.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -149,6 +153,8 @@ void ParticleTextureTile::updateParticle(ParticleSystem&, ParticleSystem::Partic
 void ParticleTextureTile::describeVertexLayout(ParticleSystem&, ParticleSystem::VertexLayout& layout)
 {
     layout.attributes.emplace_back(1, "TextureTile");
+    if (osg::ref_ptr<EffectAttribute> effect = EffectCache::instance().getEffect(textureTileEffectText(_blend)))
+        layout.stateAttributes.emplace_back(effect.get());
     layout.uniforms.push_back(_tileSize);
 }
 

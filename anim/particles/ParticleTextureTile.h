@@ -37,7 +37,7 @@ public:
     // Writes the particle's tile offset (fractional only with Blend).
     void updateParticle(ParticleSystem& system, ParticleSystem::Particle& particle, double dt,
                         unsigned char* extraData) override;
-    // One attribute "TextureTile" of 1 component and the tile size uniform.
+    // One attribute "TextureTile" of 1 component, the tile effect (by Blend) and the tile size uniform.
     void describeVertexLayout(ParticleSystem& system, ParticleSystem::VertexLayout& layout) override;
 
     // Kept and written to files; nothing reads it.

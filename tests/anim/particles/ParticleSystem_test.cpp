@@ -303,8 +303,7 @@ TEST(ParticleSystem, ATextureTileAddsItsAttributeAndASecondOneIsWarnedAboutOnce)
     system->advance(0.1);
     EXPECT_EQ(40u, system->getVertexStride());
     EXPECT_EQ(80u, system->getVertexData().size());
-    ASSERT_NE(nullptr, system->getStateSet());
-    EXPECT_EQ(tile->getTileSizeUniform(), system->getStateSet()->getUniform("TextureTileSize"));
+    EXPECT_EQ(tile->getTileSizeUniform(), system->getDrawStateSet()->getUniform("TextureTileSize"));
 
     quvtest::NotifyCapture log(osg::WARN);
     system->addProcessor(new quvfx::ParticleTextureTile);
