@@ -1,6 +1,7 @@
 #include "scene/PostLoadVisitor.h"
 
 #include "anim/AnimationAdapters.h"
+#include "anim/particles/ParticleSystem.h"
 #include "effects/core/ComposerEnableAttribute.h"
 #include "effects/core/EffectComposerAttribute.h"
 #include "effects/language/DescriptionTokens.h"
@@ -112,6 +113,9 @@ osg::ref_ptr<osg::Node> ProcessLoadedModelVisitor::run(osg::Node* root)
 void ProcessLoadedModelVisitor::apply(osg::Node& node)
 {
     processNode(node);
+    // A particle system's drawables carry its composer in a state set of their own.
+    if (auto* particles = dynamic_cast<quvfx::ParticleSystem*>(&node))
+        checkComposer(*particles->getDrawStateSet());
     traverse(node);
 }
 
