@@ -3,6 +3,7 @@
 #include "effects/core/EffectComposer.h"
 #include "render/quvosg/CopyScreenToTexture.h"
 #include "render/quvosg/RenderStage.h"
+#include "render/quvosg/StateApply.h"
 
 #include <osg/FrameStamp>
 #include <osg/State>
@@ -78,7 +79,7 @@ bool ShaderComposer::compose(const osg::ShaderComponents& components)
     if (!isDirty())
     {
         for (const auto& applied : _appliedTextures)
-            _state->applyTextureAttribute(applied.first, applied.second.get());
+            quvosg::applyTextureAttribute(*_state, applied.first, applied.second.get());
         return true;
     }
     _lastStack.clear();
@@ -156,11 +157,11 @@ void ShaderComposer::applyFallback(bool apply)
 {
     if (!_fallbackIsDefault)
     {
-        _state->setGlobalDefaultAttribute(_fallbackProgram.get());
+        quvosg::setGlobalDefaultAttribute(*_state, _fallbackProgram.get());
         _fallbackIsDefault = true;
     }
     if (apply)
-        _state->applyAttribute(_fallbackProgram.get());
+        quvosg::applyAttribute(*_state, _fallbackProgram.get());
 }
 
 void ShaderComposer::applyProgram(const ComposerProgram& composerProgram)
@@ -172,12 +173,12 @@ void ShaderComposer::applyProgram(const ComposerProgram& composerProgram)
         return;
     if (pcp != _state->getLastAppliedProgramObject())
     {
-        _state->setGlobalDefaultAttribute(program);
+        quvosg::setGlobalDefaultAttribute(*_state, program);
         _fallbackIsDefault = false;
         // The state may still count the program as applied while another GL
         // program is in use (after a state set's own): forget that first.
         _state->haveAppliedAttribute(osg::StateAttribute::PROGRAM);
-        _state->applyAttribute(program);
+        quvosg::applyAttribute(*_state, program);
     }
     for (const auto& uniform : composerProgram.uniforms)
         pcp->apply(*uniform.second);
@@ -199,7 +200,7 @@ void ShaderComposer::applyTextures(const ComposerProgram& composerProgram, const
             const unsigned unit = nextTextureUnit();
             property.sampler->set(static_cast<int>(unit));
             pcp.apply(*property.sampler);
-            _state->applyTextureAttribute(unit, property.texture.get());
+            quvosg::applyTextureAttribute(*_state, unit, property.texture.get());
             _appliedTextures.emplace_back(unit, property.texture);
         }
         else if (property.unit >= 0)
@@ -220,7 +221,7 @@ void ShaderComposer::applyScreenCopy(ScreenCopy& record, bool depth, const osg::
     copyScreen(record, depth);
     record.sampler->set(static_cast<int>(unit));
     pcp.apply(*record.sampler);
-    _state->applyTextureAttribute(unit, record.texture.get());
+    quvosg::applyTextureAttribute(*_state, unit, record.texture.get());
 }
 
 unsigned ShaderComposer::nextTextureUnit()

@@ -4,6 +4,7 @@
 #include "platform/Module.h"
 #include "render/profiler/DrawCallProfilerState.h"
 #include "render/quvosg/RenderStage.h"
+#include "render/quvosg/StateApply.h"
 
 #include <json/writer.h>
 
@@ -527,7 +528,7 @@ void profiler_begin_frame(unsigned flags, std::uint64_t selected)
     if (s.overrideProgram)
     {
         s.letProgramThrough = true;
-        s.state->applyAttribute(s.blackProgram.get());
+        quvosg::applyAttribute(*s.state, s.blackProgram.get());
         s.letProgramThrough = false;
     }
     s.selectionJson.clear();

@@ -5,6 +5,7 @@
 #include "render/profiler/QuvDrawCallProfiler.h"
 #include "render/quvosg/CopyScreenToTexture.h"
 #include "render/quvosg/RenderStage.h"
+#include "render/quvosg/StateApply.h"
 
 #include <osg/AlphaFunc>
 #include <osg/BlendFunc>
@@ -118,7 +119,7 @@ void buildStateSet(ProfilerState& p)
 
 void clearViewportArea(ProfilerState& p)
 {
-    p.state->applyAttribute(p.inspectionViewport.get());
+    quvosg::applyAttribute(*p.state, p.inspectionViewport.get());
     glScissor(static_cast<GLint>(p.inspectionViewport->x()), static_cast<GLint>(p.inspectionViewport->y()),
               static_cast<GLsizei>(p.inspectionViewport->width()), static_cast<GLsizei>(p.inspectionViewport->height()));
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -188,7 +189,7 @@ void drawInspection(ProfilerState& p)
         return;
     if (p.depthView && !p.captured)
     {
-        p.state->applyAttribute(p.inspectionViewport.get());
+        quvosg::applyAttribute(*p.state, p.inspectionViewport.get());
         captureSelected(p, true);
         if (!p.captured)
             return;
