@@ -1,7 +1,8 @@
 // The draw-call inspection view in an 800 x 600 window: a call inside a
 // 1024 x 1024 render-to-texture stage shown shrunk to 600 x 600 at the lower
 // left, a depth-only stage shown as grey depth, a window call's depth taken
-// at the frame's end, and colour and depth side by side.
+// at the frame's end (the far plane white, the near plane black), and colour
+// and depth side by side.
 
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
@@ -13,6 +14,8 @@
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/PrivateXvfb.h"
 
+#include <osg/Drawable>
+#include <osg/Geode>
 #include <osg/Texture2D>
 
 #include <string>
@@ -42,6 +45,23 @@ osg::Texture2D* renderTexture(int size, GLint internalFormat)
 }
 
 bool isGrey(const RGB& pixel) { return pixel[0] == pixel[1] && pixel[1] == pixel[2]; }
+
+// Drawn after everything else, clears the window's depth to the near plane (0.0).
+class NearPlaneDepth : public osg::Drawable
+{
+public:
+    NearPlaneDepth()
+    {
+        setCullingActive(false);
+        getOrCreateStateSet()->setRenderBinDetails(100, "RenderBin");
+    }
+    void drawImplementation(osg::RenderInfo&) const override
+    {
+        glClearDepth(0.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+    }
+};
 
 class InspectionView : public quvtest::RunningWindowTest
 {
@@ -155,6 +175,24 @@ TEST_F(InspectionView, AWindowCallsDepthIsTakenAtTheFramesEnd)
     EXPECT_TRUE(isGrey(pixels[1]));
     EXPECT_GT(pixels[1][0], 250);
     EXPECT_LT(pixels[0][0], pixels[1][0]);
+}
+
+TEST_F(InspectionView, DepthAtTheNearPlaneReadsAlmostBlack)
+{
+    if (!started())
+        return;
+    engine().Window_SetClip(0, 0.1, 1000.0, 3);
+    osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+    geode->addDrawable(new NearPlaneDepth);
+    geode->setCullingActive(false);
+    node = quvtest::addModel(engine(), geode.get(), 0, -1);
+    record();
+    const std::vector<RGB> pixels = quvtest::profiledFrame(0x4, lastCall, {{400, 300}, {20, 20}});
+    for (const RGB& pixel : pixels)
+    {
+        EXPECT_TRUE(isGrey(pixel));
+        EXPECT_LT(pixel[0], 5); // 0.2 / 1000.1 of white
+    }
 }
 
 TEST_F(InspectionView, SplitViewShowsColourAndDepthSideBySide)

@@ -15,6 +15,8 @@
 //   die                end this process at once (SIGKILL)
 //   sleep:MS           wait
 //   wait-exit          wait for the --run program and log its exit code
+//   grab:TITLE:FILE    read the pixels of the window named TITLE, as the X
+//                      server shows them, into OUT_DIR/FILE (binary PPM)
 //
 // Every step is logged to standard output as one line ("message 10 123",
 // "drained 5", "exit 0", "done"); a failed step logs "failed <command>" and
@@ -24,6 +26,7 @@
 #include "platform/ipc/SharedMemory.h"
 #include "platform/ipc/SharedMutex.h"
 #include "render/profiler/QuvProfilerClient.h"
+#include "tests/support/XClient.h"
 
 #include <osg/ref_ptr>
 
@@ -173,6 +176,25 @@ bool waitExit(Tool& tool)
     return true;
 }
 
+// The swap that showed the frame may reach the server a little after the
+// message that followed it: the window is read after a short pause.
+bool grab(Tool& tool, const std::string& title, const std::string& file)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    quvtest::XClient x;
+    const unsigned long window = x.open() ? x.findWindow(title) : 0;
+    const quvtest::WindowImage image = window ? x.capture(window) : quvtest::WindowImage();
+    if (!image)
+        return false;
+    std::ofstream out(tool.outDir + "/" + file, std::ios::binary);
+    out << "P6\n" << image.width << " " << image.height << "\n255\n";
+    for (const quvtest::RGB& pixel : image.pixels)
+        for (int channel : pixel)
+            out.put(static_cast<char>(channel));
+    log("grabbed " + file);
+    return static_cast<bool>(out);
+}
+
 bool step(Tool& tool, const std::string& command)
 {
     const std::vector<std::string> parts = split(command);
@@ -201,6 +223,8 @@ bool step(Tool& tool, const std::string& command)
     }
     if (verb == "wait-exit")
         return waitExit(tool);
+    if (verb == "grab" && parts.size() == 3)
+        return grab(tool, parts[1], parts[2]);
     return false;
 }
 
