@@ -55,7 +55,9 @@ TEST(ScriptEvents, TimerMovesTheBoxAndSysExitEndsTheRun)
     BridgeScript run("timer.py", "quv.max_frame_rate = 30\n", {kBox});
     ASSERT_TRUE(run.start());
     std::set<int> columns;
-    for (int i = 0; i < 400 && run.running(); ++i)
+    // The run ends by itself; the deadline only guards a hang.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (run.running() && std::chrono::steady_clock::now() < until)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         int column = firstDrawnColumn(run.capture());

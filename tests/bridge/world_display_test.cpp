@@ -28,8 +28,11 @@ TEST(WorldScript, DrawsTheBoxAndEndsFromAScriptThread)
     ASSERT_TRUE(run.start());
     RGB centre{-1, -1, -1}, corner{-1, -1, -1};
     bool seen = false;
-    // Frames are drawn for about three seconds; grab until the box shows.
-    for (int i = 0; i < 200 && run.running(); ++i)
+    // Frames are drawn for about three seconds once the engine is up, which
+    // takes long in a sanitizer build on a busy machine: grab until the box
+    // shows or the run ends (the deadline only guards a hang).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (run.running() && std::chrono::steady_clock::now() < until)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         quvtest::WindowImage image = run.capture();
