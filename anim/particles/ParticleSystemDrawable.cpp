@@ -2,6 +2,7 @@
 
 #include "anim/particles/ParticleSystem.h"
 #include "core/Clock.h"
+#include "render/quvosg/StateApply.h"
 
 #include <osg/GLExtensions>
 #include <osg/State>
@@ -82,7 +83,7 @@ void ParticleSystemDrawable::drawImplementation(osg::RenderInfo& renderInfo) con
 
     bool whiteOnUnitZero = unitZeroIsEmpty(state);
     if (whiteOnUnitZero)
-        state.applyTextureAttribute(0, whiteTexture());
+        quvosg::applyTextureAttribute(state, 0, whiteTexture());
 
     state.disableAllVertexArrays();
     state.unbindVertexBufferObject();
