@@ -183,6 +183,15 @@ void SetAttrSteal(PyObject* object, const char* name, PyObject* value)
     Py_XDECREF(value);
 }
 
+PyObject* SingleTuple(PyObject* value)
+{
+    if (!value)
+        return nullptr;
+    PyObject* tuple = PyTuple_Pack(1, value);
+    Py_DECREF(value);
+    return tuple;
+}
+
 PyObject* CallWithInt(PyObject* callable, int value)
 {
     PyRef argument(PyLong_FromLong(value));
@@ -249,6 +258,22 @@ PyObject* KeyObject(int code)
     if (code >= 0 && code < 256)
         return PyUnicode_FromOrdinal(code);
     return PyUnicode_FromFormat("%d", code);
+}
+
+PyObject* CharacterObject(int key)
+{
+    char bytes[4];
+    Py_ssize_t count = 0;
+    const unsigned value = static_cast<unsigned>(key);
+    for (int i = 0; i < 4; ++i)
+    {
+        const char byte = static_cast<char>((value >> (8 * i)) & 0xFFu);
+        if (byte == 0)
+            break;
+        bytes[count++] = byte;
+    }
+    // A malformed character must not raise inside a delivery.
+    return PyUnicode_DecodeUTF8(bytes, count, "replace");
 }
 
 PyObject* StringList(const std::list<std::string>& texts)

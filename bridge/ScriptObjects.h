@@ -54,6 +54,8 @@ PyObject* NewEventObject();
 void ClearObjectDict(PyObject* object);
 // Sets the attribute and releases the caller's reference to the value.
 void SetAttrSteal(PyObject* object, const char* name, PyObject* value);
+// A one-item tuple holding the value, taking over its reference; null for null.
+PyObject* SingleTuple(PyObject* value);
 // The callable called with one int (a fresh argument, never a shared tuple).
 PyObject* CallWithInt(PyObject* callable, int value);
 // The shared empty tuple (borrowed).
@@ -69,6 +71,9 @@ PyObject* StringObject(const char* text);
 PyObject* SplitToList(const char* bytes, int count, char separator);
 // chr(code) below 256, else the decimal text.
 PyObject* KeyObject(int code);
+// The character packed in a key, its UTF-8 bytes lowest first up to the
+// first zero byte (at most four); bytes that are not UTF-8 become U+FFFD.
+PyObject* CharacterObject(int key);
 PyObject* StringList(const std::list<std::string>& texts);
 PyObject* IdList(const std::list<int>& ids);
 PyObject* NodeObjectList(const std::list<int>& ids);

@@ -1,8 +1,16 @@
+#include "bridge/PythonApi.h"
+
 #include "cluster/PyClusterHandler.h"
 
+#include "bridge/InterpreterHost.h"
+#include "bridge/InterpreterLock.h"
+#include "bridge/PyRef.h"
+#include "cluster/PyClusterEventArguments.h"
 #include "cluster/QuvClusterRecords.h"
 #include "core/FloatToInt.h"
 #include "core/Quv.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -32,9 +40,12 @@ const float VIEW_TRANSLATION_MODE = 2.0f;
 
 } // namespace
 
-PyClusterHandler::PyClusterHandler(Sink sink, unsigned clientCount) : _sink(std::move(sink)), _clientCount(clientCount)
+PyClusterHandler::PyClusterHandler(Sink sink, unsigned clientCount)
+    : _sink(std::move(sink)), _clientCount(std::min<unsigned>(clientCount, QuvSharedBlockRecord::MAX_CLIENTS))
 {
 }
+
+PyClusterHandler::~PyClusterHandler() { clearCallbacks(); }
 
 void PyClusterHandler::forward(int command, int param1, int param2, float x, float y, float z, float q,
                                std::uint64_t mask)
@@ -138,11 +149,74 @@ void PyClusterHandler::setDrawMode(int mode) { _sink(QuvClusterRecords::displayR
 
 void PyClusterHandler::setFramerate(int value) { _sink(QuvClusterRecords::displayReport(8, value), ALL); }
 
-void PyClusterHandler::handleClientMessage(const QuvClusterClientMessage& message, const char*, std::size_t)
+void PyClusterHandler::handleClientMessage(const QuvClusterClientMessage& message, const char* payload,
+                                           std::size_t payloadSize)
 {
     if (message.clientIndex >= _clientCount)
         return;
-    // Stand-in: the master's callbacks for client events (kind 1) come with the cluster's messages.
-    if (message.kind == QuvClusterClientMessage::KIND_ACTIVATE_DISPLAY)
+    if (message.kind == QuvClusterClientMessage::KIND_EVENT)
+        callClientCallback(message, payload, payloadSize);
+    else if (message.kind == QuvClusterClientMessage::KIND_ACTIVATE_DISPLAY)
         Quv::instance()->Display_Activate();
+}
+
+void PyClusterHandler::setCallback(int eventId, std::uint64_t clientMask, PyObject* callable)
+{
+    if (eventId < 0 || eventId >= EVENT_COUNT || !Py_IsInitialized())
+        return;
+    QuvPython::InterpreterLock lock;
+    for (unsigned index = 0; index < _clientCount; ++index)
+    {
+        if (!(clientMask & (std::uint64_t(2) << index)))
+            continue;
+        PyObject*& slot = _callbacks[eventId][index];
+        Py_XINCREF(callable);
+        // The old callable may run code when it goes: the slot is already
+        // the new one by then.
+        PyObject* old = slot;
+        slot = callable;
+        Py_XDECREF(old);
+    }
+}
+
+void PyClusterHandler::clearCallbacks()
+{
+    bool stored = false;
+    for (const auto& row : _callbacks)
+        for (PyObject* callable : row)
+            stored = stored || callable;
+    // Without an interpreter nothing could have been stored; after it ended
+    // the references are gone with it.
+    if (!stored || !Py_IsInitialized())
+        return;
+    QuvPython::InterpreterLock lock;
+    for (auto& row : _callbacks)
+        for (PyObject*& slot : row)
+        {
+            PyObject* old = slot;
+            slot = nullptr;
+            Py_XDECREF(old);
+        }
+}
+
+void PyClusterHandler::callClientCallback(const QuvClusterClientMessage& message, const char* payload,
+                                          std::size_t payloadSize)
+{
+    if (message.eventId >= static_cast<std::uint32_t>(EVENT_COUNT) || message.clientIndex >= _clientCount ||
+        !_callbacks[message.eventId][message.clientIndex])
+        return;
+    QuvPython::InterpreterLock lock;
+    // The callback may replace itself: hold it for the time of the call.
+    QuvPython::PyRef callable = QuvPython::PyRef::borrow(_callbacks[message.eventId][message.clientIndex]);
+    QuvPython::PyRef arguments(ClusterEventArguments(message, payload, payloadSize));
+    if (!arguments)
+    {
+        QuvPython::PrintError();
+        return;
+    }
+    _eventSourceMask = std::uint64_t(2) << message.clientIndex;
+    QuvPython::PyRef result(PyObject_Call(callable.get(), arguments.get(), nullptr));
+    if (!result)
+        QuvPython::PrintError();
+    _eventSourceMask = 1;
 }

@@ -388,6 +388,8 @@ std::vector<std::uint64_t> PyClusterManager::clientMasks() const
     return masks;
 }
 
+std::uint64_t PyClusterManager::eventSourceMask() const { return _handler ? _handler->eventSourceMask() : 1; }
+
 // Stand-in: the clients' names and users come with the cluster's queries.
 const char* PyClusterManager::clientName(std::uint64_t) const { return nullptr; }
 

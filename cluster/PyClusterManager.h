@@ -71,8 +71,9 @@ public:
     // The master's user id; -1 outside a cluster.
     int masterUserId() const { return -1; }
 
-    // The mask of the client whose forwarded event is being handled; 1 outside such a callback.
-    std::uint64_t eventSourceMask() const { return 1; }
+    // The mask of the client whose forwarded event is being handled; 1
+    // outside such a callback or without a cluster handler.
+    std::uint64_t eventSourceMask() const;
     // The mask bit of the named client; 0 when none or not master.
     std::uint64_t clientMaskByName(const char* name) const;
     // The mask of the connected clients; 0 when not master.

@@ -67,15 +67,6 @@ PyObject* wantedObject(bool wanted, Fill fill)
     return object.arguments();
 }
 
-PyObject* single(PyObject* value)
-{
-    if (!value)
-        return nullptr;
-    PyObject* tuple = PyTuple_Pack(1, value);
-    Py_DECREF(value);
-    return tuple;
-}
-
 PyObject* intValue(int value) { return PyLong_FromLong(value); }
 PyObject* floatValue(double value) { return PyFloat_FromDouble(value); }
 PyObject* textValue(const char* text) { return StringObject(text); }
@@ -92,25 +83,25 @@ PyObject* buildKeyDownEvent(const quv::Event& event, bool wanted)
 {
     recordInput(event);
     SendSignal(event.getKey());
-    return wanted ? single(KeyObject(event.getKey())) : nullptr;
+    return wanted ? SingleTuple(KeyObject(event.getKey())) : nullptr;
 }
 
 PyObject* buildKeyUpEvent(const quv::Event& event, bool wanted)
 {
     recordInput(event);
-    return wanted ? single(KeyObject(event.getKey())) : nullptr;
+    return wanted ? SingleTuple(KeyObject(event.getKey())) : nullptr;
 }
 
 PyObject* buildMouseButtonEvent(const quv::Event& event, bool wanted)
 {
     recordInput(event);
-    return wanted ? single(intValue(event.getButton())) : nullptr;
+    return wanted ? SingleTuple(intValue(event.getButton())) : nullptr;
 }
 
 PyObject* buildMouseWheelEvent(const quv::Event& event, bool wanted)
 {
     recordInput(event);
-    return wanted ? single(floatValue(event.getElapsed())) : nullptr;
+    return wanted ? SingleTuple(floatValue(event.getElapsed())) : nullptr;
 }
 
 PyObject* buildPathEvent(const quv::Event& event, bool wanted)
@@ -127,12 +118,12 @@ PyObject* buildEmptyEvent(const quv::Event&, bool wanted) { return wanted ? Py_N
 PyObject* buildTimerEvent(const quv::Event& event, bool wanted)
 {
     timerElapsed = event.getElapsed();
-    return wanted ? single(intValue(event.getId())) : nullptr;
+    return wanted ? SingleTuple(intValue(event.getId())) : nullptr;
 }
 
 PyObject* buildMailEvent(const quv::Event& event, bool wanted)
 {
-    return wanted ? single(textValue(event.getMessage())) : nullptr;
+    return wanted ? SingleTuple(textValue(event.getMessage())) : nullptr;
 }
 
 PyObject* buildButtonEvent(const quv::Event& event, bool wanted)
@@ -166,7 +157,7 @@ PyObject* buildCollisionEvent(const quv::Event& event, bool wanted)
     QuvIntersectInfo* hit = dataValue<QuvIntersectInfo*>(event, "collision", nullptr);
     if (!wanted || !hit)
         return nullptr;
-    return single(IntersectObject(*hit));
+    return SingleTuple(IntersectObject(*hit));
 }
 
 PyObject* buildUpdateEvent(const quv::Event& event, bool wanted)
@@ -183,7 +174,7 @@ PyObject* buildNetworkEvent(const quv::Event& event, bool wanted)
 {
     if (!wanted)
         return nullptr;
-    return single(DecodeNetworkPacket(event.getData(), event.getSize(), event.getPort(), event.getMessage()));
+    return SingleTuple(DecodeNetworkPacket(event.getData(), event.getSize(), event.getPort(), event.getMessage()));
 }
 
 PyObject* buildTextboxEvent(const quv::Event& event, bool wanted)
@@ -325,30 +316,12 @@ PyObject* buildRemoveEvent(const quv::Event& event, bool)
     return nullptr;
 }
 
-// The character's UTF-8 bytes come lowest byte first in the key, up to the
-// first zero byte. Bytes that are not UTF-8 become U+FFFD rather than an
-// error inside a delivery.
-PyObject* characterObject(int key)
-{
-    char bytes[4];
-    Py_ssize_t count = 0;
-    unsigned value = static_cast<unsigned>(key);
-    for (int i = 0; i < 4; ++i)
-    {
-        char byte = static_cast<char>((value >> (8 * i)) & 0xFFu);
-        if (byte == 0)
-            break;
-        bytes[count++] = byte;
-    }
-    return PyUnicode_DecodeUTF8(bytes, count, "replace");
-}
-
 PyObject* buildKeyCharEvent(const quv::Event& event, bool wanted)
 {
     recordInput(event);
     return wantedObject(wanted, [&](EventObject& object) {
         object.set("time", floatValue(lastInputTime));
-        object.set("char", characterObject(event.getKey()));
+        object.set("char", CharacterObject(event.getKey()));
     });
 }
 
