@@ -4,8 +4,8 @@ RGBA arrow, black with a white outline, its tip at the top left pixel, on a
 transparent ground. Run from the repository root; it overwrites the file."""
 
 import os
-import struct
-import zlib
+
+from png_file import png
 
 SIZE = 32
 
@@ -25,23 +25,13 @@ def pixel(x, y):
     return (0, 0, 0, 0)
 
 
-def png(rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
-    raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in rows)
-    header = struct.pack('>IIBBBBB', SIZE, SIZE, 8, 6, 0, 0, 0)
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9)) +
-            chunk(b'IEND', b''))
-
-
 def main():
     # PNG rows run top down; the arrow's tip is the top left pixel.
     rows = [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]
     path = os.path.join('data', 'resources', 'images', 'cursor.png')
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'wb') as out:
-        out.write(png(rows))
+        out.write(png(SIZE, SIZE, rows))
 
 
 if __name__ == '__main__':
