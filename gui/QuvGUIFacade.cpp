@@ -56,21 +56,14 @@ void setScreenMode(Quv& engine, int id, int window, int mode, float fov)
 } // namespace
 
 // ---- Widgets built elsewhere ----------------------------------------------------------
-// Stand-in: these widget kinds are not built yet; every member answers as for an unknown id.
+// Stand-in: sliders, progress bars, text boxes, drop lists and tab groups are not built yet;
+// every member answers as for an unknown id.
 
-int Quv::AddCheckbox(int, bool, int) { return -1; }
-int Quv::AddToggleButton(int, int, const char*, const char*) { return -1; }
-int Quv::AddButtonLabel(int, int, const char*) { return -1; }
 int Quv::AddSlider(int, int) { return -1; }
-int Quv::AddRadioButton(int, const char*, int) { return -1; }
 int Quv::AddTextbox(int, int) { return -1; }
 int Quv::AddProgressBar(int, int, const char*) { return -1; }
 int Quv::AddDropList(int, int) { return -1; }
 int Quv::AddTabGroup(int, int) { return -1; }
-void Quv::Checkbox_SetUncheckPic(int, const char*) {}
-void Quv::Checkbox_SetCheckPic(int, const char*) {}
-int Quv::Checkbox_GetState(int) { return 0; }
-void Quv::Checkbox_SetState(int, bool) {}
 void Quv::ProgressBar_SetProgress(int, float) {}
 float Quv::ProgressBar_GetProgress(int) { return 0.0f; }
 void Quv::Slider_SetTickPos(int, float) {}
@@ -88,9 +81,6 @@ void Quv::DropList_SetSelection(int, int) {}
 int Quv::DropList_GetSelection(int) { return 0; }
 int Quv::DropList_GetNumItems(int) { return 0; }
 const char* Quv::DropList_GetItemText(int, int) { return nullptr; }
-void Quv::Radio_GetGroups(std::list<std::string>&) {}
-int Quv::Radio_GetSelected(const char*) { return -1; }
-void Quv::Radio_GetButtons(const char*, std::list<int>&) {}
 
 // ---- GUI groups and canvases -------------------------------------------------------------
 
