@@ -6,55 +6,31 @@
 #include "gui/QuvButtonLabel.h"
 #include "gui/QuvCheckbox.h"
 #include "gui/QuvRadioButton.h"
+#include "gui/WidgetAdding.h"
 #include "scene/QuvFacadeLookup.h"
 
 namespace {
 
-// One picture of a checkbox kind: the sub-node, its option, its default file.
-struct Picture
-{
-    const char* subNode;
-    const char* option;
-    const char* file;
-};
-
-const Picture kCheckboxPictures[] = {
+const WidgetPicture kCheckboxPictures[] = {
     {"checkbox_down_active", "quv.theme.check.down", "images/theme/checkbox_down.png"},
     {"checkbox_up_active", "quv.theme.check.up", "images/theme/checkbox_up.png"},
     {"checkbox_down_inactive", "quv.theme.check.down.inactive", "images/theme/checkbox_down_inactive.png"},
     {"checkbox_up_inactive", "quv.theme.check.up.inactive", "images/theme/checkbox_up_inactive.png"},
 };
 
-const Picture kImageButtonPictures[] = {
+const WidgetPicture kImageButtonPictures[] = {
     {"checkbox_down_active", "quv.theme.button.down", "images/theme/button_down.png"},
     {"checkbox_up_active", "quv.theme.button.up", "images/theme/button_up.png"},
     {"checkbox_down_inactive", "quv.theme.button.down.inactive", "images/theme/button_inactive.png"},
     {"checkbox_up_inactive", "quv.theme.button.up.inactive", "images/theme/button_inactive.png"},
 };
 
-const Picture kRadioPictures[] = {
+const WidgetPicture kRadioPictures[] = {
     {"checkbox_down_active", "quv.theme.radio.down", "images/theme/radio_down.png"},
     {"checkbox_up_active", "quv.theme.radio.up", "images/theme/radio_up.png"},
     {"checkbox_down_inactive", "quv.theme.radio.down.inactive", "images/theme/radio_down_inactive.png"},
     {"checkbox_up_inactive", "quv.theme.radio.up.inactive", "images/theme/radio_up_inactive.png"},
 };
-
-// Applies the four pictures, each file read from its option at this call.
-void applyPictures(Quv& engine, int id, const Picture (&pictures)[4])
-{
-    for (const Picture& picture : pictures)
-    {
-        const std::string file = engine.Option_Get(picture.option, picture.file);
-        engine.GUI_SetTexture(id, file.c_str(), picture.subNode);
-    }
-}
-
-// Adds the widget the way every widget is added; its id, or -1.
-int addWidget(Quv& engine, QuvNode* widget, int index, int parent)
-{
-    osg::ref_ptr<QuvNode> held = widget;
-    return engine.AddNode(held.get(), index, parent);
-}
 
 bool isCheckboxKind(QuvNode* node) { return node && (node->GetType() == 6 || node->GetType() == 8); }
 
@@ -94,7 +70,7 @@ int Quv::AddCheckbox(int index, bool buttonLook, int parent)
         return -1;
     const int id = addWidget(*this, new QuvCheckbox(buttonLook), index, parent);
     if (id >= 0)
-        applyPictures(*this, id, buttonLook ? kImageButtonPictures : kCheckboxPictures);
+        applyWidgetPictures(*this, id, buttonLook ? kImageButtonPictures : kCheckboxPictures);
     return id;
 }
 
@@ -104,7 +80,7 @@ int Quv::AddRadioButton(int index, const char* group, int parent)
         return -1;
     const int id = addWidget(*this, new QuvRadioButton(group), index, parent);
     if (id >= 0)
-        applyPictures(*this, id, kRadioPictures);
+        applyWidgetPictures(*this, id, kRadioPictures);
     return id;
 }
 

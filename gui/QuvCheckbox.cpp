@@ -1,39 +1,16 @@
 #include "gui/QuvCheckbox.h"
 
-#include <osg/Geode>
+#include "gui/PictureWidgets.h"
 
 #include <cmath>
 
-namespace {
-
-// A switch of the inactive (child 0) and active (child 1) geodes of one state.
-osg::Switch* makeStateSwitch(const std::string& name, osg::Geometry* geometry)
-{
-    osg::Switch* state = new osg::Switch;
-    state->setName(name);
-    for (const char* variant : {"_inactive", "_active"})
-    {
-        osg::ref_ptr<osg::Geode> geode = new osg::Geode;
-        geode->setName(name + variant);
-        geode->addDrawable(geometry);
-        state->addChild(geode.get(), false);
-    }
-    state->setValue(1, true);
-    return state;
-}
-
-} // namespace
 
 QuvCheckbox::QuvCheckbox(bool buttonLook) : _buttonLook(buttonLook)
 {
     _vertices = new osg::Vec3Array(4);
     _colors = new osg::Vec4Array;
     _colors->push_back(osg::Vec4f(1.0f, 1.0f, 1.0f, 1.0f));
-    osg::ref_ptr<osg::Vec2Array> texCoords = new osg::Vec2Array;
-    texCoords->push_back(osg::Vec2(0.0f, 1.0f));
-    texCoords->push_back(osg::Vec2(0.0f, 0.0f));
-    texCoords->push_back(osg::Vec2(1.0f, 0.0f));
-    texCoords->push_back(osg::Vec2(1.0f, 1.0f));
+    osg::ref_ptr<osg::Vec2Array> texCoords = unitQuadTexCoords();
     _geometry = new osg::Geometry;
     _geometry->setVertexArray(_vertices.get());
     _geometry->setTexCoordArray(0, texCoords.get());
@@ -43,8 +20,8 @@ QuvCheckbox::QuvCheckbox(bool buttonLook) : _buttonLook(buttonLook)
     _geometry->setColorArray(_colors.get(), osg::Array::BIND_OVERALL);
     _geometry->addPrimitiveSet(new osg::DrawArrays(GL_QUADS, 0, 4));
 
-    _upSwitch = makeStateSwitch("checkbox_up", _geometry.get());
-    _downSwitch = makeStateSwitch("checkbox_down", _geometry.get());
+    _upSwitch = makePictureSwitch("checkbox_up", {_geometry.get()});
+    _downSwitch = makePictureSwitch("checkbox_down", {_geometry.get()});
     _topSwitch = new osg::Switch;
     _topSwitch->addChild(_upSwitch.get(), true);
     _topSwitch->addChild(_downSwitch.get(), false);
@@ -106,20 +83,13 @@ void QuvCheckbox::GetScale(float* out, int mode)
 
 void QuvCheckbox::SetColor(float r, float g, float b, const char* /*name*/, int /*mode*/, int /*flags*/)
 {
-    osg::Vec4f& tint = (*_colors)[0];
-    tint.set(r, g, b, tint.a());
-    _colors->dirty();
+    setTint(*_colors, r, g, b);
     _geometry->dirtyDisplayList();
 }
 
 void QuvCheckbox::GetColor(float* out, const char* /*name*/, int /*mode*/, int /*flags*/)
 {
-    if (!out)
-        return;
-    const osg::Vec4f& tint = (*_colors)[0];
-    out[0] = tint.r();
-    out[1] = tint.g();
-    out[2] = tint.b();
+    getTint(*_colors, out);
 }
 
 void QuvCheckbox::SetAlpha(float alpha, const char* /*name*/, int /*flags*/)
@@ -178,11 +148,8 @@ void QuvCheckbox::layout()
 void QuvCheckbox::setEnabled(bool enabled)
 {
     QuvGUINode::setEnabled(enabled);
-    for (osg::Switch* state : {_upSwitch.get(), _downSwitch.get()})
-    {
-        state->setValue(0, !enabled);
-        state->setValue(1, enabled);
-    }
+    showPictures(*_upSwitch, enabled);
+    showPictures(*_downSwitch, enabled);
 }
 
 bool QuvCheckbox::handleInput(QuvGUIInput& input)

@@ -56,23 +56,12 @@ void setScreenMode(Quv& engine, int id, int window, int mode, float fov)
 } // namespace
 
 // ---- Widgets built elsewhere ----------------------------------------------------------
-// Stand-in: sliders, progress bars, text boxes, drop lists and tab groups are not built yet;
+// Stand-in: text boxes, drop lists and tab groups are not built yet;
 // every member answers as for an unknown id.
 
-int Quv::AddSlider(int, int) { return -1; }
 int Quv::AddTextbox(int, int) { return -1; }
-int Quv::AddProgressBar(int, int, const char*) { return -1; }
 int Quv::AddDropList(int, int) { return -1; }
 int Quv::AddTabGroup(int, int) { return -1; }
-void Quv::ProgressBar_SetProgress(int, float) {}
-float Quv::ProgressBar_GetProgress(int) { return 0.0f; }
-void Quv::Slider_SetTickPos(int, float) {}
-void Quv::Slider_SetTickSize(int, float, float) {}
-float Quv::Slider_GetTickPos(int) { return 0.0f; }
-void Quv::Slider_SetTickPic(int, const char*) {}
-void Quv::Slider_SetBackgroundPic(int, const char*) {}
-void Quv::Slider_SetMargin(int, float) {}
-bool Quv::Slider_Dragging(int) { return false; }
 void Quv::Textbox_SetCursorPos(int, int) {}
 int Quv::Textbox_GetCursorPos(int) { return 0; }
 void Quv::DropList_InsertItem(int, int, const char*) {}

@@ -1,5 +1,5 @@
 """The theme-change event of command 348 and the answers of the GUI
-commands before the GUI exists. Prints what it checks; a FAILED line on a
+commands on a window without a canvas. Prints what it checks; a FAILED line on a
 wrong value. Ends the run when done."""
 
 import quv
@@ -45,12 +45,16 @@ expect('theme colours', colours, isinstance(colours, tuple) and len(colours) == 
        near(colours[0], [0.77, 0.77, 0.77, 1.0]) and near(colours[3], [0.1, 0.2, 0.3, 0.4]) and
        near(colours[16], [0.7, 0.7, 0.7, 1.0]))
 
-# No widgets yet: every Add answers -1, the selector commands None for
-# the values they do not list.
-expect('checkbox', send(106, 0, 1), send(106, 0, 1) == -1)
+# Buttons: each Add answers a new id; the toggle button, first of the group
+# "second" (the text of command 221), starts pressed. The selector commands
+# answer None for the values they do not list.
+checkbox = send(106, 0, 1)
+expect('checkbox', checkbox, checkbox >= 0 and send(109, checkbox) == 0)
 send(221, 0, 0, 'second')
-expect('toggle button', send(113, 0, 0, 'first', 0.0), send(113, 0, 0, 'first', 0.0) == -1)
-expect('button label', send(113, 0, 0, 'first', float('nan')), send(113, 0, 0, 'first', float('nan')) == -1)
+toggle = send(113, 0, 0, 'first', 0.0)
+expect('toggle button', toggle, toggle >= 0 and send(109, toggle) == 1)
+label = send(113, 0, 0, 'first', float('nan'))
+expect('button label', label, label >= 0 and label not in (checkbox, toggle) and send(109, label) == 0)
 expect('drop list', send(319, 0, 0, '', 0.0, 0.0, 0.0, 0.0), send(319, 0, 0, '', 0.0, 0.0, 0.0, 0.0) == -1)
 expect('319 other', send(319, 0, 0, '', 0.0, 0.0, 0.0, 2.0), send(319, 0, 0, '', 0.0, 0.0, 0.0, 2.0) is None)
 expect('377 other', send(377, 0, 0, '', 0.0, 0.0, 0.0, 2.0), send(377, 0, 0, '', 0.0, 0.0, 0.0, 2.0) is None)
@@ -59,8 +63,8 @@ expect('dragging', send(152, 5), send(152, 5) == 0)
 expect('canvas pick', send(400, 6, 5, '', 0.5, 0.5, 0.0, 1.0).id, send(400, 6, 5, '', 0.5, 0.5, 0.0, 1.0).id == -1)
 expect('canvas picks', send(400, 7, 5, '', 0.5, 0.5, 0.0, 0.0), send(400, 7, 5, '', 0.5, 0.5, 0.0, 0.0) == [])
 expect('400 other', send(400, 2, 5), send(400, 2, 5) is None)
-expect('radio groups', send(79, -48), send(79, -48) == [])
-expect('radio selection', send(79, -49, 0, 'g'), send(79, -49, 0, 'g') == -1)
+expect('radio groups', send(79, -48), send(79, -48) == ['second'])
+expect('radio selection', send(79, -49, 0, 'g'), send(79, -49, 0, 'g') == -1 and send(79, -49, 0, 'second') == toggle)
 render = send(258, 2)
 expect('render statistics', render, isinstance(render, tuple) and len(render) == 11)
 expect('scene statistics', send(258, 1, 0), isinstance(send(258, 1, 0), tuple) and len(send(258, 1, 0)) == 7)

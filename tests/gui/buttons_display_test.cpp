@@ -4,6 +4,7 @@
 // reporting BUTTON_EVENTs as JSON lines, and the radio-group readers.
 
 #include "tests/support/ScriptRun.h"
+#include "tests/gui/WidgetScript.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -53,20 +54,10 @@ protected:
             touch("quit");
     }
 
-    int idOf(const std::string& name)
-    {
-        std::smatch found;
-        const std::string out = run->out();
-        return std::regex_search(out, found, std::regex("\"" + name + "\": (\\d+)")) ? std::stoi(found[1]) : -1;
-    }
+    int idOf(const std::string& name) { return quvtest::jsonId(run->out(), name); }
 
     // xdotool on the run's X server at canvas pixel (x, y), counted from the bottom left.
-    bool at(int x, int y, const std::string& then)
-    {
-        const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " +
-                                    std::to_string(x) + " " + std::to_string(239 - y) + " " + then;
-        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-    }
+    bool at(int x, int y, const std::string& then) { return quvtest::xdotoolAt(window, x, y, then); }
     bool click(int x, int y) { return at(x, y, "click 1"); }
 
     void touch(const std::string& name) { std::ofstream(run->path(name)) << "\n"; }
