@@ -55,22 +55,6 @@ void setScreenMode(Quv& engine, int id, int window, int mode, float fov)
 
 } // namespace
 
-// ---- Widgets built elsewhere ----------------------------------------------------------
-// Stand-in: text boxes, drop lists and tab groups are not built yet;
-// every member answers as for an unknown id.
-
-int Quv::AddTextbox(int, int) { return -1; }
-int Quv::AddDropList(int, int) { return -1; }
-int Quv::AddTabGroup(int, int) { return -1; }
-void Quv::Textbox_SetCursorPos(int, int) {}
-int Quv::Textbox_GetCursorPos(int) { return 0; }
-void Quv::DropList_InsertItem(int, int, const char*) {}
-void Quv::DropList_DeleteItem(int, int) {}
-void Quv::DropList_SetSelection(int, int) {}
-int Quv::DropList_GetSelection(int) { return 0; }
-int Quv::DropList_GetNumItems(int) { return 0; }
-const char* Quv::DropList_GetItemText(int, int) { return nullptr; }
-
 // ---- GUI groups and canvases -------------------------------------------------------------
 
 int Quv::AddGUIGroup(int index, int parent)
