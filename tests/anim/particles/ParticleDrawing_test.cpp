@@ -153,7 +153,8 @@ TEST(ParticleSorting, SystemsWithoutLiveParticlesAndClonedDrawablesHandNothingOv
         static_cast<ParticleSystemDrawable*>(system->getDrawable()->clone(osg::CopyOp::SHALLOW_COPY));
     EXPECT_EQ(nullptr, clone->getSystem());
     EXPECT_EQ(system.get(), system->getDrawable()->getSystem());
-    EXPECT_EQ(nullptr, static_cast<ParticleSystemDrawable*>(system->getDrawable()->cloneType())->getSystem());
+    osg::ref_ptr<ParticleSystemDrawable> fresh = static_cast<ParticleSystemDrawable*>(system->getDrawable()->cloneType());
+    EXPECT_EQ(nullptr, fresh->getSystem());
 }
 
 // The composer on a state set, with its value; -1 when absent.
