@@ -9,6 +9,10 @@
 
 #include <pthread.h>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace quv {
 namespace ipc {
 
@@ -101,7 +105,17 @@ SharedMutex::LockResult SharedMutex::lock(int timeoutMs)
             until.tv_sec += 1;
             until.tv_nsec -= 1000000000L;
         }
+        // The thread sanitizer does not intercept pthread_mutex_clocklock:
+        // without these annotations it would take the unlock that follows for
+        // the unlock of a mutex nobody holds.
+#if defined(__SANITIZE_THREAD__)
+        __tsan_mutex_pre_lock(mutex, __tsan_mutex_try_lock);
+#endif
         result = pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &until);
+#if defined(__SANITIZE_THREAD__)
+        const bool held = result == 0 || result == EOWNERDEAD;
+        __tsan_mutex_post_lock(mutex, __tsan_mutex_try_lock | (held ? 0u : __tsan_mutex_try_lock_failed), 0);
+#endif
     }
     switch (result)
     {
