@@ -37,12 +37,12 @@ osg::Texture2D* whiteTexture()
 }
 
 // Whether unit 0 samples nothing that a state set put there.
-bool unitZeroIsEmpty(const osg::State& state)
+bool unitZeroIsEmpty(osg::State& state)
 {
     const osg::StateAttribute* applied = state.getLastAppliedTextureAttribute(0, osg::StateAttribute::TEXTURE);
     if (!applied)
         return true;
-    return applied == const_cast<osg::State&>(state).getGlobalDefaultTextureAttribute(0, osg::StateAttribute::TEXTURE);
+    return applied == quvosg::getGlobalDefaultTextureAttribute(state, 0, osg::StateAttribute::TEXTURE);
 }
 
 } // namespace

@@ -36,4 +36,9 @@ void setGlobalDefaultAttribute(osg::State& state, const osg::StateAttribute* att
     state.setGlobalDefaultAttribute(attribute);
 }
 
+const osg::StateAttribute* getGlobalDefaultTextureAttribute(osg::State& state, unsigned unit, int type)
+{
+    return state.getGlobalDefaultTextureAttribute(unit, static_cast<osg::StateAttribute::Type>(type));
+}
+
 } // namespace quvosg

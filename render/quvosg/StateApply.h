@@ -7,9 +7,9 @@
 // and up, 10000 and up) lie outside that enumeration's values: code compiled
 // here with checks on enumeration loads would trip over every such key, and the
 // map code instantiated here would be exported and run by libosg in place of its
-// own. These functions leave every map operation to libosg, except
-// setGlobalDefaultAttribute, which osg::State offers only inline: this file is
-// built without the check on enumeration loads.
+// own. These functions leave every map operation to libosg, except the global
+// defaults, which osg::State offers only inline: this file is built without
+// the check on enumeration loads.
 
 namespace osg {
 class State;
@@ -30,5 +30,9 @@ bool applyTextureAttribute(osg::State& state, unsigned unit, const osg::StateAtt
 // Makes the attribute the one the state applies where no state set gives one of
 // its type and member.
 void setGlobalDefaultAttribute(osg::State& state, const osg::StateAttribute* attribute);
+
+// The attribute of the type (member 0) that the state applies on the texture
+// unit where no state set gives one; null when none was set.
+const osg::StateAttribute* getGlobalDefaultTextureAttribute(osg::State& state, unsigned unit, int type);
 
 } // namespace quvosg
