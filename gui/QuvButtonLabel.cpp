@@ -11,8 +11,6 @@ namespace {
 
 constexpr float kWidthUnit = 150.0f;
 
-float roundHalfAway(float v) { return v >= 0.0f ? std::floor(v + 0.5f) : std::ceil(v - 0.5f); }
-
 } // namespace
 
 QuvButtonLabel::QuvButtonLabel(const char* label, bool pushButton, const char* group)
@@ -188,8 +186,8 @@ void QuvButtonLabel::layout()
     case 11: origin.set(c.x() + hw - m + a - w, c.y() - hh + m - a, c.z()); break;
     default: break;
     }
-    origin.x() = roundHalfAway(origin.x());
-    origin.y() = roundHalfAway(origin.y());
+    origin.x() = std::round(origin.x());
+    origin.y() = std::round(origin.y());
     _labelText->setPosition(origin);
 }
 

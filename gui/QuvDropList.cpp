@@ -22,8 +22,6 @@ constexpr int kKeypadEnter = 65421;
 constexpr unsigned kGUIPickBit = 0x4u;
 constexpr unsigned kCameraBits = 0x8u | 0x10u;
 
-float roundHalfAway(float v) { return v >= 0.0f ? std::floor(v + 0.5f) : std::ceil(v - 0.5f); }
-
 void setBox(osg::Vec3Array& v, unsigned first, float left, float bottom, float right, float top, float z)
 {
     v[first + 0].set(left, top, z);
@@ -289,9 +287,9 @@ void QuvDropList::layout()
     setBox(v, 0, c.x() - hw, c.y() - hh, c.x() + hw, c.y() + hh, c.z());
     setBox(v, 4, c.x() - hw, c.y() - hh, c.x() + hw, c.y() + hh, c.z());
     const float t = hh * 0.75f * 0.5f;
-    const float u = roundHalfAway(hw - m - t);
-    const float y = roundHalfAway(m * 1.5f - hh);
-    const float s = roundHalfAway(t);
+    const float u = std::round(hw - m - t);
+    const float y = std::round(m * 1.5f - hh);
+    const float s = std::round(t);
     v[8].set(c.x() + u, c.y() + y, c.z());
     v[9].set(c.x() + u + s, c.y() + y + s, c.z());
     v[10].set(c.x() + u - s, c.y() + y + s, c.z());
@@ -310,8 +308,8 @@ void QuvDropList::layout()
     case 11: origin.set(c.x() + hw - 2.0f * m - 0.75f * hh - w, c.y() - hh + m, c.z()); break;
     default: break;
     }
-    origin.x() = roundHalfAway(origin.x());
-    origin.y() = roundHalfAway(origin.y());
+    origin.x() = std::round(origin.x());
+    origin.y() = std::round(origin.y());
     _shownText->setPosition(origin);
     buildPopup();
 }
@@ -349,7 +347,7 @@ void QuvDropList::buildPopup()
             x = (R - L) / 2.0f + L - w / 2.0f;
         else if (_labelAlignment == 11)
             x = R - m - w;
-        text->setPosition(osg::Vec3(roundHalfAway(x), roundHalfAway(T - h - o + g), 0.0f));
+        text->setPosition(osg::Vec3(std::round(x), std::round(T - h - o + g), 0.0f));
         _popupGeode->addDrawable(text);
         _itemsGeode->addDrawable(option->pickQuad.get());
         setBox(*option->pickVertices, 0, L + h, T - o - m, R - h + 1.0f, T, 0.0f);

@@ -24,8 +24,6 @@ osg::Vec4f& slotOf(QuvGUIPartColors& colors, int state)
     return colors.normal;
 }
 
-float roundHalfAway(float v) { return v >= 0.0f ? std::floor(v + 0.5f) : std::ceil(v - 0.5f); }
-
 } // namespace
 
 QuvGUINode::QuvGUINode() = default;
@@ -260,8 +258,8 @@ void QuvGUINode::snap(osg::Vec3Array& vertices, unsigned first, unsigned count, 
     for (unsigned i = first; i < end; ++i)
     {
         osg::Vec3f& v = vertices[i];
-        v.x() = roundHalfAway(v.x()) + shift;
-        v.y() = roundHalfAway(v.y()) + shift;
+        v.x() = std::round(v.x()) + shift;
+        v.y() = std::round(v.y()) + shift;
     }
     vertices.dirty();
 }

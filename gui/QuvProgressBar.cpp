@@ -14,8 +14,6 @@ namespace {
 constexpr int kEscape = 65307;
 constexpr float kWidthPerHeight = 7.5f;
 
-float roundHalfAway(float v) { return v >= 0.0f ? std::floor(v + 0.5f) : std::ceil(v - 0.5f); }
-
 // A geode holding the label with a clip plane of its own: osgText shares the
 // state sets of texts drawn alike, so the plane cannot sit on the label.
 osg::Geode* clippedLabel(osgText::Text* label, osg::ClipPlane* plane)
@@ -228,8 +226,8 @@ void QuvProgressBar::layout()
     case 11: origin.set(c.x() + hw - m - w, c.y() - hh + m, c.z()); break;
     default: break;
     }
-    origin.x() = roundHalfAway(origin.x());
-    origin.y() = roundHalfAway(origin.y());
+    origin.x() = std::round(origin.x());
+    origin.y() = std::round(origin.y());
     _fillLabel->setPosition(origin);
     _emptyLabel->setPosition(origin);
 }

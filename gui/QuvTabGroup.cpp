@@ -10,8 +10,6 @@ namespace {
 
 constexpr float kTabUnit = 50.0f;
 
-float roundHalfAway(float v) { return v >= 0.0f ? std::floor(v + 0.5f) : std::ceil(v - 0.5f); }
-
 osg::Geometry* makeQuad(const char* name)
 {
     osg::Geometry* quad = new osg::Geometry;
@@ -294,7 +292,7 @@ void QuvTabGroup::relayout()
             border->push_back(_vertical ? osg::Vec3f(x + u, y + t, 0.0f) : osg::Vec3f(x - u, y - t, 0.0f));
         }
         const float w = textWidth(tab.label.get());
-        const float b = roundHalfAway(tab.label->getCharacterHeight() / 3.0f);
+        const float b = std::round(tab.label->getCharacterHeight() / 3.0f);
         osg::Vec3f origin(x, y, c.z());
         switch (_labelAlignment)
         {
@@ -303,8 +301,8 @@ void QuvTabGroup::relayout()
         case 11: origin.set(x + u - _margin - w, y - b, c.z()); break;
         default: break;
         }
-        origin.x() = roundHalfAway(origin.x());
-        origin.y() = roundHalfAway(origin.y());
+        origin.x() = std::round(origin.x());
+        origin.y() = std::round(origin.y());
         tab.label->setPosition(origin);
         if (_vertical)
             y -= t;

@@ -20,8 +20,6 @@ constexpr int kEnd = 65367;
 constexpr int kKeypadEnter = 65421;
 constexpr int kDelete = 65535;
 
-float roundHalfAway(float v) { return v >= 0.0f ? std::floor(v + 0.5f) : std::ceil(v - 0.5f); }
-
 bool isContinuationByte(unsigned char c) { return (c & 0xC0u) == 0x80u; }
 
 bool endsEditing(int key) { return key == kReturn || key == kKeypadEnter || key == kEscape; }
@@ -302,8 +300,8 @@ void QuvTextbox::placeBox()
     case 11: origin.set(c.x() + hw - _margin - w, y, c.z()); break;
     default: break;
     }
-    origin.x() = roundHalfAway(origin.x());
-    origin.y() = roundHalfAway(origin.y());
+    origin.x() = std::round(origin.x());
+    origin.y() = std::round(origin.y());
     _text->setPosition(origin);
     placeCursor();
 }
