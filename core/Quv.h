@@ -2068,6 +2068,8 @@ public:
     int AddTextbox(int parent, int flags);
     int AddProgressBar(int parent, int flags, const char* label);
     int AddDropList(int parent, int flags);
+    // A colour picker: sizes and focus only, nothing drawn of size.
+    int AddColorPicker(int index, int parent);
     int AddTabGroup(int parent, int flags);
     int AddGUIGroup(int parent, int flags);
     int AddGUICanvas(int parent, int flags);

@@ -1,8 +1,9 @@
-// The text-box, drop-list, tab-group and item-list members of the facade. The DropList_
+// The text-box, drop-list, colour-picker, tab-group and item-list members of the facade. The DropList_
 // members reach every widget with an item list.
 
 #include "core/Quv.h"
 
+#include "gui/QuvColorPicker.h"
 #include "gui/QuvDropList.h"
 #include "gui/QuvGUIItemSelectInterface.h"
 #include "gui/QuvTabGroup.h"
@@ -46,6 +47,13 @@ int Quv::AddDropList(int index, int parent)
     if (!resolveNodeTarget(index, parent))
         return -1;
     return addWidget(*this, new QuvDropList, index, parent);
+}
+
+int Quv::AddColorPicker(int index, int parent)
+{
+    if (!resolveNodeTarget(index, parent))
+        return -1;
+    return addWidget(*this, new QuvColorPicker, index, parent);
 }
 
 int Quv::AddTabGroup(int index, int parent)

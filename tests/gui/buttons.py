@@ -7,27 +7,9 @@ readers and checkbox states, 'uncheck' unchecks the checkbox by command,
 'theme' gives activeBack a new colour and updates the widgets, 'disable'
 disables the push button and the checkbox; 'quit' ends the run."""
 
-import json
 import os
-import sys
 
-import _quvcore
-
-BUTTON_EVENT, UPDATE_EVENT = 9, 13
-
-
-def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
-    return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
-
-
-def out(value):
-    sys.stdout.write(json.dumps(value, sort_keys=True) + '\n')
-    sys.stdout.flush()
-
-
-def place(node, x, y):
-    send(2, node, 0, '', x, y, 0.0)
-    return node
+from widget_script import BUTTON_EVENT, out, place, run, screen_canvas, send
 
 
 def toggle(label, group, x, y):
@@ -35,9 +17,7 @@ def toggle(label, group, x, y):
     return place(send(113, 0, canvas, label, 0.0), x, y)
 
 
-send(146, 0)
-canvas = send(377, 0, -1, '', 0.0, 0.0, 0.0, 1.0)
-send(399, 3, canvas, '', 0.0)
+canvas = screen_canvas()
 
 ids = {}
 ids['ok'] = place(send(113, 0, canvas, 'OK', 1.0), 60.0, 200.0)
@@ -53,7 +33,6 @@ def on_button(node, state):
     out({'event': 'button', 'id': node.id, 'button': state})
 
 
-frames = 0
 done = []
 
 
@@ -64,11 +43,7 @@ def once(name):
     return True
 
 
-def on_update(event):
-    global frames
-    frames += 1
-    if frames == 3:
-        out({'ready': ids})
+def act_on_files():
     if once('query'):
         out({'selected': send(79, -49, 0, 'g'), 'buttons': list(send(79, -50, 0, 'size')),
              'groups': list(send(79, -48, 0, '')), 'check': send(109, ids['check']),
@@ -84,9 +59,6 @@ def on_update(event):
         send(242, ids['ok'], 0)
         send(242, ids['check'], 0)
         out({'disabled': 1})
-    if os.path.exists('quit'):
-        send(63)
 
 
-for event, handler in ((BUTTON_EVENT, on_button), (UPDATE_EVENT, on_update)):
-    _quvcore._ipcSendEx(1, (event, handler, 1, 0, 0))
+run({BUTTON_EVENT: on_button}, lambda: ids, act_on_files)

@@ -33,8 +33,7 @@ class Buttons : public ::testing::Test
 protected:
     void SetUp() override
     {
-        run = std::make_unique<ScriptRun>("buttons.py", ScriptRun::testFile("gui/buttons.py"));
-        run->config("quv.window.width = 320\nquv.window.height = 240\nquv.clearcolor = 0 0 0\n");
+        run = quvtest::widgetScriptRun("buttons.py", extraConfig());
         ASSERT_TRUE(run->start());
         ASSERT_TRUE(run->waitForOutput("\"ready\"")) << run->out() << run->err();
         window = run->waitForWindow();
@@ -53,6 +52,9 @@ protected:
         if (run && run->running())
             touch("quit");
     }
+
+    // Options the run's configuration adds to the window's.
+    virtual std::string extraConfig() const { return ""; }
 
     int idOf(const std::string& name) { return quvtest::jsonId(run->out(), name); }
 
@@ -196,6 +198,28 @@ TEST_F(Buttons, PushToggleCheckboxAndRadioButtonsWorkAndReport)
     EXPECT_EQ(1, count("\"id\": " + std::to_string(radio[2]) + "}")) << run->out();
     EXPECT_EQ(0, count("\"id\": " + std::to_string(radio[0]) + "}")) << run->out();
 
+    touch("quit");
+    EXPECT_TRUE(exitedWith(0, run->wait()));
+}
+
+// A picture named by the theme option before the checkbox is made is the one
+// its checked state shows (the inactive radio disc's grey, 140, in place of
+// the checkbox's blue).
+class ButtonsWithCheckPicture : public Buttons
+{
+protected:
+    std::string extraConfig() const override
+    {
+        return "quv.theme.check.down = images/theme/radio_down_inactive.png\n";
+    }
+};
+
+TEST_F(ButtonsWithCheckPicture, TheCheckedCheckboxShowsTheOptionsPicture)
+{
+    EXPECT_PIXEL(260, 200, (RGB{255, 255, 255}));
+    ASSERT_TRUE(click(260, 200));
+    ASSERT_TRUE(run->waitForOutput(event(ids["check"], 1))) << run->out();
+    EXPECT_PIXEL(260, 200, (RGB{140, 140, 140}));
     touch("quit");
     EXPECT_TRUE(exitedWith(0, run->wait()));
 }

@@ -280,4 +280,15 @@ TEST(ColorPicker, SizesAndFocusRules)
     EXPECT_EQ(QuvGUIInput::GIVE_UP_FOCUS, handle(*picker, record(QuvGUIInput::KEY_UP, 65307)).focusAction);
 }
 
+TEST(ColorPicker, FacadeAddsOneToASceneAndRefusesAMissingTarget)
+{
+    Quv& quv = engine();
+    const int id = quv.AddColorPicker(0, -1);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(20, quv.Node_GetType(id));
+    EXPECT_FLOAT_EQ(1.0f, quv.GUI_GetLength(id));
+    EXPECT_EQ(-1, quv.AddColorPicker(999, -1)) << "no scene 999";
+    EXPECT_EQ(-1, quv.AddColorPicker(999, -4)) << "no window 999";
+}
+
 } // namespace

@@ -5,27 +5,9 @@ BUTTON_EVENT, TEXTBOX_EVENT (with the cursor of command 99 row 36) and
 LIST_EVENT (with rows 37 to 39), then 'ready' with the ids once three frames
 were drawn; the file 'quit' in the working folder ends the run."""
 
-import json
-import os
-import sys
+from widget_script import BUTTON_EVENT, LIST_EVENT, TEXTBOX_EVENT, out, run, screen_canvas, send
 
-import _quvcore
-
-BUTTON_EVENT, UPDATE_EVENT, TEXTBOX_EVENT, LIST_EVENT = 9, 13, 15, 16
-
-
-def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
-    return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
-
-
-def out(value):
-    sys.stdout.write(json.dumps(value, sort_keys=True) + '\n')
-    sys.stdout.flush()
-
-
-send(146, 0)
-canvas = send(377, 0, -1, '', 0.0, 0.0, 0.0, 1.0)
-send(399, 3, canvas, '', 0.0)
+canvas = screen_canvas()
 box = send(315, 0, canvas)
 send(281, box, 2)  # UTF-8, whatever the engine's text encoding
 send(2, box, 0, '', 160.0, 180.0, 0.0)
@@ -49,18 +31,4 @@ def on_list(event):
          'rows': [send(99, 37, tabs), send(99, 38, tabs), send(99, 39, tabs, '', 1.0)]})
 
 
-frames = 0
-
-
-def on_update(event):
-    global frames
-    frames += 1
-    if frames == 3:
-        out({'ready': {'box': box, 'tabs': tabs}})
-    if os.path.exists('quit'):
-        send(63)
-
-
-for event, handler in ((BUTTON_EVENT, on_button), (TEXTBOX_EVENT, on_text), (LIST_EVENT, on_list),
-                       (UPDATE_EVENT, on_update)):
-    _quvcore._ipcSendEx(1, (event, handler, 1, 0, 0))
+run({BUTTON_EVENT: on_button, TEXTBOX_EVENT: on_text, LIST_EVENT: on_list}, lambda: {'box': box, 'tabs': tabs})

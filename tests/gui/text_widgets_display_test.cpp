@@ -30,8 +30,7 @@ class TextWidgets : public ::testing::Test
 protected:
     void SetUp() override
     {
-        run = std::make_unique<ScriptRun>("text_widgets.py", ScriptRun::testFile("gui/text_widgets.py"));
-        run->config("quv.window.width = 320\nquv.window.height = 240\nquv.clearcolor = 0 0 0\n");
+        run = quvtest::widgetScriptRun("text_widgets.py");
         ASSERT_TRUE(run->start());
         ASSERT_TRUE(run->waitForOutput("\"ready\"")) << run->out() << run->err();
         window = run->waitForWindow();

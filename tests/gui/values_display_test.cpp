@@ -34,8 +34,7 @@ class Values : public ::testing::Test
 protected:
     void SetUp() override
     {
-        run = std::make_unique<ScriptRun>("values.py", ScriptRun::testFile("gui/values.py"));
-        run->config("quv.window.width = 320\nquv.window.height = 240\nquv.clearcolor = 0 0 0\n");
+        run = quvtest::widgetScriptRun("values.py");
         ASSERT_TRUE(run->start());
         ASSERT_TRUE(run->waitForOutput("\"ready\"")) << run->out() << run->err();
         window = run->waitForWindow();
