@@ -90,6 +90,12 @@ ScriptRun& ScriptRun::file(const std::string& name, const std::string& bytes)
     return *this;
 }
 
+ScriptRun& ScriptRun::within(std::vector<std::string> prefix)
+{
+    _prefix = std::move(prefix);
+    return *this;
+}
+
 ScriptRun& ScriptRun::program(const std::string& path)
 {
     _program = path;
@@ -151,7 +157,14 @@ bool ScriptRun::start()
     std::vector<std::string> arguments = _options;
     arguments.push_back(_fileName);
     arguments.insert(arguments.end(), _arguments.begin(), _arguments.end());
-    _child = std::make_unique<ChildProcess>(_program, arguments);
+    std::string program = _program;
+    if (!_prefix.empty())
+    {
+        arguments.insert(arguments.begin(), _program);
+        arguments.insert(arguments.begin(), _prefix.begin() + 1, _prefix.end());
+        program = _prefix.front();
+    }
+    _child = std::make_unique<ChildProcess>(program, arguments);
     _child->setWorkingDirectory(_folder.path());
     _child->setEnv("LSAN_OPTIONS", std::string("suppressions=") + QUV_LSAN_SUPPRESSIONS);
     _child->setEnv("TSAN_OPTIONS", std::string("suppressions=") + QUV_TSAN_SUPPRESSIONS);

@@ -62,6 +62,9 @@ public:
     ScriptRun& file(const std::string& name, const std::string& bytes);
     // Before start: the program that runs the script (quvrun by default).
     ScriptRun& program(const std::string& path);
+    // Before start: a command prefix the program runs under, such as a
+    // TwoMachineRig's `inMaster()` (none by default).
+    ScriptRun& within(std::vector<std::string> prefix);
     // Before start: arguments before the script's path, and after it.
     ScriptRun& options(std::vector<std::string> before);
     ScriptRun& arguments(std::vector<std::string> after);
@@ -111,6 +114,7 @@ private:
     TempDir _folder;
     TempDir _output;
     std::string _program;
+    std::vector<std::string> _prefix;
     std::vector<std::string> _options;
     std::vector<std::string> _arguments;
     std::vector<std::pair<std::string, std::string>> _setEnvironment;
