@@ -1,11 +1,18 @@
 #pragma once
-// The debugger link: a pipe pair to the development environment's debugger.
+// The debugger link: the development environment's pipe pair of this
+// process, and the script-side debugger (the module quvbdb) that talks over
+// it through the module _quvbdb, which exists only while a link does.
 
 namespace QuvPython {
-// Connects the link; false when no debugger answers.
+// Connects the link unless it is up; false (error printed) when no debugger
+// answers. Whether a link exists afterwards.
 bool ConnectDebugger();
-// Starts the script-side debugger over a connected link; nothing without one.
+// Whether a link exists and its pipe is connected.
+bool IsDebuggerConnected();
+// Makes the module _quvbdb and starts quvbdb's Debugger over a link; nothing
+// without one. Needs the interpreter lock; script errors are printed.
 void StartDebugger(bool atStart);
-// Stops the debugger and drops the link.
+// Stops the script-side debugger and drops the link; nothing without one.
+// Needs the interpreter lock when a debugger was started.
 void StopDebugger();
 } // namespace QuvPython

@@ -66,7 +66,7 @@ PyObject* Cmd_RunScriptText(const QuvCommandRecord& r)
 
 PyObject* Cmd_StartDebugger(const QuvCommandRecord&)
 {
-    if (ConnectDebugger())
+    if (!IsDebuggerConnected() && ConnectDebugger())
         StartDebugger(false);
     Py_RETURN_NONE;
 }
