@@ -2,6 +2,8 @@
 
 #include "platform/Thread.h"
 
+#include <algorithm>
+
 namespace quv {
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 constexpr int kConnectTimeoutMs = 5000;
 constexpr int kBufferSize = 4096;
 constexpr int kNoTimeLimit = -1;
+constexpr std::size_t kReadStep = 64 << 10;
 
 } // namespace
 
@@ -72,12 +75,21 @@ bool DebugBase::receive()
         _pipe->cancel();
         return false;
     }
-    _buffer.resize(static_cast<std::size_t>(header.length));
-    if (!_buffer.empty() && !_pipe->readExact(_buffer.data(), _buffer.size(), kNoTimeLimit))
+    // The buffer grows with the bytes that arrive, so a length the peer
+    // never sends costs no more than one step.
+    _buffer.clear();
+    const std::size_t length = static_cast<std::size_t>(header.length);
+    while (_buffer.size() < length)
     {
-        _buffer.clear();
-        _pipe->cancel();
-        return false;
+        const std::size_t done = _buffer.size();
+        const std::size_t step = std::min(length - done, kReadStep);
+        _buffer.resize(done + step);
+        if (!_pipe->readExact(_buffer.data() + done, step, kNoTimeLimit))
+        {
+            _buffer.clear();
+            _pipe->cancel();
+            return false;
+        }
     }
     return true;
 }

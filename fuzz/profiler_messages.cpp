@@ -3,6 +3,7 @@
 // and the link reads and dispatches messages as its reader thread does until
 // the input ends. No payload above the link's cap may be allocated.
 
+#include "fuzz/SocketPairInput.h"
 #include "platform/ipc/Pipe.h"
 #include "render/profiler/QuvProfilerClient.h"
 
@@ -11,31 +12,20 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+    const fuzzinput::SocketPair ends = fuzzinput::streamOf(data, size);
+    if (ends.readEnd < 0)
         return 0;
-    // The socket buffer holds libFuzzer's inputs whole; a larger input is cut.
-    std::size_t written = 0;
-    while (written < size)
-    {
-        const ssize_t sent = ::send(ends[1], data + written, size - written, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent <= 0)
-            break;
-        written += static_cast<std::size_t>(sent);
-    }
-    ::shutdown(ends[1], SHUT_WR);
 
     osg::ref_ptr<quv::Pipe> pipe = new quv::Pipe;
-    pipe->adopt(ends[0], ends[0]);
+    pipe->adopt(ends.readEnd, ends.readEnd);
     osg::ref_ptr<quv::profiler_client> link = quv::profiler_client::attach(pipe.get());
     link->run();
     if (link->payload().capacity() > static_cast<std::size_t>(quv::profiler::maxPayload))
         std::abort();
-    ::close(ends[1]);
+    ::close(ends.writeEnd);
     return 0;
 }

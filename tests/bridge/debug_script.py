@@ -45,6 +45,8 @@ if scenario == 'frames':
     _quvbdb.send(4, b'\x00\x01')
     attempt('recv', _quvbdb.recv)
     attempt('recv', _quvbdb.recv)
+    kind, data = _quvbdb.recv()
+    say('recv big', kind, len(data), data == bytes(range(256)) * 800)
     attempt('recv huge', _quvbdb.recv)
     say('resident below 256 MiB', resident_kib() < 256 * 1024)
     attempt('send after', lambda: _quvbdb.send(1))

@@ -41,7 +41,8 @@ TEST(DebuggerLink, MessagesTravelBothWaysAndAHugeLengthClosesTheLink)
     EXPECT_TRUE(inOrder(result.out, {"ide: got 1 b''\n", "ide: got 2 b'next'\n", "ide: got 3 b'\\xc3\\xbc'\n",
                                      "ide: got 4 b'\\x00\\x01'\n", "ide: host exit 0\n"}));
     EXPECT_TRUE(inOrder(result.out, {"quvbdb imported\n", "quvbdb start True\n", "recv returned (5, b'')\n",
-                                     "recv returned (6, b'\\x00\\x01\\x00')\n", "recv huge " + kLost,
+                                     "recv returned (6, b'\\x00\\x01\\x00')\n",
+                                     "recv big 8 204800 True\n", "recv huge " + kLost,
                                      "resident below 256 MiB True\n", "send after " + kLost, "recv after " + kLost,
                                      "quvbdb stop\n"}));
     EXPECT_EQ(std::string::npos, result.out.find("IDE FAILED")) << result.out;

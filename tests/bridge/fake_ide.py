@@ -81,6 +81,7 @@ def converse(scenario, read_end, write_end):
         expect(read_end, (4, b'\x00\x01'))
         send(write_end, 5)
         send(write_end, 6, b'\x00\x01\x00')
+        send(write_end, 8, bytes(range(256)) * 800)
         send(write_end, 7, length=2 ** 40)
     elif scenario in ('cancel', 'command80', 'break'):
         expect(read_end, (1, b''))

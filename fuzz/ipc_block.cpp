@@ -1,0 +1,46 @@
+// Bytes as the development environment's command block: the input fills the
+// block (the rest is zero) and one pump runs it. Every command must carry a
+// message that ends in a zero byte at its size, at most 256 bytes; a record
+// whose param2 is 1 appends one more record while the pump runs, as the
+// environment may. No pump may run more than the block's 100 records, and
+// each leaves the count at 0.
+
+#include "bridge/QuvIpcBlock.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+
+QuvIpcBlock& block()
+{
+    static QuvIpcBlock opened;
+    if (!opened.isOpen() && opened.open(1000000000 + ::getpid()) == QuvIpcBlock::OPEN_FAILED)
+        std::abort();
+    return opened;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    QuvIpcBlock& ipc = block();
+    QuvIpcBlockLayout* layout = ipc.layout();
+    const std::size_t used = size < QuvIpcBlock::Size ? size : QuvIpcBlock::Size;
+    std::memset(layout, 0, QuvIpcBlock::Size);
+    std::memcpy(layout, data, used);
+    const int ran = ipc.pump([layout](const QuvCommandRecord& record) {
+        if (record.messageSize < 0 || record.messageSize > 256 || record.message[record.messageSize] != '\0' ||
+            std::strlen(record.message) != static_cast<std::size_t>(record.messageSize))
+            std::abort();
+        const std::int32_t count = __atomic_load_n(&layout->count, __ATOMIC_ACQUIRE);
+        if (record.param2 == 1 && count >= 0 && count < QuvIpcBlock::MaxRecords)
+            __atomic_store_n(&layout->count, count + 1, __ATOMIC_RELEASE);
+    });
+    if (ran < 0 || ran > QuvIpcBlock::MaxRecords || *ipc.count() != 0)
+        std::abort();
+    return 0;
+}
