@@ -133,11 +133,16 @@ PyObject* Cmd_Physics_AddJoint(const QuvCommandRecord& r)
     return PyLong_FromLong(quv().Physics_AddJoint(r.param1, r.param2, data));
 }
 
-PyObject* clientMaskList()
+// One (bit, user id) tuple per observer client, in index order: they are
+// the only clients with users.
+PyObject* observerUserList()
 {
     PyObject* list = PyList_New(0);
+    const std::uint64_t observers = cluster().observerClientMask();
     for (std::uint64_t mask : cluster().clientMasks())
     {
+        if (!(observers & mask))
+            continue;
         PyObject* item = Py_BuildValue("(Ki)", static_cast<unsigned long long>(mask), cluster().clientUser(mask));
         if (!list || !item || PyList_Append(list, item) < 0)
         {
@@ -158,13 +163,13 @@ PyObject* Cmd_Cluster_Query(const QuvCommandRecord& r)
     case 0: return PyLong_FromUnsignedLongLong(GetClusterMask());
     case 1: return PyLong_FromUnsignedLongLong(cluster().eventSourceMask());
     case 2: return PyLong_FromUnsignedLongLong(cluster().clientMaskByName(r.message));
-    case 3: return StringObject(cluster().clientName(mask));
+    case 3: return StringObject(cluster().clientName(mask).c_str());
     case 4: cluster().flush(); Py_RETURN_NONE;
     case 5: cluster().setBuffering(r.param2 != 0); Py_RETURN_NONE;
     case 6: return BoolObject(cluster().buffering());
     case 8: return PyLong_FromUnsignedLongLong(quv().Cluster_GetIDMask());
-    case 9: return PyLong_FromUnsignedLongLong(cluster().connectedMask());
-    case 10: return clientMaskList();
+    case 9: return PyLong_FromUnsignedLongLong(cluster().observerClientMask());
+    case 10: return observerUserList();
     case 11: return PyLong_FromLong(cluster().masterUserId());
     case 12: return PyLong_FromLong(cluster().clientUser(mask));
     default: return PyLong_FromLong(0);

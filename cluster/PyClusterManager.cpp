@@ -2,6 +2,8 @@
 
 #include "bridge/CommandTable.h"
 #include "cluster/ClusterClientLauncher.h"
+#include "cluster/ClusterCommandRun.h"
+#include "cluster/ClusterObserverScript.h"
 #include "cluster/PyClusterClientEventHandler.h"
 #include "cluster/PyClusterHandler.h"
 #include "cluster/QuvClusterBytes.h"
@@ -19,6 +21,7 @@
 #include <Python.h>
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -47,22 +50,10 @@ unsigned char* bytesOf(const std::unique_ptr<quv::ipc::SharedMemory>& block)
     return static_cast<unsigned char*>(block->data());
 }
 
-void runRecord(const QuvCommandRecord& record)
-{
-    PyObject* result = QuvPython::CurrentDispatcher()(record);
-    if (result)
-    {
-        Py_DECREF(result);
-        return;
-    }
-    if (PyErr_Occurred())
-    {
-        if (PyErr_ExceptionMatches(PyExc_SystemExit))
-            PyErr_Clear();
-        else
-            PyErr_Print();
-    }
-}
+const int COMMAND_CLUSTER_MESSAGE = 92;
+const int COMMAND_FORWARDED_EVENT = 299;
+const int LAST_CLIENT_EVENT = 38;
+const unsigned USER_MAKES_TRACKERS = 1;
 
 } // namespace
 
@@ -83,6 +74,7 @@ bool PyClusterManager::startup(unsigned flags, const std::string& scriptPath)
     _sync = (record.flags & QuvSharedBlockRecord::FLAG_SYNC) != 0;
     _gpuSync = _sync && (record.flags & QuvSharedBlockRecord::FLAG_GPU_SYNC);
     _resourceSync = (record.flags & QuvSharedBlockRecord::FLAG_RESOURCE_SYNC) != 0;
+    _configurationFlags = record.flags;
     _scriptPath = quv::toWide(scriptPath);
     QuvSocket::InitWinSock();
     bool started = (record.flags & QuvSharedBlockRecord::FLAG_MASTER) ? startMaster(flags, record) : startClient(record);
@@ -216,11 +208,13 @@ bool PyClusterManager::startMaster(unsigned flags, const QuvSharedBlockRecord& r
     _role = ROLE_MASTER;
     quv.Option_Set("quv.cluster", "1", false);
     quv.Option_Set("quv.cluster.clients", std::to_string(record.clientCount).c_str(), false);
+    _observers.reset(_master->clientCount());
     if (flags & FLAG_COMPOSITION_OFF)
         _master->sendCommand(QuvClusterRecords::desktopCompositionOff(), ALL, false);
     _exclusionPatterns = record.exclusionPatterns;
     _frameLog.open("master", -1);
-    // Stand-in: resource synchronisation and the observers' users come with the cluster's resource issue.
+    // Stand-in: resource synchronisation comes with the cluster's resource issue.
+    addObserverUsers();
     return true;
 }
 
@@ -234,7 +228,12 @@ bool PyClusterManager::startClient(const QuvSharedBlockRecord& record)
         _client.reset();
         return false;
     }
-    // Stand-in: observer clients come with the cluster's resource issue.
+    if (record.flags & QuvSharedBlockRecord::FLAG_OBSERVER)
+    {
+        _observerClient.start(record.observerFile);
+        _sync = false;
+        _gpuSync = false;
+    }
     Quv& quv = engine();
     quv.Cluster_SetID(record.clientIndex + 2);
     _role = ROLE_CLIENT;
@@ -273,6 +272,8 @@ void PyClusterManager::shutdown()
         _forwarder = nullptr;
     }
     _client.reset();
+    _observerClient.stop();
+    _observers.reset(0);
     closeBlock();
     _frameLog.close();
     _role = ROLE_NONE;
@@ -281,6 +282,17 @@ void PyClusterManager::shutdown()
 }
 
 void PyClusterManager::closeBlock() { _block.reset(); }
+
+void PyClusterManager::addObserverUsers()
+{
+    if (_master->observerMask() == 0)
+        return;
+    for (unsigned i = 0; i < _master->clientCount(); ++i)
+        if (_master->observerMask() & (std::uint64_t(2) << i))
+            if (const QuvClusterClientInfo* info = _master->clientInfo(i))
+                _observers.setClientUser(i, addClientUser(info->displayName.c_str()));
+    ClusterObservers::mainHeadFollowsView();
+}
 
 bool PyClusterManager::receiveInitialization()
 {
@@ -310,7 +322,7 @@ void PyClusterManager::finishLoading(double loadSeconds)
     _master->syncFrame(_master->frameTimeout() + static_cast<unsigned>(loadSeconds * 1000.0), true);
 }
 
-void PyClusterManager::runObserverScript() {}
+void PyClusterManager::runObserverScript() { _observerClient.runConnectionFile(); }
 
 void PyClusterManager::frameStep()
 {
@@ -322,7 +334,15 @@ void PyClusterManager::frameStep()
         endFrame();
     }
     else if (_role == ROLE_CLIENT)
+    {
+        QuvClusterClient* client = _client.get();
+        _observerClient.sendFrameMessages(
+            [client](const QuvClusterClientMessage& message, const unsigned char* payload, std::size_t size) {
+                client->sendMessage(message, payload, size);
+            });
         runReceivedCommands(_sync);
+        _observerClient.afterCommands();
+    }
 }
 
 void PyClusterManager::endFrame()
@@ -346,7 +366,7 @@ bool PyClusterManager::runReceivedCommands(bool sync)
     while (_client->nextCommand(record, wait))
     {
         wait = _client->frameTimeout();
-        runRecord(record);
+        runClusterCommand(record);
         if (record.command == QuvClusterRecords::COMMAND_QUIT ||
             (record.command == QuvClusterRecords::COMMAND_END_OF_FRAME && !_client->hasBufferedBytes()))
         {
@@ -390,11 +410,17 @@ std::vector<std::uint64_t> PyClusterManager::clientMasks() const
 
 std::uint64_t PyClusterManager::eventSourceMask() const { return _handler ? _handler->eventSourceMask() : 1; }
 
-// Stand-in: the clients' names and users come with the cluster's queries.
-const char* PyClusterManager::clientName(std::uint64_t) const { return nullptr; }
+std::string PyClusterManager::clientName(std::uint64_t mask) const
+{
+    if (!_master)
+        return std::string();
+    for (unsigned i = 0; i < _master->clientCount(); ++i)
+        if (mask == (std::uint64_t(2) << i))
+            return _master->clientName(i);
+    return std::string();
+}
 
-// Stand-in: the clients' users come with the cluster's observers.
-int PyClusterManager::clientUser(std::uint64_t) const { return -1; }
+int PyClusterManager::clientUser(std::uint64_t mask) const { return _master ? _observers.clientUser(mask) : -1; }
 
 void PyClusterManager::flush()
 {
@@ -410,11 +436,28 @@ void PyClusterManager::setBuffering(bool buffering)
 
 bool PyClusterManager::buffering() const { return _master && _master->buffering(); }
 
-// Stand-in: the resource list, resource files, user states and new users (param1 2 to 5) come with the cluster's resource issue.
-void PyClusterManager::handleMasterMessage(const QuvCommandRecord&) {}
+void PyClusterManager::handleMasterMessage(const QuvCommandRecord& record)
+{
+    if (!_client)
+        return;
+    switch (record.param1)
+    {
+    // Stand-in: the resource list and files (param1 2 and 3) come with the cluster's resource issue.
+    case 4: _observerClient.loadUserState(record); break;
+    case 5: _observerClient.addUser(record); break;
+    default: break;
+    }
+}
 
-// Stand-in: forwarding client events to the master comes with the cluster's messages.
-void PyClusterManager::setForwardedEvent(const QuvCommandRecord&) {}
+void PyClusterManager::setForwardedEvent(const QuvCommandRecord& record)
+{
+    if (!_forwarder || record.param1 < 0 || record.param1 > LAST_CLIENT_EVENT)
+        return;
+    if (record.x != 0.0f)
+        engine().Event_Register(record.param1, _forwarder, record.param2);
+    else
+        engine().Event_Unregister(record.param1, _forwarder);
+}
 
 void PyClusterManager::checkCommandCount(const QuvCommandRecord& record)
 {
@@ -422,26 +465,79 @@ void PyClusterManager::checkCommandCount(const QuvCommandRecord& record)
         _client->checkCommandCount(record);
 }
 
-// Stand-in: the master's callbacks for client events come with the cluster's messages.
-void PyClusterManager::setClientEventCallback(int, int, std::uint64_t, PyObject*) {}
+void PyClusterManager::setClientEventCallback(int eventId, int priority, std::uint64_t mask, PyObject* callable)
+{
+    if (!_master || !_handler || eventId < 0 || eventId > LAST_CLIENT_EVENT)
+        return;
+    _handler->setCallback(eventId, mask, callable);
+    QuvCommandRecord record;
+    record.command = COMMAND_FORWARDED_EVENT;
+    record.param1 = eventId;
+    record.param2 = priority;
+    record.x = callable ? 1.0f : 0.0f;
+    _master->sendCommand(record, mask, false);
+}
 
 void PyClusterManager::handleClientMessage(const QuvClusterClientMessage& message, const char* payload,
                                            std::size_t payloadSize)
 {
-    // Stand-in: resource requests, views and user states (kinds 3 to 5) come with the cluster's resource issue.
-    if (_handler && (message.kind == QuvClusterClientMessage::KIND_EVENT ||
-                     message.kind == QuvClusterClientMessage::KIND_ACTIVATE_DISPLAY))
+    if (_handler)
         _handler->handleClientMessage(message, payload, payloadSize);
+    switch (message.kind)
+    {
+    // Stand-in: resource requests (kind 3) come with the cluster's resource issue.
+    case QuvClusterClientMessage::KIND_VIEW: _observers.applyClientView(message.clientIndex, message); break;
+    case QuvClusterClientMessage::KIND_USER_STATE:
+        _observers.loadClientUserState(message.clientIndex, payload, payloadSize);
+        break;
+    default: break;
+    }
 }
 
-// Stand-in: observers come with the cluster's observer issue.
-void PyClusterManager::createObservers() {}
+void PyClusterManager::createObservers()
+{
+    if (!_master || _observers.created() || _master->observerMask() == 0)
+        return;
+    Quv& quv = engine();
+    ClusterObserverScript::Frustum frustum;
+    frustum.fov = quv.Option_GetFloat("observer.frustum.fov", frustum.fov);
+    frustum.ratio = quv.Option_GetFloat("observer.frustum.ratio", frustum.ratio);
+    frustum.far = quv.Option_GetFloat("observer.frustum.far", frustum.far);
+    const std::uint64_t observers = _master->observerMask();
+    ClusterObserverScript::Machine master;
+    master.mask = (_master->connectedMask() | 1) & ~observers;
+    master.flags = _configurationFlags;
+    master.info = _master->ownInfo();
+    std::vector<ClusterObserverScript::Machine> clients(_master->clientCount());
+    for (unsigned i = 0; i < clients.size(); ++i)
+    {
+        ClusterObserverScript::Machine& client = clients[i];
+        client.mask = std::uint64_t(2) << i;
+        client.flags = _master->clientFlags(i);
+        client.observer = (client.flags & QuvSharedBlockRecord::FLAG_OBSERVER) != 0;
+        if (const QuvClusterClientInfo* info = _master->clientInfo(i))
+            client.info = *info;
+    }
+    _observers.create(ClusterObserverScript::build(master, clients, frustum));
+}
 
-// Stand-in: observers come with the cluster's observer issue.
-void PyClusterManager::updateObserver() {}
+void PyClusterManager::updateObserver()
+{
+    if (_master && _master->observerMask() != 0)
+        _observers.moveMasterFigure();
+}
 
-// Stand-in: users of observer clients come with the cluster's observer issue.
-int PyClusterManager::addClientUser(const char*) { return -1; }
+int PyClusterManager::addClientUser(const char* name)
+{
+    if (!_master || !name)
+        return -1;
+    QuvCommandRecord record;
+    record.command = COMMAND_CLUSTER_MESSAGE;
+    record.param1 = 5;
+    record.message = name;
+    record.messageSize = static_cast<std::int32_t>(std::strlen(name) + 1);
+    _master->sendCommand(record, ALL, false);
+    return engine().User_Add(name, USER_MAKES_TRACKERS);
+}
 
-// Stand-in: observer clients come with the cluster's observer issue.
-std::uint64_t PyClusterManager::observerClientMask() const { return 0; }
+std::uint64_t PyClusterManager::observerClientMask() const { return _master ? _master->observerMask() : 0; }

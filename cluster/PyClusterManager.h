@@ -6,6 +6,8 @@
 // everything down at the end.
 
 #include "bridge/CommandRecord.h"
+#include "cluster/ClusterObserverClient.h"
+#include "cluster/ClusterObservers.h"
 #include "cluster/QuvClusterClientMessageHandler.h"
 #include "cluster/QuvClusterFrameLog.h"
 #include "cluster/QuvSharedBlockRecord.h"
@@ -53,7 +55,7 @@ public:
     // On a master: ends the first frame and waits for every client while it
     // loads the script (the load time is added to the frame time-out).
     void finishLoading(double loadSeconds);
-    // On a client: the observer script sent by the master.
+    // On an observer client, once before its graphics start: its connection file.
     void runObserverScript();
     // The per-frame step between the update and the draw.
     void frameStep();
@@ -68,8 +70,8 @@ public:
     QuvClusterMaster* master() const { return _master.get(); }
     // The client's connection to its master; null outside a client.
     QuvClusterClient* client() const { return _client.get(); }
-    // The master's user id; -1 outside a cluster.
-    int masterUserId() const { return -1; }
+    // The user "Master" of an observer client; -1 elsewhere.
+    int masterUserId() const { return _observerClient.masterUser(); }
 
     // The mask of the client whose forwarded event is being handled; 1
     // outside such a callback or without a cluster handler.
@@ -80,9 +82,10 @@ public:
     std::uint64_t connectedMask() const;
     // The mask bit of each connected client.
     std::vector<std::uint64_t> clientMasks() const;
-    // The client's machine name; null when none.
-    const char* clientName(std::uint64_t mask) const;
-    // The client's user id; -1 when none.
+    // The configured name (lower case) of the client whose bit equals the
+    // mask; empty when none or not master.
+    std::string clientName(std::uint64_t mask) const;
+    // The user of the client whose bit equals the mask; -1 when none or not master.
     int clientUser(std::uint64_t mask) const;
 
     // The master's forward buffer: send now, buffering switch (nothing outside a master).
@@ -95,14 +98,16 @@ public:
     void setForwardedEvent(const QuvCommandRecord& record);
     void checkCommandCount(const QuvCommandRecord& record);
     // A master's script callback for a forwarded event of the clients of the
-    // mask (null stops the forwarding); nothing elsewhere.
+    // mask (null stops the forwarding), sent on to them as command 299;
+    // nothing for an id above 38, without master or without cluster handler.
     void setClientEventCallback(int eventId, int priority, std::uint64_t mask, PyObject* callable);
-    // On a master: the observers of the observer clients, once; their update each frame.
+    // On a master with observer clients: the observer script, once; the
+    // master's figure following view 0, each frame.
     void createObservers();
     void updateObserver();
-    // On a master: a user for a client of that name; its id, -1 when none.
+    // On a master: a user of that name here and on every client; its id, -1 elsewhere.
     int addClientUser(const char* name);
-    // The mask of the observer clients; 0 when none.
+    // The bits of the observer clients; 0 when none or not master.
     std::uint64_t observerClientMask() const;
     // A message the master accepted from a client.
     void handleClientMessage(const QuvClusterClientMessage& message, const char* payload,
@@ -125,11 +130,14 @@ private:
     bool startMaster(unsigned flags, const QuvSharedBlockRecord& record);
     bool startClient(const QuvSharedBlockRecord& record);
     void closeBlock();
+    // The users of the observer clients, and view 0 as the main user's head.
+    void addObserverUsers();
 
     int _role = ROLE_NONE;
     bool _sync = false;
     bool _gpuSync = false;
     bool _resourceSync = false;
+    std::uint32_t _configurationFlags = 0;
     std::u16string _scriptPath;
     std::string _exclusionPatterns;
     std::unique_ptr<quv::ipc::SharedMemory> _block;
@@ -139,4 +147,6 @@ private:
     PyClusterHandler* _handler = nullptr; // one reference held while installed
     PyClusterClientEventHandler* _forwarder = nullptr; // one reference held while registered
     QuvClusterFrameLog _frameLog;
+    ClusterObservers _observers;           // master only
+    ClusterObserverClient _observerClient; // client only
 };

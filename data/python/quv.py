@@ -44,6 +44,9 @@ class QuvNode(_Registered):
 
     def disable(self, feature):
         pass
+
+    def visible(self, state):
+        _send(6, self.id, int(state))
 class QuvChild(QuvNode): pass
 class QuvLight(QuvNode): pass
 class QuvView(_Registered): pass
@@ -145,9 +148,36 @@ def addExtension(file):
     return QuvExtension._GetObject(id) if id >= 0 else None
 
 
+def addGroup(parent=None):
+    id = _send(166, 0, _idOf(parent, -1))
+    return QuvNode._GetObject(id) if id is not None and id >= 0 else None
+
+
+class _Cluster(object):
+    class MaskedContext(object):
+        """Sends the commands of its block to the machines of the mask."""
+
+        def __init__(self, mask):
+            self.mask = mask
+            self.previous = None
+
+        def __enter__(self):
+            import _quvcore
+            self.previous = _quvcore._ipcSendEx(5, self.mask)
+            return self
+
+        def __exit__(self, *exception):
+            import _quvcore
+            _quvcore._ipcSendEx(5, self.previous)
+            return False
+
+
+cluster = _Cluster()
+
+
 def addChildFromBuffer(data, fileName, parent=None, scene=0, flags=0):
     _send(325, 0, 0, fileName)
     id = _send(384, scene, _idOf(parent, -1), data, flags)
     return QuvNode._GetObject(id) if id is not None and id >= 0 else None
 
-del _Resources, _Registered
+del _Resources, _Registered, _Cluster

@@ -119,6 +119,18 @@ bool XClient::movePointer(unsigned long window, int x, int y)
     return true;
 }
 
+bool XClient::focus(unsigned long window)
+{
+    if (!_display || !window)
+        return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(_display, window, &attributes))
+        return false;
+    XSetInputFocus(_display, window, RevertToParent, CurrentTime);
+    XSync(_display, False);
+    return true;
+}
+
 KeyCode XClient::keyOf(const std::string& keysymName)
 {
     if (!_display)

@@ -50,6 +50,10 @@ public:
     // Moves the pointer to (x, y) of the window's client area; false when the
     // window cannot be found on the screen.
     bool movePointer(unsigned long window, int x, int y);
+    // Gives the window the keyboard focus (programs may have set it
+    // themselves, so the pointer alone does not choose); false when it
+    // cannot be found.
+    bool focus(unsigned long window);
     // Presses and releases the key of the keysym name ("a", "q", "Escape",
     // "udiaeresis"). A keysym that no key gives is mapped for good onto a key
     // that gives nothing, so the client reads the same map whenever it looks
