@@ -155,6 +155,18 @@ std::string toUtf8(const char16_t* text)
     return text ? encodeUtf8(text, std::char_traits<char16_t>::length(text)) : std::string();
 }
 
+bool isWellFormedUtf16(const std::u16string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+            ++i;
+        else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i]))
+            return false;
+    }
+    return true;
+}
+
 std::u16string toWide(const std::string& text) { return decodeUtf8(text.data(), text.size()); }
 
 std::u16string toWide(const char* text)

@@ -14,6 +14,10 @@ std::string toUtf8(const std::u16string& text);
 // As above for a zero-terminated string; empty text for null.
 std::string toUtf8(const char16_t* text);
 
+// False when the UTF-16 text holds a surrogate that is not part of a pair
+// (a high one not followed by a low one, or a low one alone).
+bool isWellFormedUtf16(const std::u16string& text);
+
 // The UTF-16 form of the UTF-8 text; each invalid sequence (a stray or missing
 // continuation byte, an overlong form, an encoded surrogate, a value above
 // U+10FFFF) becomes U+FFFD, as many as the longest valid-looking prefixes

@@ -9,6 +9,8 @@
 namespace quv {
 namespace platform {
 
+const char* executableFile() { return "/proc/self/exe"; }
+
 std::string executablePath()
 {
     // readlink does not say whether the name was cut, so grow until it fits
@@ -16,7 +18,7 @@ std::string executablePath()
     std::vector<char> buffer(256);
     for (;;)
     {
-        ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        ssize_t length = readlink(executableFile(), buffer.data(), buffer.size());
         if (length < 0)
             return std::string();
         if (static_cast<size_t>(length) < buffer.size())

@@ -9,6 +9,10 @@ namespace platform {
 // Full path of the running program's executable; empty when it cannot be read.
 std::string executablePath();
 
+// A path that opens the running program's own executable file, also after
+// the file was moved or deleted since the program started.
+const char* executableFile();
+
 // Path of the loaded file (shared object or the executable) that holds the
 // address, as the dynamic loader recorded it; empty when no loaded file holds it.
 std::string modulePathOf(const void* address);

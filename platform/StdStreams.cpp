@@ -23,5 +23,21 @@ bool redirectStandardStreams(const char* path)
     return ok;
 }
 
+void openClosedStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+    {
+        if (::fcntl(fd, F_GETFD) != -1)
+            continue;
+        // The lowest free number is taken, which is this one: the lower ones are open by now.
+        int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd)
+        {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
 } // namespace platform
 } // namespace quv

@@ -10,5 +10,11 @@ namespace platform {
 // opened.
 bool redirectStandardStreams(const char* path);
 
+// Opens each of file descriptors 0, 1 and 2 that is closed on /dev/null
+// (standard input for reading, the others for writing), so that the next
+// file the process opens cannot take the number and receive its prints. A
+// descriptor /dev/null cannot be opened for stays closed.
+void openClosedStandardStreams();
+
 } // namespace platform
 } // namespace quv

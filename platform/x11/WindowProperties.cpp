@@ -207,6 +207,16 @@ bool isMapped(Display* display, win::HWND window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped;
 }
 
+bool windowExists(Display* display, win::HWND window)
+{
+    if (!usable(display, window))
+        return false;
+    ErrorTrap trap(display);
+    XWindowAttributes attributes{};
+    const bool answered = XGetWindowAttributes(display, window, &attributes) != 0;
+    return answered && !trap.caught();
+}
+
 void showWindow(Display* display, win::HWND window, bool show)
 {
     if (!usable(display, window))

@@ -67,6 +67,9 @@ bool hasNetWMState(Display* display, win::HWND window, const char* state);
 void setOverrideRedirect(Display* display, win::HWND window, bool on);
 // Whether the window is mapped (viewable or not).
 bool isMapped(Display* display, win::HWND window);
+// Whether the server knows the window (XGetWindowAttributes under an error
+// trap, so an unknown id is answered here, not reported later).
+bool windowExists(Display* display, win::HWND window);
 // Maps (and raises) or unmaps the window.
 void showWindow(Display* display, win::HWND window, bool show);
 // Moves, resizes or both; sizes below 1 become 1.

@@ -10,35 +10,13 @@
 // loop to end.
 
 #include "bridge/QuvPython.h"
+#include "platform/QuitSignals.h"
 
-#include <csignal>
 #include <cstring>
-#include <pthread.h>
-#include <thread>
-
-namespace {
-
-void waitForSignals(sigset_t signals)
-{
-    for (;;)
-    {
-        int signal = 0;
-        if (sigwait(&signals, &signal) == 0)
-            QuvPython::QuitLoop();
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread(waitForSignals, signals).detach();
+    quv::platform::routeQuitSignals(&QuvPython::QuitLoop);
     if (argc == 3 && std::strcmp(argv[1], "-cluster_client") == 0)
     {
         char* script[] = {argv[2], nullptr};

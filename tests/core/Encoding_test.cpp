@@ -28,6 +28,7 @@ TEST(EncodingTest, RoundTrip)
         EXPECT_EQ(quv::toWide(c.utf8.c_str()), c.wide);
         EXPECT_EQ(quv::toUtf8(c.wide), c.utf8);
         EXPECT_EQ(quv::toUtf8(c.wide.c_str()), c.utf8);
+        EXPECT_TRUE(quv::isWellFormedUtf16(c.wide));
     }
 }
 
@@ -62,7 +63,10 @@ TEST(EncodingTest, UnpairedSurrogatesBecomeReplacementCharacters)
         {{0xD83D, 0xD83D, 0xDE00}, utf8Replacement + "\xF0\x9F\x98\x80"},
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(quv::toUtf8(c.wide), c.utf8) << ::testing::PrintToString(c.utf8);
+        EXPECT_FALSE(quv::isWellFormedUtf16(c.wide)) << ::testing::PrintToString(c.utf8);
+    }
 }
 
 TEST(EncodingTest, NullGivesEmptyText)

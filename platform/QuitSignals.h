@@ -1,0 +1,16 @@
+#pragma once
+// The signals that ask a program to end (SIGINT, SIGTERM, SIGHUP), taken
+// away from the engine and the interpreter and handed to one thread.
+
+namespace quv {
+namespace platform {
+
+// Blocks the quit signals in the calling thread, which every thread started
+// later inherits, so none of them can interrupt the engine or the
+// interpreter; a detached thread then waits for them and calls `quit` on
+// each (from that thread). Call it first in main, before any thread starts.
+// False, with the signals left as they were, when the thread cannot start.
+bool routeQuitSignals(void (*quit)());
+
+} // namespace platform
+} // namespace quv
