@@ -53,16 +53,22 @@ bool ChildProcess::start(const std::string& outputFolder)
     for (std::string& entry : environment)
         envp.push_back(&entry[0]);
     envp.push_back(nullptr);
+    const char* inPath = _inPath.empty() ? "/dev/null" : _inPath.c_str();
     _pid = fork();
     if (_pid == 0)
     {
         setpgid(0, 0);
         int out = open(_outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int in = open("/dev/null", O_RDONLY);
+        int in = open(inPath, O_RDONLY | O_NOCTTY);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        for (int fd : {in, out, err})
+            if (fd > 2)
+                close(fd);
+        if (_closeOut)
+            close(1);
         if (!_workingDirectory.empty() && chdir(_workingDirectory.c_str()) != 0)
             _exit(126);
         execve(_program.c_str(), argv.data(), envp.data());

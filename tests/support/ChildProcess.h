@@ -39,12 +39,18 @@ public:
     void unsetEnv(const std::string& name) { _environment.erase(name); }
     // The folder the program starts in (the test's own when empty).
     void setWorkingDirectory(const std::string& folder) { _workingDirectory = folder; }
+    // The file standard input reads (a terminal's device, say); /dev/null when empty.
+    void setStandardInput(const std::string& path) { _inPath = path; }
+    // Starts the program with file descriptor 1 closed (out() stays empty).
+    void closeStandardOutput() { _closeOut = true; }
 
     // Starts the process with its output going to files in the folder; false
     // when it cannot be started (a program that cannot be run exits with 127).
     bool start(const std::string& outputFolder);
     // Whether the process still runs.
     bool running();
+    // The process id while it runs (for signals); -1 before start and after the end.
+    pid_t pid() const { return _pid; }
     // Waits up to the limit, kills the group when the process is still there,
     // and returns what it did.
     ChildResult wait(double seconds);
@@ -63,6 +69,8 @@ private:
     std::vector<std::string> _arguments;
     std::map<std::string, std::string> _environment;
     std::string _workingDirectory;
+    std::string _inPath;
+    bool _closeOut = false;
     std::string _outPath;
     std::string _errPath;
     pid_t _pid = -1;

@@ -1,0 +1,3 @@
+"""Imported by argv.py."""
+
+EXIT_CODE = 4
