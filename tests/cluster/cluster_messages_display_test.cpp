@@ -38,6 +38,19 @@ void typeInto(ScriptRun& run, unsigned long window, const char* key)
     ASSERT_TRUE(run.x().typeKey(key));
 }
 
+// Types the key into the window until the run prints the text: a window
+// shown before its program's frames begin may still lose a key or its focus.
+bool typeUntil(ScriptRun& run, unsigned long window, const char* key, const std::string& text)
+{
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        typeInto(run, window, key);
+        if (run.waitForOutput(text, 3.0))
+            return true;
+    }
+    return false;
+}
+
 TEST(ClusterMessages, AClientsKeysReachTheMastersCallbackOnlyWhenAskedFor)
 {
     ScriptRun run("messages.py", ScriptRun::testFile("cluster/messages.py"));
@@ -56,10 +69,8 @@ TEST(ClusterMessages, AClientsKeysReachTheMastersCallbackOnlyWhenAskedFor)
     // Asked for the master's keys only, the client forwards nothing.
     ASSERT_NO_FATAL_FAILURE(typeInto(run, client0, "a"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_NO_FATAL_FAILURE(typeInto(run, master, "x"));
-    ASSERT_TRUE(run.waitForOutput("listening to client 0")) << run.out() << run.err();
-    ASSERT_NO_FATAL_FAILURE(typeInto(run, client0, "b"));
-    ASSERT_TRUE(run.waitForOutput("key 'b' from 2")) << run.out() << run.err();
+    ASSERT_TRUE(typeUntil(run, master, "x", "listening to client 0")) << run.out() << run.err();
+    ASSERT_TRUE(typeUntil(run, client0, "b", "key 'b' from 2")) << run.out() << run.err();
     ASSERT_NO_FATAL_FAILURE(typeInto(run, client0, "q"));
     const ChildResult result = run.wait();
     ASSERT_TRUE(quvtest::exitedWith(0, result)) << result.out << result.err;
