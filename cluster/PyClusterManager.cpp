@@ -9,17 +9,23 @@
 #include "cluster/QuvClusterBytes.h"
 #include "cluster/QuvClusterClient.h"
 #include "cluster/QuvClusterMaster.h"
+#include "cluster/QuvClusterResourceCache.h"
+#include "cluster/QuvClusterResourceList.h"
+#include "cluster/QuvClusterResourcePaths.h"
+#include "cluster/QuvClusterResourceRequests.h"
 #include "cluster/QuvClusterRecords.h"
 #include "core/Encoding.h"
 #include "core/EventIds.h"
 #include "core/LogLine.h"
 #include "core/Quv.h"
 #include "events/sockets/QuvSocket.h"
+#include "platform/net/Net.h"
 #include "platform/ipc/HeldProcess.h"
 #include "platform/ipc/SharedMemory.h"
 
 #include <Python.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -31,6 +37,8 @@ const unsigned FLAG_CLUSTER_CLIENT = 0x100;
 const unsigned FLAG_COMPOSITION_OFF = 0x1000;
 const std::uint32_t LOOPBACK = 0x7F000001;
 const std::uint64_t ALL = ~std::uint64_t(0);
+// How long the master waits for the clients' resource requests.
+const std::uint64_t RESOURCE_REQUEST_WAIT_MS = 20000;
 
 void logError(const std::string& line) { quv::logLine(osg::FATAL, line); }
 
@@ -213,7 +221,8 @@ bool PyClusterManager::startMaster(unsigned flags, const QuvSharedBlockRecord& r
         _master->sendCommand(QuvClusterRecords::desktopCompositionOff(), ALL, false);
     _exclusionPatterns = record.exclusionPatterns;
     _frameLog.open("master", -1);
-    // Stand-in: resource synchronisation comes with the cluster's resource issue.
+    if (_resourceSync)
+        syncResources();
     addObserverUsers();
     return true;
 }
@@ -228,6 +237,7 @@ bool PyClusterManager::startClient(const QuvSharedBlockRecord& record)
         _client.reset();
         return false;
     }
+    _position = record.position;
     if (record.flags & QuvSharedBlockRecord::FLAG_OBSERVER)
     {
         _observerClient.start(record.observerFile);
@@ -272,6 +282,8 @@ void PyClusterManager::shutdown()
         _forwarder = nullptr;
     }
     _client.reset();
+    _resourceRequests.reset();
+    _resourceCache.reset();
     _observerClient.stop();
     _observers.reset(0);
     closeBlock();
@@ -438,14 +450,126 @@ bool PyClusterManager::buffering() const { return _master && _master->buffering(
 
 void PyClusterManager::handleMasterMessage(const QuvCommandRecord& record)
 {
-    if (!_client)
-        return;
     switch (record.param1)
     {
-    // Stand-in: the resource list and files (param1 2 and 3) come with the cluster's resource issue.
-    case 4: _observerClient.loadUserState(record); break;
-    case 5: _observerClient.addUser(record); break;
-    default: break;
+    case QuvClusterResourceRequests::LIST:
+        handleResourceList(record);
+        break;
+    case QuvClusterResourceRequests::FILE:
+        receiveResourceFile(record);
+        break;
+    case 4:
+        if (_client)
+            _observerClient.loadUserState(record);
+        break;
+    case 5:
+        if (_client)
+            _observerClient.addUser(record);
+        break;
+    default:
+        break;
+    }
+}
+
+void PyClusterManager::syncResources()
+{
+    if (!_master || _master->allClientsLocal())
+        return;
+    const std::string script = quv::toUtf8(_scriptPath);
+    const std::size_t cut = script.find_last_of("\\/");
+    const std::string folder = cut == std::string::npos ? "." : script.substr(0, cut);
+    if (!QuvPython::IsSyncableFolder(folder))
+    {
+        logError("** ERROR: Cannot sync resources with script folder: '" + folder + "'");
+        logError("          Place script and all resources within its own folder.");
+        return;
+    }
+    QuvClusterResourceList list(_exclusionPatterns);
+    list.scanFolder(folder);
+    const std::string text = list.listText(QuvPython::ResourceFolderKey(folder));
+    QuvCommandRecord record;
+    record.command = QuvClusterResourceRequests::COMMAND;
+    record.param1 = QuvClusterResourceRequests::LIST;
+    record.message = text.c_str();
+    record.messageSize = static_cast<std::int32_t>(text.size());
+    _master->sendCommand(record, ALL, true);
+
+    std::vector<std::string> paths;
+    for (const QuvClusterResourceEntry& entry : list.entries())
+        paths.push_back(entry.path);
+    _resourceRequests = std::make_unique<QuvClusterResourceRequests>();
+    _resourceRequests->begin(paths);
+    const std::uint64_t begin = quv::net::tickMilliseconds();
+    while (_resourceRequests->requestingMask() != _master->connectedMask() && !_master->lost() &&
+           quv::net::tickMilliseconds() - begin < RESOURCE_REQUEST_WAIT_MS)
+    {
+        if (_master->receiveClientMessages(*this) == 0)
+            quv::net::pauseMilliseconds(1);
+    }
+    for (const auto& request : _resourceRequests->requests())
+    {
+        std::string path = request.first;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        sendResourceFile(folder + "/" + path, request.first, request.second);
+    }
+    _resourceRequests.reset();
+}
+
+void PyClusterManager::handleResourceRequest(const QuvClusterClientMessage& message, const char* payload,
+                                             std::size_t payloadSize)
+{
+    if (_master && _resourceRequests && message.clientIndex < QuvSharedBlockRecord::MAX_CLIENTS)
+        _resourceRequests->record(std::uint64_t(2) << message.clientIndex, payload, payloadSize);
+}
+
+void PyClusterManager::sendResourceFile(const std::string& fullPath, const std::string& relativePath,
+                                        std::uint64_t mask)
+{
+    if (!_master)
+        return;
+    QuvClusterMaster* master = _master.get();
+    QuvClusterResourceRequests::sendFile(fullPath, relativePath, mask,
+                                         [master](const QuvCommandRecord& r, std::uint64_t m) { master->sendCommand(r, m, true); });
+}
+
+void PyClusterManager::handleResourceList(const QuvCommandRecord& record)
+{
+    if (!_client)
+        return;
+    if (!_resourceCache)
+        _resourceCache = std::make_unique<QuvClusterResourceCache>(QuvPython::ResourceCacheFolder(), _position == 0,
+                                                                   _client->syncTimeout());
+    const std::string request = _client->lost()
+                                    ? _resourceCache->takeList(nullptr, 0)
+                                    : _resourceCache->takeList(record.message, static_cast<std::size_t>(record.messageSize));
+    QuvClusterClientMessage message;
+    message.kind = QuvClusterClientMessage::KIND_RESOURCE_REQUEST;
+    _client->sendMessage(message, reinterpret_cast<const unsigned char*>(request.data()), request.size());
+}
+
+void PyClusterManager::receiveResourceFile(const QuvCommandRecord& record)
+{
+    if (!_client || _client->lost() || !_resourceCache)
+        return;
+    const std::size_t size = record.messageSize > 0 ? static_cast<std::size_t>(record.messageSize) : 0;
+    switch (record.param2)
+    {
+    case QuvClusterResourceRequests::FILE_OPEN:
+        _resourceCache->openFile(record.message, size);
+        break;
+    case QuvClusterResourceRequests::FILE_DATA:
+        _resourceCache->appendData(record.message, size);
+        break;
+    case QuvClusterResourceRequests::FILE_CLOSE:
+    {
+        std::uint32_t low = 0, high = 0;
+        std::memcpy(&low, &record.x, sizeof low);
+        std::memcpy(&high, &record.y, sizeof high);
+        _resourceCache->closeFile((std::uint64_t(high) << 32) | low);
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -481,11 +605,15 @@ void PyClusterManager::setClientEventCallback(int eventId, int priority, std::ui
 void PyClusterManager::handleClientMessage(const QuvClusterClientMessage& message, const char* payload,
                                            std::size_t payloadSize)
 {
+    if (message.kind == QuvClusterClientMessage::KIND_RESOURCE_REQUEST)
+    {
+        handleResourceRequest(message, payload, payloadSize);
+        return;
+    }
     if (_handler)
         _handler->handleClientMessage(message, payload, payloadSize);
     switch (message.kind)
     {
-    // Stand-in: resource requests (kind 3) come with the cluster's resource issue.
     case QuvClusterClientMessage::KIND_VIEW: _observers.applyClientView(message.clientIndex, message); break;
     case QuvClusterClientMessage::KIND_USER_STATE:
         _observers.loadClientUserState(message.clientIndex, payload, payloadSize);

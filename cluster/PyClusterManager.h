@@ -19,6 +19,8 @@
 
 class PyClusterClientEventHandler;
 class PyClusterHandler;
+class QuvClusterResourceCache;
+class QuvClusterResourceRequests;
 class QuvClusterClient;
 class QuvClusterMaster;
 
@@ -109,6 +111,17 @@ public:
     int addClientUser(const char* name);
     // The bits of the observer clients; 0 when none or not master.
     std::uint64_t observerClientMask() const;
+    // On a master with resource sync on: lists the script folder to the
+    // clients, takes their requests (up to 20 s) and sends the files asked for.
+    void syncResources();
+    // On a master: a client's resource request (client message kind 3).
+    void handleResourceRequest(const QuvClusterClientMessage& message, const char* payload, std::size_t payloadSize);
+    // On a master: one file to the clients of the mask, named by its relative path.
+    void sendResourceFile(const std::string& fullPath, const std::string& relativePath, std::uint64_t mask);
+    // On a client: the master's resource list (command 92, param1 2),
+    // answered with the request; and one file record (param1 3).
+    void handleResourceList(const QuvCommandRecord& record);
+    void receiveResourceFile(const QuvCommandRecord& record);
     // A message the master accepted from a client.
     void handleClientMessage(const QuvClusterClientMessage& message, const char* payload,
                              std::size_t payloadSize) override;
@@ -140,6 +153,9 @@ private:
     std::uint32_t _configurationFlags = 0;
     std::u16string _scriptPath;
     std::string _exclusionPatterns;
+    unsigned _position = 0; // a client's place among the clients of its machine
+    std::unique_ptr<QuvClusterResourceRequests> _resourceRequests;
+    std::unique_ptr<QuvClusterResourceCache> _resourceCache;
     std::unique_ptr<quv::ipc::SharedMemory> _block;
     std::unique_ptr<quv::ClusterClientLauncher> _launcher;
     std::unique_ptr<QuvClusterMaster> _master;

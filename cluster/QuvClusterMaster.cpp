@@ -341,6 +341,14 @@ void QuvClusterMaster::endFrame()
     flush();
 }
 
+bool QuvClusterMaster::allClientsLocal() const
+{
+    for (const Client& client : _clients)
+        if (client.address != quv::wire::socketAddress(LOOPBACK))
+            return false;
+    return true;
+}
+
 int QuvClusterMaster::receiveClientMessages(QuvClusterClientMessageHandler& handler)
 {
     int handed = 0;

@@ -71,6 +71,8 @@ public:
     std::string clientName(unsigned index) const;
 
     std::uint64_t connectedMask() const { return _connectedMask; }
+    // Whether every client runs on this machine (they then share its files).
+    bool allClientsLocal() const;
     std::uint64_t syncMask() const { return _syncMask; }
     std::uint64_t observerMask() const { return _observerMask; }
     std::size_t clientCount() const { return _clients.size(); }
