@@ -8,6 +8,7 @@
 #include "cluster/QuvClusterResourceCache.h"
 #include "cluster/QuvClusterResourceList.h"
 #include "tests/support/NotifyCapture.h"
+#include "tests/cluster/ResourceLists.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,29 +31,6 @@ const std::string KEY = "0123456789abcdef0123456789abcdef01234567";
 const std::uint64_t TIME = QuvClusterResourceList::fileTime(1600000000, 123456700);
 
 // Every path in the folder, relative to it, sorted (links not followed).
-std::vector<std::string> everything(const std::string& folder)
-{
-    std::vector<std::string> paths;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
-        paths.push_back(it->path().lexically_relative(folder).string());
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
-std::string listOf(const std::string& key, const std::vector<std::pair<std::string, std::uint64_t>>& files)
-{
-    std::string text = "{\"folder\": \"" + key + "\", \"files\": [";
-    for (std::size_t i = 0; i < files.size(); ++i)
-    {
-        std::string escaped;
-        for (char c : files[i].first)
-            escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-        text += (i ? ", [\"" : "[\"") + escaped + "\", " + std::to_string(files[i].second) + ", " +
-                std::to_string(TIME) + "]";
-    }
-    return text + "]}";
-}
-
 class ResourceCacheTest : public ::testing::Test
 {
 protected:
@@ -85,13 +63,13 @@ TEST_F(ResourceCacheTest, RefusesFolderKeysThatAreNotDigests)
     {
         quvtest::NotifyCapture log;
         QuvClusterResourceCache cache(root, true, 100);
-        const std::string list = listOf(key, {{"a.txt", 1}});
+        const std::string list = quvtest::resourceListText(key, {{"a.txt", 1}}, TIME);
         const std::string request = cache.takeList(list.c_str(), list.size() + 1);
         EXPECT_EQ((std::vector<std::string>{"** ERROR: Refusing resource list for folder '" + key + "'"}),
                   log.lines());
         EXPECT_NE(std::string::npos, request.find("\"files\" : []")) << request;
         transfer(cache, "a.txt", "x");
-        EXPECT_TRUE(everything(sentinel.path()).empty()) << key;
+        EXPECT_TRUE(quvtest::everythingIn(sentinel.path()).empty()) << key;
     }
 }
 
@@ -120,7 +98,7 @@ TEST_F(ResourceCacheTest, KeepsEveryFileRecordInsideTheKeyFolder)
     struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), static_cast<long>(nanoseconds)}};
     ASSERT_EQ(0, ::utimensat(AT_FDCWD, (keyFolder + "/unasked.txt").c_str(), times, 0));
 
-    const std::string list = listOf(KEY, listed);
+    const std::string list = quvtest::resourceListText(KEY, listed, TIME);
     const std::string request = cache.takeList(list.c_str(), list.size() + 1);
     EXPECT_EQ(std::string::npos, request.find("unasked.txt")) << request;
     EXPECT_NE(std::string::npos, request.find("good.txt")) << request;
@@ -160,7 +138,7 @@ TEST_F(ResourceCacheTest, KeepsEveryFileRecordInsideTheKeyFolder)
         EXPECT_TRUE(log.lines().empty()) << log.text();
     }
 
-    EXPECT_TRUE(everything(outside.path()).empty());
+    EXPECT_TRUE(quvtest::everythingIn(outside.path()).empty());
     EXPECT_EQ((std::vector<std::string>{"cache", "cache/Kelmiran", "cache/Kelmiran/ClusterResource5",
                                         "cache/Kelmiran/ClusterResource5/" + KEY,
                                         "cache/Kelmiran/ClusterResource5/" + KEY + "/good.txt",
@@ -168,7 +146,7 @@ TEST_F(ResourceCacheTest, KeepsEveryFileRecordInsideTheKeyFolder)
                                         "cache/Kelmiran/ClusterResource5/" + KEY + "/sub",
                                         "cache/Kelmiran/ClusterResource5/" + KEY + "/sub/deep.txt",
                                         "cache/Kelmiran/ClusterResource5/" + KEY + "/unasked.txt"}),
-              everything(sentinel.path()));
+              quvtest::everythingIn(sentinel.path()));
     EXPECT_EQ("good", quvtest::readFile(keyFolder + "/good.txt"));
     struct stat info;
     ASSERT_EQ(0, ::stat((keyFolder + "/good.txt").c_str(), &info));
@@ -188,7 +166,7 @@ TEST_F(ResourceCacheTest, RefusesAnUnsafeCacheRoot)
     {
         quvtest::NotifyCapture log;
         QuvClusterResourceCache cache(root, true, 100);
-        const std::string list = listOf(KEY, {{"a.txt", 1}});
+        const std::string list = quvtest::resourceListText(KEY, {{"a.txt", 1}}, TIME);
         cache.takeList(list.c_str(), list.size() + 1);
         EXPECT_EQ((std::vector<std::string>{"** ERROR: Unsafe resource cache folder: '" + root + "'"}), log.lines());
     }
@@ -198,21 +176,21 @@ TEST_F(ResourceCacheTest, RefusesAnUnsafeCacheRoot)
     {
         quvtest::NotifyCapture log;
         QuvClusterResourceCache cache(root, true, 100);
-        const std::string list = listOf(KEY, {{"a.txt", 1}});
+        const std::string list = quvtest::resourceListText(KEY, {{"a.txt", 1}}, TIME);
         const std::string request = cache.takeList(list.c_str(), list.size() + 1);
         EXPECT_EQ((std::vector<std::string>{"** ERROR: Unsafe resource cache folder: '" + root + "'"}), log.lines());
         EXPECT_NE(std::string::npos, request.find("\"files\" : []")) << request;
     }
-    EXPECT_TRUE(everything(elsewhere.path()).empty());
+    EXPECT_TRUE(quvtest::everythingIn(elsewhere.path()).empty());
     EXPECT_EQ((std::vector<std::string>{"cache", "cache/Kelmiran", "cache/Kelmiran/ClusterResource5"}),
-              everything(sentinel.path()));
+              quvtest::everythingIn(sentinel.path()));
 }
 
 TEST_F(ResourceCacheTest, LaterClientsOfAMachineWaitAndWriteNothing)
 {
     QuvClusterResourceCache first(root, true, 100);
     QuvClusterResourceCache second(root, false, 50);
-    const std::string list = listOf(KEY, {{"a.txt", 3}, {"b.txt", 2}});
+    const std::string list = quvtest::resourceListText(KEY, {{"a.txt", 3}, {"b.txt", 2}}, TIME);
     EXPECT_NE(std::string::npos, first.takeList(list.c_str(), list.size() + 1).find("a.txt"));
     EXPECT_EQ(std::string::npos, second.takeList(list.c_str(), list.size() + 1).find("a.txt"));
 

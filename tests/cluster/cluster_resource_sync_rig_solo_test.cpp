@@ -116,8 +116,23 @@ protected:
         quvtest::ChildResult receiver;
     };
 
-    // One cluster run: the receiver in B, then the master script in A.
+    // One cluster run: the receiver in B, then the master script in A. The
+    // master block's name is one per machine: while a master of another
+    // test run on this machine holds it, the run is tried again.
     Outcome runOnce(ScriptRun& master, unsigned clients = 1)
+    {
+        Outcome outcome;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            outcome = runAttempt(master, clients);
+            if ((outcome.master.out + outcome.master.err).find("A cluster master script is already running") == std::string::npos)
+                break;
+            ::sleep(2);
+        }
+        return outcome;
+    }
+
+    Outcome runAttempt(ScriptRun& master, unsigned clients)
     {
         Outcome outcome;
         auto block = writeMasterBlock(clients);
