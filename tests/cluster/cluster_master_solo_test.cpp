@@ -9,6 +9,7 @@
 #include "cluster/QuvClusterClock.h"
 #include "cluster/QuvClusterCommandHeader.h"
 #include "cluster/QuvClusterMaster.h"
+#include "cluster/QuvClusterResourceRequests.h"
 #include "cluster/QuvClusterSyncDatagram.h"
 #include "core/Encoding.h"
 #include "tests/support/EngineEnvironment.h"
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <cstring>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -265,6 +267,50 @@ TEST_F(ClusterMasterTest, MessagesSpeakOnlyForTheirOwnClientAndStayBounded)
               testing::internal::GetCapturedStderr());
     EXPECT_TRUE(log.hasLine("** ERROR: Cluster record of 4294967295 bytes from 127.0.0.1 refused")) << log.text();
     EXPECT_FALSE(master->lost());
+}
+
+// The master's side of a resource request, as the cluster manager wires it.
+struct RequestRecorder : QuvClusterClientMessageHandler
+{
+    void handleClientMessage(const QuvClusterClientMessage& message, const char* payload, std::size_t size) override
+    {
+        if (message.kind == QuvClusterClientMessage::KIND_RESOURCE_REQUEST)
+            requests.record(std::uint64_t(2) << message.clientIndex, payload, size);
+        ++handed;
+    }
+    QuvClusterResourceRequests requests;
+    int handed = 0;
+};
+
+TEST_F(ClusterMasterTest, AResourceRequestCountsOnlyForTheConnectionThatSentIt)
+{
+    quvtest::FakeClusterClient fake;
+    ASSERT_TRUE(startWithFake(fake, initBytes(0, "5.4")));
+    // Clients on the master's own machine share its files: nothing to send them.
+    EXPECT_TRUE(master->allClientsLocal());
+    auto request = [](unsigned index, const std::string& text) {
+        QuvClusterClientMessage message;
+        message.clientIndex = index;
+        message.kind = QuvClusterClientMessage::KIND_RESOURCE_REQUEST;
+        std::vector<unsigned char> out;
+        appendClientMessage(out, message, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        return std::string(out.begin(), out.end());
+    };
+    ASSERT_TRUE(fake.send(request(5, "{\"files\": [\"a.png\"]}")));
+    ASSERT_TRUE(fake.send(request(0, "{\"files\": [\"c.wav\", \"..\\\\secret\"]}")));
+    RequestRecorder recorder;
+    recorder.requests.begin({"a.png", "c.wav"});
+    quvtest::NotifyCapture log(osg::WARN);
+    ASSERT_TRUE(quvtest::waitFor([&] {
+        master->receiveClientMessages(recorder);
+        return recorder.handed >= 1;
+    }, 10));
+    EXPECT_EQ(1, recorder.handed);
+    EXPECT_EQ(std::uint64_t(0x2), recorder.requests.requestingMask());
+    EXPECT_EQ((std::map<std::string, std::uint64_t>{{"c.wav", 0x2}}), recorder.requests.requests());
+    EXPECT_TRUE(log.hasLine("** WARNING: Cluster client fake (client 0) sent a message as client 5; skipped"))
+        << log.text();
+    EXPECT_TRUE(log.hasLine("** WARNING: Ignoring resource request for '..\\secret'")) << log.text();
 }
 
 TEST_F(ClusterMasterTest, EveryEndOfFrameCountsTheRecordsSinceTheLast)
