@@ -139,7 +139,12 @@ protected:
         EXPECT_TRUE(block != nullptr);
         const std::vector<std::string> inClient = rig.inClient();
         std::vector<std::string> arguments(inClient.begin() + 1, inClient.end());
-        arguments.insert(arguments.end(), {QUVTEST_LAUNCH_RECEIVER, "--master", quvtest::TwoMachineRig::kMasterAddress,
+        // Machine B has a file system of its own in a real cluster: an empty
+        // folder covers the master's script folder there, so the client
+        // finds the script's files only in its cache.
+        arguments.insert(arguments.end(), {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                                           "mount -t tmpfs tmpfs \"$0\" && exec \"$@\"", master.folder(),
+                                           QUVTEST_LAUNCH_RECEIVER, "--master", quvtest::TwoMachineRig::kMasterAddress,
                                            "--seconds", "90"});
         quvtest::ChildProcess receiver(inClient.front(), arguments);
         receiver.setEnv("XDG_CACHE_HOME", clientCache.path());
