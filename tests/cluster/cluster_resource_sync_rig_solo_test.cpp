@@ -122,7 +122,7 @@ protected:
     Outcome runOnce(ScriptRun& master, unsigned clients = 1)
     {
         Outcome outcome;
-        for (int attempt = 0; attempt < 5; ++attempt)
+        for (int attempt = 0; attempt < 3; ++attempt)
         {
             outcome = runAttempt(master, clients);
             if ((outcome.master.out + outcome.master.err).find("A cluster master script is already running") == std::string::npos)

@@ -3,6 +3,11 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+#include <signal.h>
 #include <unistd.h>
 
 namespace quvtest {
@@ -58,9 +63,11 @@ bool TwoMachineRig::up(std::string& reason)
     }
     std::string ignored;
     // Namespaces of these names can only be left by an earlier process of
-    // this id, which has ended.
+    // this id, which has ended; those of other ended processes were left by
+    // rigs that were killed (a hang guard) before they could delete them.
     ip({"netns", "delete", _master}, ignored);
     ip({"netns", "delete", _client}, ignored);
+    deleteOrphans();
     if (!ip({"netns", "add", _master}, reason))
         return false;
     _madeMaster = true;
@@ -89,6 +96,26 @@ bool TwoMachineRig::up(std::string& reason)
 std::vector<std::string> TwoMachineRig::inMaster() const { return {ipProgram(), "netns", "exec", _master}; }
 
 std::vector<std::string> TwoMachineRig::inClient() const { return {ipProgram(), "netns", "exec", _client}; }
+
+void TwoMachineRig::deleteOrphans() const
+{
+    TempDir output;
+    ChildProcess list(ipProgram(), {"netns", "list"});
+    ChildResult result = ChildProcess::run(list, output.path(), kCommandLimit);
+    std::istringstream lines(result.out);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        const std::string name = line.substr(0, line.find(' '));
+        if (name.size() < 6 || (name.compare(0, 5, "quvA-") != 0 && name.compare(0, 5, "quvB-") != 0))
+            continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + 5, &end, 10);
+        std::string ignored;
+        if (end && *end == 0 && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ip({"netns", "delete", name}, ignored);
+    }
+}
 
 void TwoMachineRig::tearDown()
 {

@@ -52,6 +52,8 @@ public:
 private:
     // Runs `ip` with the arguments (bounded); false with its error text.
     bool ip(const std::vector<std::string>& arguments, std::string& error) const;
+    // Deletes rig namespaces ("quvA-<pid>", "quvB-<pid>") whose process has ended.
+    void deleteOrphans() const;
     void tearDown();
 
     std::string _master;
