@@ -9,19 +9,19 @@
 #include "cluster/QuvClusterBytes.h"
 #include "cluster/QuvClusterClient.h"
 #include "cluster/QuvClusterMaster.h"
+#include "cluster/QuvClusterRecords.h"
 #include "cluster/QuvClusterResourceCache.h"
 #include "cluster/QuvClusterResourceList.h"
 #include "cluster/QuvClusterResourcePaths.h"
 #include "cluster/QuvClusterResourceRequests.h"
-#include "cluster/QuvClusterRecords.h"
 #include "core/Encoding.h"
 #include "core/EventIds.h"
 #include "core/LogLine.h"
 #include "core/Quv.h"
 #include "events/sockets/QuvSocket.h"
-#include "platform/net/Net.h"
 #include "platform/ipc/HeldProcess.h"
 #include "platform/ipc/SharedMemory.h"
+#include "platform/net/Net.h"
 
 #include <Python.h>
 
