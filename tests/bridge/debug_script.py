@@ -89,12 +89,14 @@ elif scenario == 'break':
     def on_update(event):
         if state['held'] and time.monotonic() - state['start'] >= 0.5:
             state['held'] = False
-            say('held 0.5 s, timer fired', state['fired'])
+            say('held 0.5 s, timer fired', state['fired'], 'floating', send(334, 6))
             _quvbdb.end_break()
+            say('break ended, floating', send(334, 6))
 
     send(146, 0)
     _quvcore._ipcSendEx(1, (TIMER_EVENT, on_timer, 1, 0, 0))
     _quvcore._ipcSendEx(1, (UPDATE_EVENT, on_update, 1, 0, 0))
+    send(333, 6, 1)  # the window floats above others until the break
     _quvbdb.begin_break()
     state['start'] = time.monotonic()
     send(1, 5, 0, '', 0.1, 0.0)
