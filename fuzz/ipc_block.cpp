@@ -1,5 +1,5 @@
-// Bytes as the development environment's command block: the input fills the
-// block (the rest is zero) and one pump runs it. Every command must carry a
+// Bytes as the development environment's command block: a count from the
+// first byte, the records from the rest (zero beyond it), and one pump. Every command must carry a
 // message that ends in a zero byte at its size, at most 256 bytes; a record
 // whose param2 is 1 appends one more record while the pump runs, as the
 // environment may. No pump may run more than the block's 100 records, and
@@ -29,9 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     QuvIpcBlock& ipc = block();
     QuvIpcBlockLayout* layout = ipc.layout();
-    const std::size_t used = size < QuvIpcBlock::Size ? size : QuvIpcBlock::Size;
+    if (size == 0)
+        return 0;
+    // The first byte gives the count, mostly a valid one (101..111 are
+    // corrupt), so that most inputs reach the records; the rest fills them.
     std::memset(layout, 0, QuvIpcBlock::Size);
-    std::memcpy(layout, data, used);
+    const std::size_t recordBytes = sizeof(layout->records);
+    std::memcpy(layout->records, data + 1, size - 1 < recordBytes ? size - 1 : recordBytes);
+    layout->count = data[0] % 112;
     const int ran = ipc.pump([layout](const QuvCommandRecord& record) {
         if (record.messageSize < 0 || record.messageSize > 256 || record.message[record.messageSize] != '\0' ||
             std::strlen(record.message) != static_cast<std::size_t>(record.messageSize))
