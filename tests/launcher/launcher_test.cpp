@@ -99,6 +99,37 @@ TEST(Launcher, ScriptSeesItsAbsolutePathAndTheArgumentsAfterTheLaunchersOwn)
     }
 }
 
+TEST(Launcher, TheRunIsPublishedWithThePublishPathAndTheCompositionFlag)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t flags;
+        std::vector<std::string> args; // "<dir>" stands for the scripts' folder
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"publish path given", 0x0, {"0", "/opt/published/app"},
+         "quv.publish = 1\nquv.publish.path = /opt/published/app\nquv.dwm_composition = None\n"},
+        {"composition off", 0x10 | 0x4, {"0", "<dir>"},
+         "quv.publish = 1\nquv.publish.path = <dir>\nquv.dwm_composition = 0\n"},
+        {"no publish path", 0x0, {}, "quv.publish = 1\nquv.publish.path = \nquv.dwm_composition = None\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        quvtest::TempDir scripts;
+        launchertest::copyScript(scripts, "options.py");
+        PublishedCopy copy(absoluteTrailer(scripts.path(), "options.py", c.flags));
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args)
+            args.push_back(expand(arg, scripts.path()));
+        ChildResult result = copy.run(args);
+        EXPECT_TRUE(exitedWith(0, result));
+        EXPECT_NE(std::string::npos, result.out.find(expand(c.printed, scripts.path()))) << result.out;
+    }
+}
+
 struct BrokenTrailerCase
 {
     const char* name;
