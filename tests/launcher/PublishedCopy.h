@@ -4,6 +4,7 @@
 // that copy (each in a process group of its own, bounded by a hang guard).
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
 
 #include <csignal>
@@ -78,6 +79,7 @@ public:
     {
         _started = false;
         _child = std::make_unique<quvtest::ChildProcess>(_program, std::move(arguments));
+        quvtest::setSanitizerOptions(*_child);
         if (!display)
             _child->unsetEnv("DISPLAY");
         return _child.get();

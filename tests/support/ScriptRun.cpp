@@ -65,6 +65,15 @@ constexpr const char* kChildAsanOptions = "intercept_tls_get_addr=0";
     return ::testing::AssertionSuccess();
 }
 
+void setSanitizerOptions(ChildProcess& child)
+{
+    child.setEnv("LSAN_OPTIONS", std::string("suppressions=") + QUV_LSAN_SUPPRESSIONS);
+    child.setEnv("TSAN_OPTIONS", std::string("suppressions=") + QUV_TSAN_SUPPRESSIONS);
+#if defined(QUV_KEEP_LIBRARIES_PRELOAD)
+    child.setEnv("ASAN_OPTIONS", kChildAsanOptions);
+#endif
+}
+
 ScriptRun::ScriptRun(const std::string& fileName, const std::string& script)
     : _fileName(fileName), _program(buildFile("bin/quvrun"))
 {
@@ -166,11 +175,7 @@ bool ScriptRun::start()
     }
     _child = std::make_unique<ChildProcess>(program, arguments);
     _child->setWorkingDirectory(_folder.path());
-    _child->setEnv("LSAN_OPTIONS", std::string("suppressions=") + QUV_LSAN_SUPPRESSIONS);
-    _child->setEnv("TSAN_OPTIONS", std::string("suppressions=") + QUV_TSAN_SUPPRESSIONS);
-#if defined(QUV_KEEP_LIBRARIES_PRELOAD)
-    _child->setEnv("ASAN_OPTIONS", kChildAsanOptions);
-#endif
+    setSanitizerOptions(*_child);
     if (!_display)
         _child->unsetEnv("DISPLAY");
     for (const auto& entry : _setEnvironment)

@@ -38,6 +38,10 @@ namespace quvtest {
 // the one before); otherwise names the first part that does not follow.
 ::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& parts);
 
+// Gives a run of one of the build's programs the sanitizer runtimes' options
+// that ScriptRun's runs get (the suppressions; nothing changes in other builds).
+void setSanitizerOptions(ChildProcess& child);
+
 class ScriptRun
 {
 public:
