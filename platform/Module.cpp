@@ -4,6 +4,8 @@
 #include <link.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <vector>
 
 namespace quv {
@@ -25,6 +27,26 @@ std::string executablePath()
             return std::string(buffer.data(), static_cast<size_t>(length));
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::vector<std::string> loadedModulePaths()
+{
+    std::vector<std::string> paths;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            // The executable comes with an empty name, the vdso with one that is no file.
+            char resolved[PATH_MAX];
+            if (info->dlpi_name && info->dlpi_name[0] && ::realpath(info->dlpi_name, resolved))
+                static_cast<std::vector<std::string>*>(data)->push_back(resolved);
+            return 0;
+        },
+        &paths);
+    // A program started through the loader itself lists its file by name too.
+    char executable[PATH_MAX];
+    if (::realpath("/proc/self/exe", executable))
+        for (auto it = paths.begin(); it != paths.end();)
+            it = *it == executable ? paths.erase(it) : it + 1;
+    return paths;
 }
 
 std::string modulePathOf(const void* address)

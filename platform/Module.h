@@ -2,6 +2,7 @@
 // Where the running program and its shared objects live on disk.
 
 #include <string>
+#include <vector>
 
 namespace quv {
 namespace platform {
@@ -12,6 +13,10 @@ std::string executablePath();
 // A path that opens the running program's own executable file, also after
 // the file was moved or deleted since the program started.
 const char* executableFile();
+
+// The real paths of the shared objects loaded into the process, in load order,
+// without the executable and files that are not on disk (the kernel's vdso).
+std::vector<std::string> loadedModulePaths();
 
 // Path of the loaded file (shared object or the executable) that holds the
 // address, as the dynamic loader recorded it; empty when no loaded file holds it.

@@ -1,6 +1,7 @@
 #include "platform/TempFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,9 +33,29 @@ std::string temporaryFolder()
     return path;
 }
 
-TempFile::TempFile(const std::string& prefix, const std::string& suffix)
+bool replaceFile(const std::string& path, const std::string& bytes)
 {
-    std::string pattern = temporaryFolder() + "/" + prefix + "XXXXXX" + suffix;
+    const std::string::size_type slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    TempFile file(slash == 0 ? "/" : folder, "." + name + ".", "");
+    if (!file.valid() || !file.writeAndClose(bytes.data(), bytes.size()))
+        return false;
+    if (::rename(file.path().c_str(), path.c_str()) != 0)
+        return false;
+    file.keep();
+    return true;
+}
+
+TempFile::TempFile(const std::string& prefix, const std::string& suffix)
+    : TempFile(temporaryFolder(), prefix, suffix)
+{
+}
+
+TempFile::TempFile(const std::string& folder, const std::string& prefix, const std::string& suffix)
+{
+    std::string pattern = (folder.empty() ? std::string(".") : folder == "/" ? std::string() : folder) + "/" +
+                          prefix + "XXXXXX" + suffix;
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     // mkstemps opens with O_CREAT | O_EXCL and mode 0600 whatever the umask.

@@ -14,12 +14,20 @@ namespace platform {
 // $TMPDIR when set and not empty, else "/tmp"; without a trailing separator.
 std::string temporaryFolder();
 
+// Replaces the file at the path with one holding the bytes: they are written
+// to a new file of the same folder (mode 0600), which is then renamed onto the
+// path, so a link planted at the path is replaced, never followed, and a
+// reader never sees a part. False (the path untouched) when any step failed.
+bool replaceFile(const std::string& path, const std::string& bytes);
+
 class TempFile
 {
 public:
     // Makes a new empty file named prefix + a unique part + suffix in the
     // temporary folder (mode 0600); valid() tells whether that worked.
     TempFile(const std::string& prefix, const std::string& suffix);
+    // The same in the given folder ("" is the working folder).
+    TempFile(const std::string& folder, const std::string& prefix, const std::string& suffix);
     // Closes and removes the file.
     ~TempFile();
     TempFile(const TempFile&) = delete;

@@ -1,8 +1,11 @@
 // Stage files run through the bridge's test host on the private X server:
 // tests/stage/demo.py starts the graphics with recording functions on quv, so
-// the calls the steps of demo.quv make are printed and compared here.
+// the calls the steps of demo.quv make are printed and compared here. A
+// capture run of a smaller script writes the publish manifest, which lists
+// the stage file among the captured files.
 
 #include "tests/support/ScriptRun.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,55 @@ TEST(StageFile, DemoStageRunsEveryEntryAsCallsWithTheFilesTextsAsData)
         "** WARNING: Invalid stage name 'class'\n"}))
         << result.err;
     EXPECT_FALSE(exists(run.path("pwned")));
+}
+
+// A script that keeps its stage file beside it, starts the graphics and
+// sorts the captured files and modules for the manifest.
+const char* const kCaptureScript = R"(import sys
+import _quvcore
+import quv
+
+def dependencies(captured, modules):
+    sys.stdout.write('captured %r\n' % (captured,))
+    sys.stdout.write('modules are files %r\n' % (all(m.startswith('/') for m in modules) and len(modules) > 0,))
+    return (['first.osgb', b'bytes.png'], ['second.so'], ['third.py', 'caf\u00e9.txt', 42])
+
+quv._GetDependencies = dependencies
+quv.addTexQuad = lambda: None
+_quvcore._ipcSend(146, 0, 0, '', 0, 0, 0, 0)
+sys.exit(0)
+)";
+
+TEST(PublishManifest, ACaptureRunListsTheStageFileAndWritesTheSortedFiles)
+{
+    quvtest::TempDir temp;
+    ScriptRun run("capture.py", kCaptureScript);
+    run.program(kHost).options({"--flags", "0x2"}).env("TEMP", temp.path());
+    run.config("quv.window.width = 64\nquv.window.height = 64\n");
+    run.file("capture.quv", "<STAGE version=\"3\"><ELEMENT><TYPE>TEXQUAD</TYPE></ELEMENT></STAGE>\n");
+    const ChildResult result = run.run();
+    ASSERT_TRUE(exitedWith(0, result));
+
+    const std::vector<std::string> captured = linesAfter(result.out, "captured ");
+    ASSERT_EQ(1u, captured.size()) << result.out;
+    EXPECT_NE(std::string::npos, captured[0].find("capture.quv")) << captured[0];
+    EXPECT_NE(std::string::npos, captured[0].find("'" + run.path("capture.py") + "']")) << captured[0];
+    EXPECT_EQ(std::vector<std::string>{"True"}, linesAfter(result.out, "modules are files ")) << result.out;
+
+    const std::string expected = "<?xml version=\"1.0\"?>\n"
+                                 "<QuvaneResource script=\"" + run.path("capture.py") + "\">\n"
+                                 "\t<Options>\n"
+                                 "\t\t<PERSISTENT>0</PERSISTENT>\n"
+                                 "\t</Options>\n"
+                                 "\t<Files>\n"
+                                 "\t\t<File type=\"0\">first.osgb</File>\n"
+                                 "\t\t<File type=\"0\">bytes.png</File>\n"
+                                 "\t\t<File type=\"1\">third.py</File>\n"
+                                 "\t\t<File type=\"1\">caf\xc3\xa9.txt</File>\n"
+                                 "\t\t<File type=\"2\">second.so</File>\n"
+                                 "\t</Files>\n"
+                                 "</QuvaneResource>\n";
+    EXPECT_EQ(expected, quvtest::readFile(temp.file("__quvresources__.xml")));
 }
 
 } // namespace
