@@ -3,7 +3,9 @@ each call a stage step makes on quv, on quv.mouse or on an object a quv
 function returned is printed as "rec: <call>", the objects named by the order
 they were made ("obj1", "obj2", ...). A FILENAME "missing.osgb" makes addChild
 raise. After the graphics started, prints which names the stage bound in
-__main__ and exits 0."""
+__main__ and exits 0. In a capture run, quv._GetDependencies prints the
+captured files and whether the modules are absolute paths, and sorts fixed
+names into its three lists (bytes, a non-ASCII str and an int among them)."""
 
 import sys
 
@@ -68,6 +70,15 @@ quv.SCREEN = 'SCREEN'
 quv.STEREO_HORZ = 'STEREO_HORZ'
 quv.STEREO_VERT = 'STEREO_VERT'
 quv.ANAGLYPHIC = 'ANAGLYPHIC'
+
+
+def dependencies(captured, modules):
+    sys.stdout.write('captured %r\n' % (captured,))
+    sys.stdout.write('modules are files %r\n' % (len(modules) > 0 and all(m.startswith('/') for m in modules),))
+    return (['first.osgb', b'bytes.png'], ['second.so'], ['third.py', 'caf\u00e9.txt', 42])
+
+
+quv._GetDependencies = dependencies
 
 _quvcore._ipcSend(146, 0, 0, '', 0, 0, 0, 0)
 sys.stdout.write('go done\n')

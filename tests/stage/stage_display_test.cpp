@@ -1,8 +1,8 @@
 // Stage files run through the bridge's test host on the private X server:
 // tests/stage/demo.py starts the graphics with recording functions on quv, so
-// the calls the steps of demo.quv make are printed and compared here. A
-// capture run of a smaller script writes the publish manifest, which lists
-// the stage file among the captured files.
+// the calls the steps of demo.quv make are printed and compared here. Its
+// capture run writes the publish manifest, with the stage file among the
+// captured files.
 
 #include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
@@ -132,41 +132,24 @@ TEST(StageFile, DemoStageRunsEveryEntryAsCallsWithTheFilesTextsAsData)
     EXPECT_FALSE(exists(run.path("pwned")));
 }
 
-// A script that keeps its stage file beside it, starts the graphics and
-// sorts the captured files and modules for the manifest.
-const char* const kCaptureScript = R"(import sys
-import _quvcore
-import quv
-
-def dependencies(captured, modules):
-    sys.stdout.write('captured %r\n' % (captured,))
-    sys.stdout.write('modules are files %r\n' % (all(m.startswith('/') for m in modules) and len(modules) > 0,))
-    return (['first.osgb', b'bytes.png'], ['second.so'], ['third.py', 'caf\u00e9.txt', 42])
-
-quv._GetDependencies = dependencies
-quv.addTexQuad = lambda: None
-_quvcore._ipcSend(146, 0, 0, '', 0, 0, 0, 0)
-sys.exit(0)
-)";
-
 TEST(PublishManifest, ACaptureRunListsTheStageFileAndWritesTheSortedFiles)
 {
     quvtest::TempDir temp;
-    ScriptRun run("capture.py", kCaptureScript);
+    ScriptRun run("demo.py", ScriptRun::testFile("stage/demo.py"));
     run.program(kHost).options({"--flags", "0x2"}).env("TEMP", temp.path());
     run.config("quv.window.width = 64\nquv.window.height = 64\n");
-    run.file("capture.quv", "<STAGE version=\"3\"><ELEMENT><TYPE>TEXQUAD</TYPE></ELEMENT></STAGE>\n");
+    run.file("demo.quv", ScriptRun::testFile("stage/demo.quv"));
     const ChildResult result = run.run();
     ASSERT_TRUE(exitedWith(0, result));
 
     const std::vector<std::string> captured = linesAfter(result.out, "captured ");
     ASSERT_EQ(1u, captured.size()) << result.out;
-    EXPECT_NE(std::string::npos, captured[0].find("capture.quv")) << captured[0];
-    EXPECT_NE(std::string::npos, captured[0].find("'" + run.path("capture.py") + "']")) << captured[0];
+    EXPECT_NE(std::string::npos, captured[0].find("demo.quv'")) << captured[0];
+    EXPECT_NE(std::string::npos, captured[0].find("'" + run.path("demo.py") + "']")) << captured[0];
     EXPECT_EQ(std::vector<std::string>{"True"}, linesAfter(result.out, "modules are files ")) << result.out;
 
     const std::string expected = "<?xml version=\"1.0\"?>\n"
-                                 "<QuvaneResource script=\"" + run.path("capture.py") + "\">\n"
+                                 "<QuvaneResource script=\"" + run.path("demo.py") + "\">\n"
                                  "\t<Options>\n"
                                  "\t\t<PERSISTENT>0</PERSISTENT>\n"
                                  "\t</Options>\n"
