@@ -117,15 +117,15 @@ protected:
     };
 
     // One cluster run: the receiver in B, then the master script in A. The
-    // master block's name is one per machine: while a master of another
-    // test run on this machine holds it, the run is tried again.
+    // master block's name is one per machine: when a test run of another
+    // checkout on this machine holds or removes it, the run is tried again.
     Outcome runOnce(ScriptRun& master, unsigned clients = 1)
     {
         Outcome outcome;
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             outcome = runAttempt(master, clients);
-            if ((outcome.master.out + outcome.master.err).find("A cluster master script is already running") == std::string::npos)
+            if ((outcome.master.out + outcome.master.err).find("Launching in cluster master mode") != std::string::npos)
                 break;
             ::sleep(2);
         }
@@ -153,7 +153,13 @@ protected:
         EXPECT_TRUE(receiver.start(output.path()));
         EXPECT_TRUE(quvtest::waitFor([&] { return receiver.out().find("listening") != std::string::npos; }))
             << receiver.err();
-        outcome.master = master.run(60.0);
+        EXPECT_TRUE(master.start());
+        // The block's name is the machine's: every script run started while
+        // it exists would take it. The master keeps its mapping, so the name
+        // goes as soon as the master has read it.
+        master.waitForOutput("Launching in cluster master mode", 60.0);
+        block.reset();
+        outcome.master = master.wait(60.0);
         // Without a master the client never comes: no use waiting for it.
         outcome.receiver = receiver.wait(outcome.master.exitCode == 0 ? 30.0 : 1.0);
         return outcome;
