@@ -193,6 +193,16 @@ void QuvViewer::closeSurface()
     _surface->closeAndWait();
 }
 
+void QuvViewer::setDone(bool done)
+{
+    _done = done;
+    // The graphics state reads its copy unguarded while the main thread draws:
+    // another thread (a quit signal's) only raises the flag, which the main
+    // thread copies at its next frame start.
+    if (std::this_thread::get_id() == _mainThread)
+        _abortRendering = done;
+}
+
 void QuvViewer::beginFrame()
 {
     // A host's window has no window thread: its messages are handled here,

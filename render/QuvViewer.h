@@ -26,6 +26,7 @@
 #include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QuvViewer : public quv::Referenced
@@ -105,13 +106,9 @@ public:
     // where a side of the area is 1 pixel long.
     static void normalisedPosition(int px, int py, int width, int height, float& x, float& y);
 
-    // The done flag: set by Quit, a failed start or the closed window.
+    // The done flag: set by Quit (from any thread), a failed start or the closed window.
     bool getDone() const { return _done; }
-    void setDone(bool done)
-    {
-        _done = done;
-        _abortRendering = done;
-    }
+    void setDone(bool done);
 
     int getFrameNumber() const { return _frameNumber; }
     double getTimeStamp() const { return _simulationTime; }
@@ -146,6 +143,7 @@ private:
 
     std::atomic<bool> _done{false}; // also written by the window thread
     bool _abortRendering = false;   // the main thread's copy, read by the graphics state
+    std::thread::id _mainThread = std::this_thread::get_id(); // the thread that runs the frames
     int _frameNumber = 0;
     double _clockStartTime = 0.0;
     double _simulationTime = 0.0;
