@@ -52,7 +52,7 @@ void QuvTextureQuad::updateRect()
         return;
     const osg::Vec4f rect =
         QuvGUINode::computeAlignedRect(_shared->alignment, _shared->halfWidth, _shared->halfHeight);
-    quad->setRect(rect.ptr());
+    quad->setRect(quv::Rect{rect[0], rect[1], rect[2], rect[3]});
 }
 
 int QuvTextureQuad::GetType() const { return 0; }
@@ -105,9 +105,9 @@ void QuvTextureQuad::GetScale(float* out, int mode)
     quvshape::Quad* quad = getQuad();
     if (!quad)
         return;
-    const float* rect = quad->getRect();
-    out[0] = rect[2] - rect[0];
-    out[1] = rect[3] - rect[1];
+    const quv::Rect& rect = quad->getRect();
+    out[0] = rect.right - rect.left;
+    out[1] = rect.top - rect.bottom;
     out[2] = 1.0f;
 }
 
@@ -126,5 +126,5 @@ void QuvTextureQuad::boxRectChanged(QuvTransform* /*transform*/, const QuvBoxTra
         return;
     float rect[4];
     state.getRect(rect);
-    quad->setRect(rect);
+    quad->setRect(quv::Rect{rect[0], rect[1], rect[2], rect[3]});
 }

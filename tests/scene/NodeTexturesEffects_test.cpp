@@ -171,9 +171,11 @@ TEST(NodeTextures, TexturesRefreshTheQuadsThatFollowThem)
     geode->addDrawable(follows.get());
     geode->addDrawable(fixed.get());
     osg::ref_ptr<QuvTexture> texture = handle(texture2D());
+    const float border[4] = {0.25f, 0.25f, 0.75f, 0.75f};
+    setTextureBorderRect(texture->GetTexture(), border);
     setSubNodeTexture(geode.get(), "", kDefaultMode, texture.get(), 0, -1, "");
-    EXPECT_EQ(1, follows->getTextureInfoUpdates());
-    EXPECT_EQ(0, fixed->getTextureInfoUpdates());
+    EXPECT_EQ(0.25f, follows->getTextureBorder()[0]) << "the quad took the new texture's border";
+    EXPECT_EQ(0.5f, fixed->getTextureBorder()[0]) << "mode 1 never looks at the texture";
 
     setNodeTexQuadDisplayMode(geode.get(), "", kDefaultMode, 0x40);
     EXPECT_EQ(0x40, getNodeTexQuadDisplayMode(geode.get(), "", kDefaultMode));

@@ -20,14 +20,14 @@ QuvTextureQuad& quadOf(int id) { return *dynamic_cast<QuvTextureQuad*>(context()
 
 Rect rectOf(int id)
 {
-    const float* rect = quadOf(id).getQuad()->getRect();
-    return {rect[0], rect[1], rect[2], rect[3]};
+    const quv::Rect& rect = quadOf(id).getQuad()->getRect();
+    return {rect.left, rect.bottom, rect.right, rect.top};
 }
 
 Rect cornersOf(const quvshape::Quad& quad)
 {
     auto* vertices = dynamic_cast<const osg::Vec3Array*>(quad.getVertexArray());
-    return {(*vertices)[0].x(), (*vertices)[0].y(), (*vertices)[3].x(), (*vertices)[3].y()};
+    return {(*vertices)[0].x(), (*vertices)[0].y(), (*vertices)[2].x(), (*vertices)[2].y()};
 }
 
 class TextureQuads : public ::testing::Test
