@@ -142,6 +142,17 @@ void takeComposeTime(QuvRenderStats& stats, bool statistics)
     composer->composeSeconds = 0.0;
 }
 
+// Hands the frame's measures and totals to the statistics overlay.
+void recordOverlayFrame(QuvFrameRate& overlay, const QuvRenderStats& stats)
+{
+    QuvFrameRate::FrameRecord frame;
+    frame.frameTime = stats.frameTime;
+    frame.updateTime = stats.updateTime;
+    frame.drawTime = stats.drawTime;
+    frame.windows = viewer().getWindowStatistics();
+    overlay.recordFrame(frame, stats);
+}
+
 } // namespace
 
 bool Quv::BeginRenderLoop()
@@ -189,8 +200,9 @@ void Quv::BeginFrame()
     const bool statistics = Stats_GetEnabled() && viewer().getFrameNumber() > 1;
     if (statistics)
         gatherWindowStatistics(s.renderStats);
-    // Stand-in: the frame-rate overlay does not exist yet, so its step is skipped.
     takeComposeTime(s.renderStats, statistics);
+    if (statistics && s.frameRate && s.frameRate->isShown())
+        recordOverlayFrame(*s.frameRate, s.renderStats);
     if (statistics && s.profilerLink)
         quvProfilerFrameStep(*this, static_cast<quv::profiler_client&>(*s.profilerLink), s.renderStats);
     if (QuvClusterHandler* cluster = s.clusterHandler.get())

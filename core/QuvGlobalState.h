@@ -9,6 +9,7 @@
 // afterwards. Only the captured-name set is locked: the loader's worker thread
 // captures resources too.
 
+#include "core/QuvDpiScaler.h"
 #include "core/QuvOptions.h"
 #include "effects/core/ShaderComposer.h"
 #include "events/QuvClusterHandler.h"
@@ -24,13 +25,6 @@
 class QuvGlobalState
 {
 public:
-    struct DPIScaler
-    {
-        bool queried = false;
-        int horizontal = 96;
-        int vertical = 96;
-    };
-
     // The single record, made on first use and destroyed at exit.
     static QuvGlobalState& get();
 
@@ -68,7 +62,7 @@ public:
     osg::ref_ptr<QuvOptions> options;
     bool bidirectionalText = false;
     int textEncoding = 2; // 1 ASCII, 2 UTF-8
-    DPIScaler dpi;
+    QuvDpiScaler dpi; // read on first use
 
 private:
     QuvGlobalState() = default;

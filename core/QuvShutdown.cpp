@@ -30,6 +30,7 @@
 #include "events/plugins/QuvHookManager.h"
 #include "events/plugins/QuvImageGen.h"
 #include "events/plugins/QuvPlugin.h"
+#include "gui/QuvFrameRate.h"
 #include "gui/QuvGUIHandler.h"
 #include "gui/QuvSplashScreenManager.h"
 #include "media/AudioDeviceList.h"
@@ -87,6 +88,8 @@ std::unique_ptr<quvosg::ContextObjectSets> releaseGLObjects(QuvEngineState& s)
     });
     if (!s.viewer)
         return nullptr;
+    if (s.frameRate)
+        s.frameRate->releaseGLObjects();
     osg::State* graphics = s.viewer->getState();
     auto sets = std::make_unique<quvosg::ContextObjectSets>(graphics->getContextID());
     sets->releaseAll(s.viewer->isRealized() && getStateForCurrentThread() == graphics);
@@ -163,7 +166,7 @@ void Quv::Destroy()
     s.defaultKeyHandler = nullptr;
     s.mediaTask = nullptr;
     s.hookManager = nullptr;
-    // Stand-in: the frame-rate overlay is not built yet.
+    s.frameRate = nullptr;
 
     progress("** DEBUG: Deleting network objects");
     s.networkSenders.clear();
