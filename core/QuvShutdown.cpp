@@ -32,6 +32,7 @@
 #include "events/plugins/QuvPlugin.h"
 #include "gui/QuvFrameRate.h"
 #include "gui/QuvGUIHandler.h"
+#include "gui/QuvHtmlViewerLink.h"
 #include "gui/QuvSplashScreenManager.h"
 #include "media/AudioDeviceList.h"
 #include "media/QuvSound.h"
@@ -115,7 +116,7 @@ void Quv::Destroy()
         s.recorder->stop();
     s.recorder = nullptr;
     s.splashManager = nullptr;
-    // Stand-in: the HTML viewer is not built yet.
+    closeHtmlViewer();
     if (QuvSound3DManager* sounds = QuvSound3DManager::find())
         sounds->setListener(nullptr, 0);
 

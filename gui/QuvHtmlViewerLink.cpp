@@ -1,37 +1,113 @@
 #include "gui/QuvHtmlViewerLink.h"
 
-std::vector<std::string>& htmlViewerCalls()
-{
-    static std::vector<std::string> calls;
-    return calls;
-}
+#include "core/Quv.h"
+#include "core/PathUtils.h"
+#include "core/QuvGlobalState.h"
+#include "gui/HtmlViewerQueue.h"
+#include "platform/ipc/HeldProcess.h"
+#include "platform/ipc/SpawnProcess.h"
+
+#include <osg/Notify>
+
+#include <cstdio>
+#include <vector>
 
 namespace {
 
-void record(const std::string& call) { htmlViewerCalls().push_back(call); }
+struct Link
+{
+    HtmlViewerQueue queue;
+    long viewer = 0; // the child's process id; 0 when none runs
+};
 
-std::string flag(bool on) { return on ? "1" : "0"; }
+Link& link()
+{
+    static Link state;
+    return state;
+}
+
+// Forgets a viewer that has ended (collecting it).
+void collectEndedViewer(Link& l)
+{
+    if (l.viewer > 0 && quv::ipc::reapChild(l.viewer))
+        l.viewer = 0;
+}
+
+// The window id as the viewer reads it: 16 upper-case hexadecimal digits.
+std::string windowArgument(unsigned long window)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%016lX", window);
+    return text;
+}
+
+void failed() { osg::notify(osg::FATAL) << "** ERROR: Failed to create html viewer" << std::endl; }
 
 } // namespace
 
+std::string htmlViewerQueueName() { return "Quvane5_x64HTMLIPC_" + std::to_string(quv::ipc::currentProcessId()); }
+
 bool startHtmlViewer()
 {
-    static bool started = false;
-    if (!started)
-        record("start");
-    started = true;
+    Link& l = link();
+    collectEndedViewer(l);
+    if (l.viewer > 0)
+        return true;
+    const std::string name = htmlViewerQueueName();
+    if (!l.queue.isOpen() && !l.queue.open(name))
+    {
+        failed();
+        return false;
+    }
+    Quv* engine = Quv::instance();
+    const std::string program =
+        quv::joinPath(engine ? engine->Resource_GetQuvanePath() : std::string(), "bin/QuvHTMLViewer");
+    QuvGlobalState::get().addCapturedResource(program);
+    const unsigned long window = engine ? engine->Display_GetWindow() : 0;
+    int error = 0;
+    const long pid = quv::ipc::spawnProcess(program, {program, windowArgument(window), name}, error);
+    if (pid <= 0)
+    {
+        failed();
+        return false;
+    }
+    l.viewer = pid;
     return true;
 }
 
-void htmlViewerNavigate(const std::string& target) { record("navigate " + target); }
+void htmlViewerSetPosition(int x, int y) { link().queue.push(1, x, y); }
 
-void htmlViewerSetSize(int width, int height) { record("size " + std::to_string(width) + " " + std::to_string(height)); }
+void htmlViewerSetSize(int width, int height) { link().queue.push(2, width, height); }
 
-void htmlViewerSetPosition(int x, int y) { record("position " + std::to_string(x) + " " + std::to_string(y)); }
-
-void htmlViewerShow(bool show, bool allowEscape, bool grabFocus)
+void htmlViewerShow(bool visible, bool allowEscape, bool grabFocus)
 {
-    record("show " + flag(show) + " " + flag(allowEscape) + " " + flag(grabFocus));
+    // Any window of the user may take the focus on X: nothing to allow first.
+    link().queue.push(3, visible ? 1 : 0, (allowEscape ? 1 : 0) + (grabFocus ? 2 : 0));
 }
 
-void htmlViewerHide() { record("hide"); }
+void htmlViewerHide()
+{
+    HtmlViewerQueue& queue = link().queue;
+    queue.clear();
+    queue.push(4, 0, 0);
+}
+
+void htmlViewerNavigate(const std::string& page)
+{
+    HtmlViewerQueue& queue = link().queue;
+    queue.clear();
+    queue.push(5, 0, 0, page);
+}
+
+void closeHtmlViewer()
+{
+    Link& l = link();
+    if (l.queue.isOpen())
+    {
+        l.queue.clear();
+        l.queue.push(6, 0, 0);
+        l.queue.close();
+    }
+    collectEndedViewer(l);
+    l.viewer = 0;
+}

@@ -73,6 +73,20 @@ bool SharedMemory::unlink(const std::string& name)
     return !system.empty() && ::shm_unlink(system.c_str()) == 0;
 }
 
+bool SharedMemory::ownedByOtherUser(const std::string& name)
+{
+    const std::string system = systemName(name);
+    if (system.empty())
+        return false;
+    const int fd = ::shm_open(system.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM;
+    struct stat info;
+    const bool other = ::fstat(fd, &info) != 0 || info.st_uid != ::geteuid();
+    ::close(fd);
+    return other;
+}
+
 std::unique_ptr<SharedMemory> SharedMemory::open(const std::string& name, std::size_t size,
                                                  const SharedMemoryOptions& options)
 {

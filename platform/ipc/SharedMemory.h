@@ -60,6 +60,11 @@ public:
     // Removes the name of this user's object now (mappings stay valid); false
     // when there was none or it cannot be removed.
     static bool unlink(const std::string& name);
+    // Whether an object of that name exists that belongs to another user (one
+    // this user may not even open counts). Replacing unlinks first, which
+    // root may do to any user's object: callers that must refuse another
+    // user's name ask this first.
+    static bool ownedByOtherUser(const std::string& name);
     // The system's name of the object: "/" followed by `safeName` of the
     // name (see RuntimePath.h); empty when that is longer than a file name may be.
     static std::string systemName(const std::string& name);

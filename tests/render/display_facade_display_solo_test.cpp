@@ -2,12 +2,12 @@
 // (one 1280 x 1024 monitor): the start-up options before Init, the main
 // window's size, fullscreen and monitor, the frame-rate overlay's mode, the
 // draw mode, recording with its title suffix, the window under a point, the
-// HTML viewer's calls and the view manager's focus window. Under CTest every
+// HTML viewer's queue and the view manager's focus window. Under CTest every
 // test runs in a process of its own.
 
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
-#include "gui/QuvHtmlViewerLink.h"
+#include "tests/gui/HtmlQueueReader.h"
 #include "media/QuvAVIRecorder.h"
 #include "render/QuvMonitorList.h"
 #include "render/QuvViewManager.h"
@@ -97,7 +97,9 @@ TEST(DisplayFacadeBeforeInit, WindowMembersKeepTheStartUpOptions)
     EXPECT_EQ(std::vector<std::string>{"** ERROR: Cannot begin recording until window is initialized"}, log.lines());
     EXPECT_FALSE(engine().Display_GetRecording());
     engine().Display_ShowHTML("http://example.invalid/", 7);
-    EXPECT_TRUE(htmlViewerCalls().empty());
+    bool queued = true;
+    EXPECT_TRUE(quvtest::readHtmlQueue(&queued).empty());
+    EXPECT_FALSE(queued) << "no queue without a window";
 }
 
 TEST_F(DisplayFacade, SizeFullscreenAndMonitors)
@@ -241,24 +243,25 @@ TEST_F(DisplayFacade, ShowHtmlNavigatesToTheWholeAbsolutePathCentred)
     engine().Display_SetSize(800, 600);
     ASSERT_TRUE(quvtest::framesUntil(
         engine(), [] { return state().lastWindowWidth == 800 && state().lastWindowHeight == 600; }));
-    htmlViewerCalls().clear();
+    // The build's installation has no viewer program: the start fails, the
+    // commands wait in the queue.
+    quvtest::NotifyCapture log;
     engine().Display_ShowHTML(relative.c_str(), 2 | 4);
+    EXPECT_EQ(std::vector<std::string>{"** ERROR: Failed to create html viewer"}, log.lines());
     // 800 x 600 client: 0.667 of it, centred.
-    EXPECT_EQ((std::vector<std::string>{"start", "navigate " + absolute, "size 533 400", "position 133 100",
-                                        "show 0 1 0"}),
-              htmlViewerCalls());
+    EXPECT_EQ((std::vector<std::string>{"5 " + absolute, "2 533 400", "1 133 100", "3 0 1"}),
+              quvtest::readHtmlQueue());
 
-    // Centring alone keeps the size last sent; a URL goes as given.
-    htmlViewerCalls().clear();
+    // Centring alone keeps the size last sent; a URL goes as given; each
+    // navigate clears the queue first, and so does hide.
     engine().Option_Set("quv.html.size", "200 100", false);
     engine().Display_ShowHTML("http://example.invalid/", 1);
+    EXPECT_EQ((std::vector<std::string>{"5 http://example.invalid/", "2 200 100", "3 1 1"}), quvtest::readHtmlQueue());
     engine().Option_Set("quv.html.size", "", false);
     engine().Display_ShowHTML("http://example.invalid/", 1 | 4);
+    EXPECT_EQ((std::vector<std::string>{"5 http://example.invalid/", "1 300 250", "3 1 1"}), quvtest::readHtmlQueue());
     engine().Display_HideHTML();
-    EXPECT_EQ((std::vector<std::string>{"navigate http://example.invalid/", "size 200 100", "show 1 1 0",
-                                        "navigate http://example.invalid/", "position 300 250", "show 1 1 0",
-                                        "hide"}),
-              htmlViewerCalls());
+    EXPECT_EQ(std::vector<std::string>{"4"}, quvtest::readHtmlQueue());
 }
 
 TEST_F(DisplayFacade, MouseFocusOverrideAndPositions)
