@@ -97,6 +97,36 @@ double QuvFrameRate::frameRate() const
     return _recorded > 0 && sum > 0.0 ? _recorded / sum : 0.0;
 }
 
+double QuvFrameRate::updateMilliseconds() const
+{
+    double sum = 0.0;
+    for (const FrameRecord& slot : _ring)
+        sum += slot.updateTime;
+    return _recorded > 0 ? sum * 1000.0 / _recorded : 0.0;
+}
+
+std::vector<QuvFrameRate::WindowAverage> QuvFrameRate::windowAverages() const
+{
+    std::vector<WindowAverage> averages(static_cast<std::size_t>(_windowCount));
+    for (const FrameRecord& slot : _ring)
+        for (std::size_t i = 0; i < std::min(averages.size(), slot.windows.size()); ++i)
+        {
+            WindowAverage& a = averages[i];
+            ++a.count;
+            a.cull += slot.windows[i].cullTime;
+            a.draw += slot.windows[i].drawTime;
+            a.gpu += slot.windows[i].gpuTime;
+        }
+    for (WindowAverage& a : averages)
+        if (a.count > 0)
+        {
+            a.cull = a.cull * 1000.0 / a.count;
+            a.draw = a.draw * 1000.0 / a.count;
+            a.gpu = a.gpu * 1000.0 / a.count;
+        }
+    return averages;
+}
+
 void QuvFrameRate::makeTexts()
 {
     _textsMade = true;
@@ -228,35 +258,19 @@ void QuvFrameRate::drawStatistics(osg::RenderInfo& info, int height)
     if (_mode == 1)
         return;
 
-    // Averages over the recorded slots (the empty ones count nothing).
-    const int slots = std::max(_recorded, 1);
-    double updateSum = 0.0;
-    const std::size_t windows = static_cast<std::size_t>(_windowCount);
-    std::vector<int> counts(windows, 0);
-    std::vector<double> cull(windows, 0.0), drawn(windows, 0.0), gpu(windows, 0.0);
-    for (const FrameRecord& slot : _ring)
-    {
-        updateSum += slot.updateTime;
-        for (std::size_t i = 0; i < std::min(windows, slot.windows.size()); ++i)
-        {
-            ++counts[i];
-            cull[i] += slot.windows[i].cullTime;
-            drawn[i] += slot.windows[i].drawTime;
-            gpu[i] += slot.windows[i].gpuTime;
-        }
-    }
     y -= step;
-    drawLine(info, UPDATE, x, y, formatted("%4.2lf", updateSum * 1000.0 / slots).c_str());
+    drawLine(info, UPDATE, x, y, formatted("%4.2lf", updateMilliseconds()).c_str());
     const float column = static_cast<float>(dpi.scaleX(static_cast<int>(_valueColumnWidth)));
-    for (std::size_t i = 0; i < windows; ++i)
+    for (const WindowAverage& window : windowAverages())
     {
         y -= step;
-        const bool seen = counts[i] > 0;
-        auto average = [&](double sum) { return formatted("%4.2lf", sum * 1000.0 / counts[i]); };
-        const float cullValue = drawLine(info, CULL, x, y, seen ? average(cull[i]).c_str() : nullptr);
-        const float drawValue = drawLine(info, DRAW, cullValue + column, y, seen ? average(drawn[i]).c_str() : nullptr);
+        const bool seen = window.count > 0;
+        const float cullValue =
+            drawLine(info, CULL, x, y, seen ? formatted("%4.2lf", window.cull).c_str() : nullptr);
+        const float drawValue =
+            drawLine(info, DRAW, cullValue + column, y, seen ? formatted("%4.2lf", window.draw).c_str() : nullptr);
         if (_timerQueries)
-            drawLine(info, GPU, drawValue + column, y, seen ? average(gpu[i]).c_str() : nullptr);
+            drawLine(info, GPU, drawValue + column, y, seen ? formatted("%4.2lf", window.gpu).c_str() : nullptr);
     }
     y -= step;
     drawLine(info, PRIMITIVES, x, y, std::to_string(_totals.primitives).c_str());

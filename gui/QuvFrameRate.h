@@ -53,6 +53,16 @@ public:
     void recordFrame(const FrameRecord& frame, const QuvRenderStats& totals);
     // Frames per second over the recorded slots; 0 when none or their times sum to 0.
     double frameRate() const;
+    // Average update time in ms over the recorded slots; 0 when none.
+    double updateMilliseconds() const;
+    // Per window index of the last frame: how many slots had the window and
+    // its average cull, draw and GPU times in ms over those slots (0 when none).
+    struct WindowAverage
+    {
+        int count = 0;
+        double cull = 0.0, draw = 0.0, gpu = 0.0;
+    };
+    std::vector<WindowAverage> windowAverages() const;
     // Draws the overlay in a window of that size; nothing in mode 0.
     void draw(int width, int height);
     // Frees the texts' GL objects of the state's context (before it goes).
