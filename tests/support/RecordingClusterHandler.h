@@ -26,8 +26,8 @@ public:
     void beginFrame(const double*) override { ++frames; }
     void sendUserState(unsigned, const char*, unsigned) override {}
     void update(const quv::Event&) override { ++updates; }
-    void setDrawMode(int) override {}
-    void setFramerate(int) override {}
+    void setDrawMode(int mode) override { drawModes.push_back(mode); }
+    void setFramerate(int value) override { framerates.push_back(value); }
     void objectAdded(unsigned id, unsigned type, std::uint64_t mask) override { added.push_back({id, type, mask}); }
     void objectRemoved(unsigned id, unsigned type, std::uint64_t mask) override
     {
@@ -37,6 +37,8 @@ public:
     std::vector<QuvClusterTransformRecord> inputs;
     std::vector<ObjectReport> added;
     std::vector<ObjectReport> removed;
+    std::vector<int> drawModes;
+    std::vector<int> framerates;
     int frames = 0;
     int updates = 0;
 };
