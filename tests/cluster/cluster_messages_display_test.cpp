@@ -1,6 +1,6 @@
 // Events typed into a client's window reach the master's script callback
 // only once the script asked for that client's events; the cluster queries
-// of a master whose clients are not observers.
+// of a master whose clients are not observers, which makes no figures.
 
 #include "tests/support/FakeClusterMaster.h"
 #include "tests/support/ScriptRun.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -80,6 +81,10 @@ TEST(ClusterMessages, AClientsKeysReachTheMastersCallbackOnlyWhenAskedFor)
                              "source outside a callback: 1\n", "key 'x' from 1\n", "key 'q' from 2\n"})
         EXPECT_NE(std::string::npos, result.out.find(line)) << line << result.out;
     EXPECT_EQ(std::string::npos, result.out.find("key 'a'")) << result.out;
+    std::smatch loading, loaded;
+    ASSERT_TRUE(std::regex_search(result.out, loading, std::regex("nodes while loading: (.*)\n"))) << result.out;
+    ASSERT_TRUE(std::regex_search(result.out, loaded, std::regex("nodes after loading: (.*)\n"))) << result.out;
+    EXPECT_EQ(loading[1].str(), loaded[1].str()) << "no observer script ran";
 }
 
 } // namespace

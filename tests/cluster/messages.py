@@ -36,6 +36,8 @@ def on_key(key):
     source = send(301, 1)
     out('key', repr(key), 'from', source)
     if key == 'x' and source == 1:
+        # Without observer clients the loading made no figures.
+        out('nodes after loading:', send(79, -37))
         listen(1 | CLIENT_0)
         out('listening to client 0')
     elif key == 'q' and source == CLIENT_0:
@@ -52,5 +54,6 @@ out('observer clients:', send(301, 9))
 out('observer users:', send(301, 10))
 out('user of client 0:', send(301, 12, CLIENT_0))
 out('source outside a callback:', send(301, 1))
+out('nodes while loading:', send(79, -37))
 listen(1)
 out('listening to the master')
