@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libx11-dev libgl-dev libxi-dev libxrandr-dev libxtst-dev libxss-dev libxfixes-dev
   libpugixml-dev python3.11-dev libre2-dev libjsoncpp-dev nettle-dev libcal3d12-dev libasound2-dev
-  libfribidi-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libfribidi-dev libfontconfig-dev libxft-dev fonts-liberation fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
   xvfb xauth x11-apps locales iproute2
 )

@@ -10,8 +10,8 @@
 // connection; after the barrier the main thread makes the context current
 // and does all drawing and swapping there. Work that must happen on the
 // window thread (cursor, pointer confinement, auto-hide) posts itself there
-// as the private messages 0x401 (update cursor), 0x402 (apply the trap) and
-// 0x403 (auto-hide check).
+// as the private messages 0x401 (update cursor), 0x402 (apply the trap),
+// 0x403 (auto-hide check) and 0x404 (a task of runOnWindowThread).
 //
 // Alternatively the host hands in its own window (setWindow before start).
 // X cannot take over another client's window procedure, so the GL window is
@@ -55,6 +55,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ public:
     static constexpr quv::win::UINT kUpdateCursorMessage = 0x401;
     static constexpr quv::win::UINT kApplyTrapMessage = 0x402;
     static constexpr quv::win::UINT kAutoHideMessage = 0x403;
+    // Runs a task handed to runOnWindowThread (lParam owns it).
+    static constexpr quv::win::UINT kRunTaskMessage = 0x404;
     // The auto-hide timer's id.
     static constexpr unsigned kAutoHideTimer = 1;
 
@@ -99,6 +102,12 @@ public:
     // Host's window: runs the window procedure for what arrived. Nothing with
     // a window thread.
     void pumpMessages();
+    // Work for the thread that owns the window, with that thread's connection.
+    using WindowTask = std::function<void(quv::x11::WindowConnection&)>;
+    // Any thread: runs the task on the window thread (for the host's window at
+    // the next pumpMessages); false, with the task dropped unrun, while there
+    // is no window.
+    bool runOnWindowThread(WindowTask task);
     // Whether the window and the context exist (false again once closed).
     bool isRealized() const { return _realized.load(); }
     // Suspends or resumes the screen saver as "quv.prevent_screensaver" says

@@ -14,6 +14,7 @@
 #include <osg/Notify>
 
 #include <map>
+#include <memory>
 
 namespace Producer {
 
@@ -124,6 +125,18 @@ bool RenderSurface::onWindowThread() const
 
 void RenderSurface::post(UINT message) { _connection.post(_window.load(), message, 0, 0); }
 
+bool RenderSurface::runOnWindowThread(WindowTask task)
+{
+    const HWND window = _window.load();
+    if (!window || !task)
+        return false;
+    auto owned = std::make_unique<WindowTask>(std::move(task));
+    if (!_connection.post(window, kRunTaskMessage, 0, reinterpret_cast<LPARAM>(owned.get())))
+        return false;
+    owned.release(); // the window procedure takes it back
+    return true;
+}
+
 // ---- The window procedure ------------------------------------------------------
 
 LRESULT RenderSurface::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -232,6 +245,13 @@ LRESULT RenderSurface::handleMessage(HWND window, UINT message, WPARAM wParam, L
     case kUpdateCursorMessage: updateCursor(); return 1;
     case kApplyTrapMessage: applyMouseTrap(); return 1;
     case kAutoHideMessage: autoHideTick(); return 1;
+    case kRunTaskMessage:
+    {
+        std::unique_ptr<WindowTask> task(reinterpret_cast<WindowTask*>(lParam));
+        if (task && *task)
+            (*task)(_connection);
+        return 1;
+    }
     default: break;
     }
     return defaultHandling(window, message, wParam, lParam);
