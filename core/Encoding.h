@@ -26,4 +26,7 @@ std::u16string toWide(const std::string& text);
 // As above for a zero-terminated string; empty text for null.
 std::u16string toWide(const char* text);
 
+// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string& out, char32_t code);
+
 } // namespace quv

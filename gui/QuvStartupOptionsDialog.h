@@ -5,8 +5,9 @@
 
 #include <string>
 
-// Shows the dialog with its boxes set from the mode word; on OK returns the
-// word with those six bits set exactly as ticked and `message` holding the
-// typed text; on cancel returns the word unchanged and leaves `message` alone.
-// Stand-in: the dialog is not built yet; the word comes back unchanged.
+// Shows the dialog (a window titled "Quvane options" on the shared X
+// connection, centred on the screen, with its own loop) with its boxes set
+// from the mode word. On OK returns only the ticked boxes' bits and puts the
+// typed text (UTF-8) in `message`; on cancel, or without a display, returns
+// the word unchanged and leaves `message` alone.
 unsigned showStartupOptionsDialog(unsigned mode, std::string& message);
