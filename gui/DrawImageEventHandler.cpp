@@ -38,7 +38,8 @@ DrawImageEventHandler::~DrawImageEventHandler()
 {
     // Not released on the window thread: the connection is gone or going, and
     // its objects go with it; freeing them here would use another thread's connection.
-    (void)_buffer.release();
+    if (_buffer)
+        _buffer->abandon();
 }
 
 bool DrawImageEventHandler::attach()
@@ -175,7 +176,10 @@ void DrawImageEventHandler::paint()
     for (const std::u16string& line : this->lines())
         lines.push_back(quv::toUtf8(line));
     if (!_buffer->ensureBackBuffer())
+    {
+        _buffer->closeFont();
         return;
+    }
     const quv::x11::DamageRegion region = _damage.take();
     _buffer->clipTo(region);
     _buffer->fillRect(kWholeWindow, kBackground);
@@ -200,6 +204,9 @@ void DrawImageEventHandler::paint()
                               kTextColour);
     }
     _buffer->copyToWindow(region);
+    // Not kept between paints: a font left open when the process ends holds
+    // fontconfig's caches, which the text nodes' lookup releases at exit.
+    _buffer->closeFont();
 }
 
 void DrawImageEventHandler::handleWindowMessage(quv::WindowMessage& message)

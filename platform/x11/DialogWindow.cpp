@@ -48,6 +48,7 @@ bool DialogWindow::measureFont(Display* display, const std::string& pattern, int
 {
     if (!display)
         return false;
+    closeFontsAtOnce(display);
     XftFont* font = XftFontOpenName(display, DefaultScreen(display), pattern.c_str());
     if (!font)
         return false;

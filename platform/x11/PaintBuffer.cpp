@@ -42,6 +42,18 @@ unsigned long channelBits(std::uint8_t value, unsigned long mask)
 
 } // namespace
 
+void closeFontsAtOnce(Display* display)
+{
+    // Xft keeps closed fonts for reuse until the connection closes, holding
+    // fontconfig's caches; a process that releases fontconfig at exit
+    // (FcFini) while a connection is open would find them still in use.
+    FcPattern* defaults = FcPatternCreate();
+    if (!defaults)
+        return;
+    FcPatternAddInteger(defaults, XFT_MAX_UNREF_FONTS, 0);
+    XftDefaultSet(display, defaults); // takes the pattern
+}
+
 // ---- DamageRegion ---------------------------------------------------------------
 
 DamageRegion::DamageRegion() : _region(XCreateRegion()) {}
@@ -95,17 +107,16 @@ PaintBuffer::PaintBuffer(Display* display, win::HWND window) : _display(display)
 
 PaintBuffer::~PaintBuffer()
 {
+    if (_clip)
+        XDestroyRegion(regionOf(_clip)); // client memory only
     if (!_display)
         return;
     dropBackBuffer();
-    if (_font)
-        XftFontClose(_display, static_cast<XftFont*>(_font));
+    closeFont();
     if (_imagePixmap)
         XFreePixmap(_display, _imagePixmap);
     if (_gc)
         XFreeGC(_display, static_cast<GC>(_gc));
-    if (_clip)
-        XDestroyRegion(regionOf(_clip));
     XFlush(_display);
 }
 
@@ -180,6 +191,7 @@ bool PaintBuffer::openFont(const std::string& pattern)
         return true;
     if (!_display)
         return false;
+    closeFontsAtOnce(_display);
     _font = XftFontOpenName(_display, DefaultScreen(_display), pattern.c_str());
     return _font != nullptr;
 }
@@ -198,6 +210,13 @@ int PaintBuffer::fontHeight() const
 {
     const XftFont* font = static_cast<const XftFont*>(_font);
     return font ? font->ascent + font->descent : 0;
+}
+
+void PaintBuffer::closeFont()
+{
+    if (_font && _display)
+        XftFontClose(_display, static_cast<XftFont*>(_font));
+    _font = nullptr;
 }
 
 void PaintBuffer::applyClip(void* region)

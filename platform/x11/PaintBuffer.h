@@ -18,6 +18,10 @@
 namespace quv {
 namespace x11 {
 
+// Makes Xft free a font of the connection as soon as it is closed (instead
+// of keeping it, with fontconfig's caches, until the connection closes).
+void closeFontsAtOnce(Display* display);
+
 // A colour of 8 bits per channel.
 struct Rgb
 {
@@ -60,6 +64,10 @@ public:
     PaintBuffer(const PaintBuffer&) = delete;
     PaintBuffer& operator=(const PaintBuffer&) = delete;
 
+    // Forgets the connection without a request on it (its thread is gone, or
+    // going): the server frees the objects with the connection.
+    void abandon() { _display = nullptr; }
+
     // The client size as the server reports it; false when the window is gone.
     bool clientSize(int& width, int& height) const;
     // Makes the off-screen copy at the client size unless it exists; false
@@ -75,6 +83,8 @@ public:
     // Opens the Xft font of the fontconfig pattern once; false when none matches.
     bool openFont(const std::string& pattern);
     bool hasFont() const { return _font != nullptr; }
+    // Closes the font (opened again by the next openFont).
+    void closeFont();
     // The advance of the text in the font; 0 without a font.
     int textWidth(const std::string& utf8) const;
     // The font's ascent plus descent; 0 without a font.

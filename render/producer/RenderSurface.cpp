@@ -89,6 +89,8 @@ void RenderSurface::runWindowThread()
         while (_connection.pump(-1))
         {
         }
+    // Work handed over for this thread's connection ends before the connection.
+    runWindowTasks();
     _connection.close();
 }
 
@@ -108,7 +110,12 @@ void RenderSurface::closeAndWait()
     // Joining a thread that never started, or joining twice, hands the thread
     // library an identifier it does not own.
     if (!_threadJoinable)
+    {
+        // The host's window: the tasks run on this thread.
+        if (_connection.isOpen())
+            runWindowTasks();
         return;
+    }
     while (_thread.isRunning())
         quv::platform::yieldThread();
     _thread.join();

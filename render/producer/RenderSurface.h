@@ -55,6 +55,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -69,7 +70,7 @@ public:
     static constexpr quv::win::UINT kUpdateCursorMessage = 0x401;
     static constexpr quv::win::UINT kApplyTrapMessage = 0x402;
     static constexpr quv::win::UINT kAutoHideMessage = 0x403;
-    // Runs a task handed to runOnWindowThread (lParam owns it).
+    // Runs the tasks handed to runOnWindowThread.
     static constexpr quv::win::UINT kRunTaskMessage = 0x404;
     // The auto-hide timer's id.
     static constexpr unsigned kAutoHideTimer = 1;
@@ -105,8 +106,9 @@ public:
     // Work for the thread that owns the window, with that thread's connection.
     using WindowTask = std::function<void(quv::x11::WindowConnection&)>;
     // Any thread: runs the task on the window thread (for the host's window at
-    // the next pumpMessages); false, with the task dropped unrun, while there
-    // is no window.
+    // the next pumpMessages), in the order given; tasks still waiting when the
+    // window closes run before its connection does. False, with the task
+    // dropped unrun, while there is no window.
     bool runOnWindowThread(WindowTask task);
     // Whether the window and the context exist (false again once closed).
     bool isRealized() const { return _realized.load(); }
@@ -260,6 +262,8 @@ private:
     quv::x11::Rect windowedTarget() const;
     bool onWindowThread() const;
     void post(quv::win::UINT message);
+    // Runs the waiting tasks of runOnWindowThread (window thread).
+    void runWindowTasks();
     void enterWindow();
     void forgetWindow(quv::win::HWND window);
     quv::win::LRESULT defaultHandling(quv::win::HWND window, quv::win::UINT message, quv::win::WPARAM wParam,
@@ -310,6 +314,9 @@ private:
     bool _started = false;
     bool _threadJoinable = false; // the window thread started and was not joined yet
     bool _screenSaverSuspended = false;
+
+    std::mutex _taskLock; // guards the tasks: any thread adds, the window thread runs
+    std::deque<WindowTask> _tasks;
 
     quv::x11::WindowConnection _connection;
     mutable WindowThread _thread{*this}; // OpenThreads asks whether it runs through a non-const call

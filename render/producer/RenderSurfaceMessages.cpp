@@ -130,11 +130,29 @@ bool RenderSurface::runOnWindowThread(WindowTask task)
     const HWND window = _window.load();
     if (!window || !task)
         return false;
-    auto owned = std::make_unique<WindowTask>(std::move(task));
-    if (!_connection.post(window, kRunTaskMessage, 0, reinterpret_cast<LPARAM>(owned.get())))
-        return false;
-    owned.release(); // the window procedure takes it back
+    {
+        std::lock_guard<std::mutex> lock(_taskLock);
+        _tasks.push_back(std::move(task));
+    }
+    // Only a wake-up: a task whose message is lost runs when the window thread ends.
+    _connection.post(window, kRunTaskMessage, 0, 0);
     return true;
+}
+
+void RenderSurface::runWindowTasks()
+{
+    for (;;)
+    {
+        WindowTask task;
+        {
+            std::lock_guard<std::mutex> lock(_taskLock);
+            if (_tasks.empty())
+                return;
+            task = std::move(_tasks.front());
+            _tasks.pop_front();
+        }
+        task(_connection);
+    }
 }
 
 // ---- The window procedure ------------------------------------------------------
@@ -245,13 +263,7 @@ LRESULT RenderSurface::handleMessage(HWND window, UINT message, WPARAM wParam, L
     case kUpdateCursorMessage: updateCursor(); return 1;
     case kApplyTrapMessage: applyMouseTrap(); return 1;
     case kAutoHideMessage: autoHideTick(); return 1;
-    case kRunTaskMessage:
-    {
-        std::unique_ptr<WindowTask> task(reinterpret_cast<WindowTask*>(lParam));
-        if (task && *task)
-            (*task)(_connection);
-        return 1;
-    }
+    case kRunTaskMessage: runWindowTasks(); return 1;
     default: break;
     }
     return defaultHandling(window, message, wParam, lParam);
