@@ -37,6 +37,9 @@ expect('operator of no link', send(350, 98765, 9), near(send(350, 98765, 9), [0,
 
 
 def steps():
+    # Only the runs asked for below move B: this thread may get in before the
+    # render loop's first frame, whose per-frame run would move it at once.
+    send(349, link, 12, '', 0.0)
     send(6, a, 0, '', -1.0)  # hide A: the window shows B only
     send(2, a, 0, '', 0.0, 1.82, 4.0)
     if not stage(0):
