@@ -183,7 +183,8 @@ TEST_F(WindowDraw, StatisticsCountTheLastDrawnFrame)
     EXPECT_EQ(1, stats.drawables);
     EXPECT_GT(stats.cullTime, 0.0);
     EXPECT_GT(stats.drawTime, 0.0);
-    EXPECT_EQ(0.0, stats.gpuTime);
+    // The GPU timer collects its queries without waiting: this frame's may not be in yet.
+    EXPECT_GE(stats.gpuTime, 0.0);
 
     engine().Window_SetVisible(window, 0, 0);
     EXPECT_FALSE(engine().Window_Get(window)->GetStats(stats));
