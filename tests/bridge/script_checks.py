@@ -35,9 +35,13 @@ def near(values, wanted, tolerance=1e-5):
 
 
 def stage(number):
-    """Prints "stage N" and waits until the test, having read the window,
-    leaves the file "ackN" in the working folder; False (with a FAILED line)
-    when it does not within a minute."""
+    """Once the render loop has drawn two more frames (so that the window
+    shows what the script did, not a splash still up), prints "stage N" and
+    waits until the test, having read the window, leaves the file "ackN" in
+    the working folder; False (with a FAILED line) when it does not within a
+    minute. Call it from a script thread: the main thread's body runs before
+    the loop draws."""
+    after_frames(2)
     out('stage', number)
     until = time.time() + 60.0
     while not os.path.exists('ack%d' % number):
