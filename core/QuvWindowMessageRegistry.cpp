@@ -9,8 +9,11 @@ namespace win = quv::win;
 
 QuvWindowMessageRegistry& QuvWindowMessageRegistry::get()
 {
-    static QuvWindowMessageRegistry registry;
-    return registry;
+    // Never destroyed: handlers unregister during static destruction too (a
+    // splash still up when the engine state goes at exit), after a registry
+    // that was a function-local static would already be gone.
+    static QuvWindowMessageRegistry* const registry = new QuvWindowMessageRegistry;
+    return *registry;
 }
 
 QuvWindowMessageRegistry::QuvWindowMessageRegistry() : _registeredIds(0) {}
