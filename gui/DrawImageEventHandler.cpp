@@ -10,7 +10,10 @@
 
 #include <osg/ref_ptr>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -53,8 +56,17 @@ void DrawImageEventHandler::detach()
 {
     Producer::RenderSurface* surface = Producer::RenderSurface::findSurface(_window);
     osg::ref_ptr<DrawImageEventHandler> self = this;
-    if (surface)
-        surface->runOnWindowThread([self](quv::x11::WindowConnection& c) { self->release(c); });
+    if (!surface)
+        return;
+    // Waited for, with a bound: a paint still queued on the window thread
+    // would otherwise land on the window after the render loop's first frame.
+    auto released = std::make_shared<std::promise<void>>();
+    std::future<void> done = released->get_future();
+    if (surface->runOnWindowThread([self, released](quv::x11::WindowConnection& c) {
+            self->release(c);
+            released->set_value();
+        }))
+        done.wait_for(std::chrono::seconds(1));
 }
 
 void DrawImageEventHandler::setLines(const std::vector<std::string>& lines)

@@ -117,7 +117,9 @@ PaintBuffer::~PaintBuffer()
         XFreePixmap(_display, _imagePixmap);
     if (_gc)
         XFreeGC(_display, static_cast<GC>(_gc));
-    XFlush(_display);
+    // Every copy into the window is done at the server once this returns:
+    // none can land over what another connection draws afterwards.
+    XSync(_display, False);
 }
 
 bool PaintBuffer::clientSize(int& width, int& height) const
