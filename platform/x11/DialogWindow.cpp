@@ -157,6 +157,13 @@ bool DialogWindow::nextEvent(DialogEvent& event)
     {
         XEvent x;
         XNextEvent(_display, &x);
+        if (x.type == MappingNotify)
+        {
+            // A new keyboard mapping (a layout switch) reaches every client
+            // without a window; keys of it translate to nothing until refreshed.
+            XRefreshKeyboardMapping(&x.xmapping);
+            continue;
+        }
         if (x.xany.window != _window)
             continue;
         if (_inputContext && XFilterEvent(&x, _window))
