@@ -1,5 +1,7 @@
 #include "platform/text/FontLookup.h"
 
+#include "platform/text/FontConfiguration.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -89,22 +91,14 @@ const std::set<std::string>& fallbackFamilies()
     return families;
 }
 
-// Gives fontconfig's configuration back at exit: without it the library
-// leaves part of what its first substitution allocated unreachable.
-struct ConfigurationRelease
-{
-    ~ConfigurationRelease() { FcFini(); }
-};
-
 } // namespace
 
 std::string findInstalledFont(const std::string& face, bool bold, bool italic)
 {
     const std::string name = faceName(face);
+    const FontConfigurationUse use;
     if (name.empty() || !FcInit())
         return std::string();
-    // Made before the fallback families below, so released after them.
-    static const ConfigurationRelease release;
     PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
     if (!pattern)
         return std::string();

@@ -2,6 +2,7 @@
 
 #include "core/Encoding.h"
 
+#include "platform/text/FontConfiguration.h"
 #include "platform/x11/KeyCodes.h"
 #include "platform/x11/WindowProperties.h"
 
@@ -49,6 +50,7 @@ bool DialogWindow::measureFont(Display* display, const std::string& pattern, int
     if (!display)
         return false;
     closeFontsAtOnce(display);
+    const text::FontConfigurationUse use;
     XftFont* font = XftFontOpenName(display, DefaultScreen(display), pattern.c_str());
     if (!font)
         return false;

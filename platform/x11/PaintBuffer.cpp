@@ -45,8 +45,8 @@ unsigned long channelBits(std::uint8_t value, unsigned long mask)
 void closeFontsAtOnce(Display* display)
 {
     // Xft keeps closed fonts for reuse until the connection closes, holding
-    // fontconfig's caches; a process that releases fontconfig at exit
-    // (FcFini) while a connection is open would find them still in use.
+    // fontconfig's caches; fontconfig's release at exit waits only for the
+    // fonts still open (text::FontConfigurationUse), not for the connections.
     FcPattern* defaults = FcPatternCreate();
     if (!defaults)
         return;
@@ -194,7 +194,10 @@ bool PaintBuffer::openFont(const std::string& pattern)
     if (!_display)
         return false;
     closeFontsAtOnce(_display);
+    _fontUse.reset(new text::FontConfigurationUse);
     _font = XftFontOpenName(_display, DefaultScreen(_display), pattern.c_str());
+    if (!_font)
+        _fontUse.reset();
     return _font != nullptr;
 }
 
@@ -219,6 +222,7 @@ void PaintBuffer::closeFont()
     if (_font && _display)
         XftFontClose(_display, static_cast<XftFont*>(_font));
     _font = nullptr;
+    _fontUse.reset();
 }
 
 void PaintBuffer::applyClip(void* region)

@@ -7,6 +7,7 @@
 //
 // Both belong to one thread: the connection is that thread's.
 
+#include "platform/text/FontConfiguration.h"
 #include "platform/win/WinTypes.h"
 #include "platform/x11/WindowProperties.h"
 
@@ -121,6 +122,7 @@ private:
     int _width = 0, _height = 0;
     void* _draw = nullptr; // XftDraw on the back buffer
     void* _font = nullptr; // XftFont
+    std::unique_ptr<text::FontConfigurationUse> _fontUse; // held while _font is open
     unsigned long _imagePixmap = 0;
     int _imageWidth = 0, _imageHeight = 0;
     void* _clip = nullptr; // the current clip region (owned)
