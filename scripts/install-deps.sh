@@ -11,7 +11,7 @@ packages=(
   libpugixml-dev python3.11-dev libre2-dev libjsoncpp-dev nettle-dev libcal3d12-dev libasound2-dev
   libfribidi-dev libfontconfig-dev libxft-dev fonts-liberation fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
-  xvfb xauth x11-apps locales iproute2
+  xvfb xauth x11-apps xdotool locales iproute2
 )
 
 # The face-file tests read numbers under a comma locale.
