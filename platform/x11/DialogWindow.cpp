@@ -53,13 +53,17 @@ bool DialogWindow::measureFont(Display* display, const std::string& pattern, int
     const text::FontConfigurationUse use;
     XftFont* font = XftFontOpenName(display, DefaultScreen(display), pattern.c_str());
     if (!font)
+    {
+        forgetFontDefaults(display);
         return false;
+    }
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     XGlyphInfo extents;
     XftTextExtentsUtf8(display, font, reinterpret_cast<const FcChar8*>(letters), 52, &extents);
     averageWidth = (extents.xOff + 26) / 52;
     height = font->ascent + font->descent;
     XftFontClose(display, font);
+    forgetFontDefaults(display);
     return averageWidth > 0 && height > 0;
 }
 
@@ -68,6 +72,8 @@ DialogWindow::~DialogWindow()
     if (!_display)
         return;
     _painter.reset();
+    // The dialog's connection may be the shared one, which outlives it.
+    forgetFontDefaults(_display);
     if (_inputContext)
         XDestroyIC(static_cast<XIC>(_inputContext));
     if (_inputMethod)

@@ -54,6 +54,11 @@ void closeFontsAtOnce(Display* display)
     XftDefaultSet(display, defaults); // takes the pattern
 }
 
+void forgetFontDefaults(Display* display)
+{
+    XftDefaultSet(display, nullptr); // destroys the pattern held
+}
+
 // ---- DamageRegion ---------------------------------------------------------------
 
 DamageRegion::DamageRegion() : _region(XCreateRegion()) {}

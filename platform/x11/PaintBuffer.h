@@ -23,6 +23,13 @@ namespace x11 {
 // of keeping it, with fontconfig's caches, until the connection closes).
 void closeFontsAtOnce(Display* display);
 
+// Gives back what closeFontsAtOnce left with a connection that stays open
+// after its last font has closed (the shared one): Xft would keep it until
+// the connection closes, which the shared one never does, and in a form the
+// leak check cannot follow. The next font opened on the connection must call
+// closeFontsAtOnce again.
+void forgetFontDefaults(Display* display);
+
 // A colour of 8 bits per channel.
 struct Rgb
 {
