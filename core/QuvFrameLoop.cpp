@@ -153,6 +153,17 @@ void recordOverlayFrame(QuvFrameRate& overlay, const QuvRenderStats& stats)
     overlay.recordFrame(frame, stats);
 }
 
+// Ends the splash by letting go of its manager. It leaves the state before
+// the bracket, so that a script thread let in finds none; ending it may wait
+// for the splash's thread.
+void releaseSplash(QuvEngineState& s)
+{
+    osg::ref_ptr<QuvSplashScreenManager> splash;
+    splash.swap(s.splashManager);
+    QuvYieldScope yield;
+    splash = nullptr;
+}
+
 } // namespace
 
 bool Quv::BeginRenderLoop()
@@ -179,14 +190,7 @@ bool Quv::BeginRenderLoop()
     }
     if (s.options->getInt("quv.preload", 1) != 0)
         forEachWindowOfEveryContext([](QuvWindow& window) { window.PreloadObjects(); });
-    // The engine lets go of the splash before the bracket, so that a script
-    // thread let in finds none; ending it may wait for the splash's thread.
-    osg::ref_ptr<QuvSplashScreenManager> splash;
-    splash.swap(s.splashManager);
-    {
-        QuvYieldScope yield;
-        splash = nullptr;
-    }
+    releaseSplash(s);
     s.timer->restart();
     viewer().beginRenderLoop();
     return true;
@@ -307,6 +311,10 @@ void Quv::Draw()
 void Quv::EndRenderLoop()
 {
     QuvEngineState& s = state();
+    // A run that ends before its loop began still shows the splash: it ends
+    // here while its window, and the connection its painter draws on, are open.
+    if (s.splashManager)
+        releaseSplash(s);
     QuvYieldScope yield;
     if (s.mainWindow && viewer().getRenderSurface()->getInputHandler()->isClosed())
         s.mainWindow = 0;

@@ -129,6 +129,21 @@ TEST_F(SplashOnWindow, APluginSplashIsStartedRunToldAndStoppedInOrder)
               logged());
 }
 
+TEST_F(SplashOnWindow, ARunThatEndsBeforeItsLoopBeganStopsTheSplashWhileTheWindowIsOpen)
+{
+    const std::string plugins = installation->folder(installation->installation(), "plug-ins");
+    quvtest::InstallationEnvironment::copyPlugin("libquvtestsplash.so", plugins, "libT.so");
+    ASSERT_TRUE(engine().Init(0));
+    const std::string window = std::to_string(engine().Display_GetWindow());
+    ASSERT_TRUE(engine().Splash_SetPlugin("T.DLL"));
+
+    // No frame is drawn: the loop ends at once, which closes the window.
+    engine().EndRenderLoop();
+    EXPECT_EQ(nullptr, manager());
+    EXPECT_EQ((std::vector<std::string>{"start window=" + window, "run thread=other", "setStatus ", "stop flag=0"}),
+              logged());
+}
+
 TEST_F(SplashOnWindow, PluginFailuresAreReportedAndKeepTheSplash)
 {
     const std::string plugins = installation->folder(installation->installation(), "plug-ins");
