@@ -52,19 +52,18 @@ bool DialogWindow::measureFont(Display* display, const std::string& pattern, int
     closeFontsAtOnce(display);
     const text::FontConfigurationUse use;
     XftFont* font = XftFontOpenName(display, DefaultScreen(display), pattern.c_str());
-    if (!font)
+    const bool opened = font != nullptr;
+    if (opened)
     {
-        forgetFontDefaults(display);
-        return false;
+        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        XGlyphInfo extents;
+        XftTextExtentsUtf8(display, font, reinterpret_cast<const FcChar8*>(letters), 52, &extents);
+        averageWidth = (extents.xOff + 26) / 52;
+        height = font->ascent + font->descent;
+        XftFontClose(display, font);
     }
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    XGlyphInfo extents;
-    XftTextExtentsUtf8(display, font, reinterpret_cast<const FcChar8*>(letters), 52, &extents);
-    averageWidth = (extents.xOff + 26) / 52;
-    height = font->ascent + font->descent;
-    XftFontClose(display, font);
     forgetFontDefaults(display);
-    return averageWidth > 0 && height > 0;
+    return opened && averageWidth > 0 && height > 0;
 }
 
 DialogWindow::~DialogWindow()
