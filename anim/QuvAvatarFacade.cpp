@@ -5,6 +5,7 @@
 
 #include "anim/QuvAvatar.h"
 #include "anim/QuvAvatarLookup.h"
+#include "core/FiniteArguments.h"
 
 #include <cmath>
 
@@ -43,6 +44,9 @@ void appendNames(std::list<std::string>& names, Count count, Name name)
 
 void Quv::Avatar_SetLOD(int id, float level)
 {
+    // The level sizes the count of faces and vertices the character draws.
+    if (!quv::acceptFinite("Avatar_SetLOD", {level}))
+        return;
     withModel(id, [&](osgCal3D::Model& model) { model.setLOD(level); });
 }
 
@@ -51,8 +55,12 @@ void Quv::Avatar_SetSpeed(int id, float speed, int animation)
     QuvAvatar* avatar = quvFindAvatar(id);
     if (!avatar)
         return;
+    // A negative or NaN speed stands the avatar still; an infinite one would
+    // run its cycle clock to infinity for good.
     if (!(speed > 0.0f))
         speed = 0.0f;
+    else if (!quv::acceptFinite("Avatar_SetSpeed", {speed}))
+        return;
     if (animation == -1)
     {
         avatar->setGlobalSpeed(speed);
@@ -82,6 +90,8 @@ float Quv::Avatar_GetSpeed(int id, int animation)
 
 void Quv::Avatar_SetUpdateRate(int id, float rate)
 {
+    if (!quv::acceptFinite("Avatar_SetUpdateRate", {rate}))
+        return;
     withModel(id, [&](osgCal3D::Model& model) { model.updateRate = rate; });
 }
 
@@ -130,6 +140,8 @@ float Quv::Avatar_GetDuration(int id, int animation)
 
 void Quv::Avatar_SetAnimationTime(int id, int animation, float time)
 {
+    if (!quv::acceptFinite("Avatar_SetAnimationTime", {time}))
+        return;
     withModel(id, [&](osgCal3D::Model& model) {
         if (animation == 0)
             model.setAnimationCycleTime(time);

@@ -4,6 +4,7 @@
 #include "core/Quv.h"
 
 #include "anim/paths/QuvAnimationPath.h"
+#include "core/FiniteArguments.h"
 #include "core/QuvCurrentContextScope.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvFamilyRemove.h"
@@ -188,6 +189,8 @@ int Quv::Path_GetInterpolationMode(int path, int channel)
 
 void Quv::Path_SetSpeed(int path, float speed)
 {
+    if (!quv::acceptFinite("Path_SetSpeed", {speed}))
+        return;
     withPath(path, [&](QuvAnimationPath& a) { a.setSpeed(speed); });
 }
 
@@ -213,6 +216,8 @@ void Quv::Path_ComputeTangents(int path, int channel)
 
 void Quv::Path_SetConstantSpeed(int path, int channel, int mode, float speed)
 {
+    if (!quv::acceptFinite("Path_SetConstantSpeed", {speed}))
+        return;
     withPathChannel(path, channel, 0, [&](QuvAnimationPath& a) {
         a.setConstantSpeed(channel, toggled(mode, a.getConstantSpeed(channel)));
         a.setConstantSpeedValue(channel, speed);
@@ -247,6 +252,8 @@ float Quv::Path_GetTime(int path) { return withPath(path, 0.0f, [](QuvAnimationP
 
 void Quv::Path_SetTime(int path, float time)
 {
+    if (!quv::acceptFinite("Path_SetTime", {time}))
+        return;
     withPath(path, [&](QuvAnimationPath& a) { a.setTime(time); });
 }
 
@@ -254,6 +261,8 @@ void Quv::Path_GetMatrixAtTime(int path, float time, float* matrix)
 {
     const osg::Matrixf identity;
     std::copy(identity.ptr(), identity.ptr() + 16, matrix);
+    if (!quv::acceptFinite("Path_GetMatrixAtTime", {time}))
+        return;
     withPath(path, [&](QuvAnimationPath& a) { a.getMatrixAtTime(time, matrix); });
 }
 
@@ -266,6 +275,8 @@ float Quv::Path_GetDistance(int path)
 
 float Quv::Path_GetDistanceAtTime(int path, float time)
 {
+    if (!quv::acceptFinite("Path_GetDistanceAtTime", {time}))
+        return 0.0f;
     return withPath(path, 0.0f, [&](QuvAnimationPath& a) { return a.getDistanceAtTime(time); });
 }
 
@@ -276,6 +287,8 @@ float Quv::Path_GetDistanceAtControlPoint(int path, int index)
 
 float Quv::Path_GetTimeAtDistance(int path, float distance)
 {
+    if (!quv::acceptFinite("Path_GetTimeAtDistance", {distance}))
+        return 0.0f;
     return withPath(path, 0.0f, [&](QuvAnimationPath& a) { return a.getTimeAtDistance(distance); });
 }
 
@@ -288,6 +301,10 @@ float Quv::Path_GetTimeAtControlPoint(int path, int index)
 
 void Quv::Path_AddEvent(int path, const char* name, int kind, float value)
 {
+    // A time or a distance places the event by walking the path; the value
+    // of the other kinds is an index or nothing.
+    if ((kind == 3 || kind == 4) && !quv::acceptFinite("Path_AddEvent", {value}))
+        return;
     withPath(path, [&](QuvAnimationPath& a) { a.addEvent(name ? name : "", kind, value); });
 }
 

@@ -4,6 +4,7 @@
 
 #include "bridge/InterpreterHost.h"
 #include "bridge/InterpreterLock.h"
+#include "core/FiniteArguments.h"
 
 #include <osg/Notify>
 
@@ -281,11 +282,13 @@ void SignalFrame()
 void WaitTime(double seconds)
 {
     InterpreterUnlocked unlocked;
-    if (!(seconds > 0.0))
+    if (!quv::acceptFinite("WaitTime", {seconds}) || !(seconds > 0.0))
     {
         std::this_thread::yield();
         return;
     }
+    // Longer than any run, and still a count the clock can hold.
+    seconds = std::min(seconds, 1.0e9);
     auto limit = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::unique_lock<std::mutex> lock(waitMutex);
     waitChanged.wait_for(lock, limit, [] { return quitting.load(); });

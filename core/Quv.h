@@ -9,6 +9,10 @@
 // one caller at a time. A member finds its object by id in the current
 // context's table and forwards to the class that owns the behaviour; an id
 // that names no object makes it do nothing and return 0, false, -1 or null.
+// A member whose float sizes a loop, a buffer, a count or a time step (speeds,
+// times, intervals, resolutions, sizes) refuses a value that is not finite:
+// it logs "** WARNING: <member> refused a non-finite value", keeps the old
+// value and returns its failure value.
 //
 // The members of each family are defined beside the subsystem that owns the
 // family (core/QuvContextFacade.cpp, scene/QuvGraphFacade.cpp, ...).

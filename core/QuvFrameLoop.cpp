@@ -3,6 +3,7 @@
 
 #include "core/Clock.h"
 #include "core/EventKinds.h"
+#include "core/FiniteArguments.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"
@@ -237,7 +238,7 @@ void Quv::Update()
 
 void Quv::Update(int steps, double elapsed)
 {
-    if (steps == 0)
+    if (steps == 0 || !quv::acceptFinite("Update", {elapsed}))
         return;
     if (elapsed < 0.0)
         elapsed = Frame_GetElapsed();
@@ -361,7 +362,11 @@ void Quv::SceneGraph_Update(const quv::Event& event)
 int Quv::Frame_GetNumber() { return viewer().getFrameNumber(); }
 double Quv::Frame_GetTimeStamp() { return viewer().getTimeStamp(); }
 double Quv::Frame_GetElapsed() { return viewer().getElapsed(); }
-void Quv::Frame_SetTimeStamp(double time, double elapsed) { viewer().setTimeStamp(time, elapsed); }
+void Quv::Frame_SetTimeStamp(double time, double elapsed)
+{
+    if (quv::acceptFinite("Frame_SetTimeStamp", {time, elapsed}))
+        viewer().setTimeStamp(time, elapsed);
+}
 double Quv::GetTimeSinceMainLoopStarted() { return viewer().getTimeSinceMainLoopStarted(); }
 
 void Quv::Frame_SetTimePaused(int mode, const char* name)

@@ -1,5 +1,6 @@
 #include "core/Quv.h"
 
+#include "core/FiniteArguments.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvFuncUpdater.h"
 #include "core/QuvOptions.h"
@@ -102,6 +103,9 @@ void Quv::Event_ClearWindowMessage(quv::EventHandler* handler)
 
 void Quv::Event_StartTimer(quv::EventHandler* handler, int id, double interval, int repeat)
 {
+    // A NaN due time would never come round and hold up every timer behind it.
+    if (!quv::acceptFinite("Event_StartTimer", {interval}))
+        return;
     state().timer->startTimer(interval, handler, id, repeat);
 }
 

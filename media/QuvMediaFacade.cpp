@@ -1,6 +1,7 @@
 #include "core/Quv.h"
 
 #include "core/EventIds.h"
+#include "core/FiniteArguments.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvFamilyRemove.h"
 #include "core/QuvFuncUpdater.h"
@@ -119,6 +120,8 @@ void Quv::Media_SetBalance(int id, float balance)
 
 void Quv::Media_SetTime(int id, double time)
 {
+    if (!quv::acceptFinite("Media_SetTime", {time}))
+        return;
     withPlayer(id, [time](QuvAudio& p) { p.post(QuvAudio::SeekRequest, 0, time); });
 }
 
@@ -136,6 +139,8 @@ void Quv::Media_SetRate(int id, double rate)
 
 void Quv::Media_SetStopTime(int id, double time)
 {
+    if (!quv::acceptFinite("Media_SetStopTime", {time}))
+        return;
     withPlayer(id, [time](QuvAudio& p) { p.post(QuvAudio::StopTimeRequest, 0, time); });
 }
 

@@ -1,6 +1,7 @@
 #include "core/Quv.h"
 
 #include "core/Encoding.h"
+#include "core/FiniteArguments.h"
 #include "core/GLXHelpers.h"
 #include "core/QuvContext.h"
 #include "core/QuvEngineState.h"
@@ -202,6 +203,8 @@ void Quv::Mouse_GetPos(float& x, float& y, int mode, bool fromSystem)
 
 void Quv::Mouse_SetAutoHideDelay(double seconds)
 {
+    if (!quv::acceptFinite("Mouse_SetAutoHideDelay", {seconds}))
+        return;
     if (Context_IsController() && surface())
         surface()->setAutoHideDelay(seconds);
 }

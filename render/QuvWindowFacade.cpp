@@ -5,6 +5,7 @@
 
 #include "core/Quv.h"
 
+#include "core/FiniteArguments.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvFamilyRemove.h"
 #include "gui/QuvGUIHandler.h"
@@ -233,6 +234,9 @@ void Quv::Window_GetPos(int id, float* xy, int mode)
 
 void Quv::Window_SetSize(int id, float width, float height, int mode)
 {
+    // The size becomes the window's viewport and the buffers drawn for it.
+    if (!quv::acceptFinite("Window_SetSize", {width, height}))
+        return;
     withWindow(id, [&](QuvWindow& w) { w.SetSize(width, height, mode); });
 }
 

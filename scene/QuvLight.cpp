@@ -1,5 +1,7 @@
 #include "scene/QuvLight.h"
 
+#include "core/FiniteArguments.h"
+#include "core/FloatToInt.h"
 #include "effects/builtin/Light.h"
 #include "effects/textures/QuvTexture.h"
 #include "render/quvosg/GraphUtils.h"
@@ -272,7 +274,10 @@ void QuvLight::SetProperty(const char* property, float* values, int count)
         return;
     if (sameName(property, "shadow_texture_size"))
     {
-        const int size = static_cast<int>(values[0]);
+        // The size is the shadow map's, in pixels.
+        if (!quv::acceptFinite("Node_SetProperty", {values[0]}))
+            return;
+        const int size = quv::truncateToInt(values[0]);
         _effectLight->setShadowSize(size < 2 ? 1 : size);
     }
     else if (sameName(property, "baked_light"))

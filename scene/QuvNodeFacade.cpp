@@ -2,6 +2,7 @@
 
 #include "core/Quv.h"
 
+#include "core/FiniteArguments.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvYieldManager.h"
 #include "effects/core/QuvEffect.h"
@@ -648,6 +649,9 @@ void Quv::Node_Optimize(int id, int options)
 
 void Quv::Node_CommandParticleSystem(int id, int command, float x, float y, float z, const char* name, int flags)
 {
+    // Command 1 emits x particles.
+    if (command == 1 && !quv::acceptFinite("Node_CommandParticleSystem", {x}))
+        return;
     quvWithNode(id, [&](QuvNode& n) { n.CommandParticleSystem(command, x, y, z, name, flags); });
 }
 
@@ -832,6 +836,9 @@ int Quv::Node_GetFontSize(int id)
 
 void Quv::Node_SetResolution(int id, float resolution)
 {
+    // The resolution sizes every glyph image the font renders.
+    if (!quv::acceptFinite("Node_SetResolution", {resolution}))
+        return;
     quvWithNode(id, [&](QuvNode& n) { n.SetResolution(resolution); });
 }
 
@@ -889,6 +896,8 @@ float Quv::Node_GetAnimationTime(int id, const char* name, int flags)
 
 void Quv::Node_SetAnimationTime(int id, float time, const char* name, int flags)
 {
+    if (!quv::acceptFinite("Node_SetAnimationTime", {time}))
+        return;
     quvWithNode(id, [&](QuvNode& n) { n.SetAnimationTime(time, name, flags); });
 }
 
@@ -924,6 +933,8 @@ float Quv::Node_GetAnimationSpeed(int id, const char* name, int flags)
 
 void Quv::Node_SetAnimationSpeed(int id, float speed, const char* name, int flags)
 {
+    if (!quv::acceptFinite("Node_SetAnimationSpeed", {speed}))
+        return;
     quvWithNode(id, [&](QuvNode& n) { n.SetAnimationSpeed(speed, name, flags); });
 }
 
