@@ -1,5 +1,6 @@
 #include "gui/QuvTabGroup.h"
 
+#include "core/FloatToInt.h"
 #include "gui/QuvTheme.h"
 #include "gui/ShortenText.h"
 
@@ -95,7 +96,7 @@ void QuvTabGroup::SetProperty(const char* property, float* values, int count)
 {
     if (!property || std::string(property) != "vertical" || count < 1 || !values)
         return;
-    _vertical = static_cast<int>(values[0]) == -1 ? !_vertical : values[0] != 0.0f;
+    _vertical = quv::truncateToInt(values[0]) == -1 ? !_vertical : values[0] != 0.0f;
     relayout();
 }
 
@@ -224,7 +225,7 @@ void QuvTabGroup::relayout()
     }
     else
     {
-        characterSize = static_cast<float>(static_cast<int>(c0));
+        characterSize = static_cast<float>(quv::truncateToInt(c0));
         _halfHeight = 20.0f;
     }
     _margin = _halfHeight / 1.5f;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,27 @@ TEST(TabGroup, TabsAreSizedByTheirLabelsInARowOrAColumn)
     EXPECT_EQ(0, tabs->GetTextOverflow(nullptr));
     EXPECT_FLOAT_EQ(18.0f, tabs->getHalfHeight()) << "tabs 36 high";
     EXPECT_FLOAT_EQ(24.0f, tabs->getTab(0).label->getCharacterHeight());
+}
+
+// Numbers no int holds saturate rather than wrap: after a huge font size, a
+// size of 0 keeps the tall box's height, and a vertical flag that is no
+// number or infinite still means "on".
+TEST(TabGroup, NumbersBeyondTheIntRangeSaturate)
+{
+    engine();
+    osg::ref_ptr<QuvTabGroup> tabs = new QuvTabGroup;
+    tabs->insertItem(-1, "a");
+    tabs->SetFontSize(std::numeric_limits<int>::max());
+    tabs->SetFontSize(0);
+    EXPECT_FLOAT_EQ(2147483648.0f, tabs->getTab(0).label->getCharacterHeight());
+    for (float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity()})
+    {
+        float off = 0.0f;
+        tabs->SetProperty("vertical", &off, 1);
+        tabs->SetProperty("vertical", &value, 1);
+        EXPECT_TRUE(tabs->getVertical()) << value;
+    }
 }
 
 TEST(TabGroup, SelectionFollowsInsertsDeletesAndClicks)
