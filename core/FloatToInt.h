@@ -8,15 +8,26 @@
 namespace quv {
 
 // Truncates toward zero; values outside the int range saturate, NaN gives 0.
-inline int truncateToInt(float value)
+inline int truncateToInt(double value)
 {
     if (std::isnan(value))
         return 0;
-    if (value >= 2147483648.0f)
+    if (value >= 2147483648.0)
         return std::numeric_limits<int>::max();
-    if (value <= -2147483648.0f)
+    if (value <= -2147483649.0)
         return std::numeric_limits<int>::min();
     return static_cast<int>(value);
+}
+
+// Truncates toward zero for sizes and counts: negative values and NaN give 0,
+// values above the unsigned range saturate.
+inline unsigned truncateToUnsigned(double value)
+{
+    if (!(value > 0.0))
+        return 0u;
+    if (value >= 4294967296.0)
+        return std::numeric_limits<unsigned>::max();
+    return static_cast<unsigned>(value);
 }
 
 } // namespace quv

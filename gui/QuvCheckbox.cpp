@@ -1,5 +1,6 @@
 #include "gui/QuvCheckbox.h"
 
+#include "core/FloatToInt.h"
 #include "gui/PictureWidgets.h"
 
 #include <cmath>
@@ -127,7 +128,7 @@ int QuvCheckbox::GetFontSize()
     const auto* corners = dynamic_cast<const osg::Vec3Array*>(_geometry->getVertexArray());
     if (!corners || corners->empty())
         return 0;
-    return std::abs(static_cast<int>(2.0f * (*corners)[0].x()));
+    return quv::truncateToInt(std::fabs(2.0f * (*corners)[0].x()));
 }
 
 void QuvCheckbox::layout()

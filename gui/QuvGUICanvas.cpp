@@ -1,6 +1,7 @@
 #include "gui/QuvGUICanvas.h"
 
 #include "core/EventKinds.h"
+#include "core/FloatToInt.h"
 #include "core/Quv.h"
 #include "core/MatrixUtils.h"
 #include "gui/GUICanvasTransform.h"
@@ -306,8 +307,8 @@ void QuvGUICanvas::SetScale(float x, float y, float z, int mode)
     case kFractionMode: _cursorSpeed = x; break;
     case kCanvasSizeMode:
     {
-        const int width = std::max(static_cast<int>(x), 1);
-        const int height = std::max(static_cast<int>(y), 1);
+        const int width = std::max(quv::truncateToInt(x), 1);
+        const int height = std::max(quv::truncateToInt(y), 1);
         if (width != _width || height != _height)
         {
             _width = width;

@@ -1,6 +1,7 @@
 #include "gui/QuvSlider.h"
 
 #include "core/EventIds.h"
+#include "core/FloatToInt.h"
 #include "core/MatrixUtils.h"
 #include "gui/PictureWidgets.h"
 
@@ -316,7 +317,7 @@ int QuvSlider::GetFontSize()
     const auto* corners = dynamic_cast<const osg::Vec3Array*>(_tick->getVertexArray());
     if (!corners || corners->empty())
         return 0;
-    return std::abs(static_cast<int>(2.0f * (*corners)[0].y()));
+    return quv::truncateToInt(std::fabs(2.0f * (*corners)[0].y()));
 }
 
 void QuvSlider::setEnabled(bool enabled)

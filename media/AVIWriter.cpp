@@ -3,6 +3,7 @@
 #include "core/LogLine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,6 +64,12 @@ AVIWriter::AVIWriter(const std::string& file, int width, int height, float fps)
     : _name(file), _width(width), _height(height), _fps(fps),
       _block(static_cast<unsigned char*>(std::aligned_alloc(quv::platform::BlockFile::kAlignment, kBlockBytes)), std::free)
 {
+    // Without its block the writer could not hold a byte: no file is made.
+    if (!_block)
+    {
+        _openError = std::strerror(ENOMEM);
+        return;
+    }
     if (!_file.create(file))
     {
         _openError = _file.lastError();

@@ -26,7 +26,12 @@ namespace {
 
 const double kTicksPerSecond = 1e7;
 
-std::int64_t ticksOf(double seconds) { return static_cast<std::int64_t>(seconds * kTicksPerSecond); }
+// Saturated: a time beyond the tick count's range is one no media reaches.
+std::int64_t ticksOf(double seconds)
+{
+    const double limit = 9.0e18;
+    return static_cast<std::int64_t>(std::clamp(seconds * kTicksPerSecond, -limit, limit));
+}
 
 // The value a request carries: 0.0 travels as null.
 double takeValue(LPARAM lParam)

@@ -1,5 +1,6 @@
 #include "render/QuvWindow.h"
 
+#include "core/FloatToInt.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"
 #include "gui/QuvGUICanvas.h"
@@ -24,7 +25,8 @@ namespace {
 // near/far computation and the culling mode.
 const unsigned kOwnCullSettings = 0x1c03;
 
-int roundHalfAway(double v) { return static_cast<int>(v >= 0.0 ? std::floor(v + 0.5) : std::ceil(v - 0.5)); }
+// Saturated, and 0 for NaN: placements come from scripts.
+int roundHalfAway(double v) { return quv::truncateToInt(v >= 0.0 ? std::floor(v + 0.5) : std::ceil(v - 0.5)); }
 
 QuvOptions& options() { return *QuvGlobalState::get().options; }
 

@@ -1,5 +1,6 @@
 #include "scene/QuvTextNodeInterface.h"
 
+#include "core/FloatToInt.h"
 #include "scene/MaskOperation.h"
 
 #include <cmath>
@@ -90,7 +91,7 @@ void QuvTextNodeInterface::SetResolution(float resolution)
         _textSettings->resolutionMode = 1;
         pixels = resolution * kResolutionUnit;
     }
-    const auto whole = static_cast<unsigned>(pixels);
+    const unsigned whole = quv::truncateToUnsigned(pixels);
     forEachDrawable([&](osgText::TextBase* text) { text->setFontResolution(whole, whole); });
 }
 
@@ -165,7 +166,7 @@ void QuvTextNodeInterface::setResolutionScale(float scale)
     _textSettings->resolutionScale = scale;
     if (_textSettings->resolutionMode == 2)
         forEachDrawable([&](osgText::TextBase* text) {
-            const auto pixels = static_cast<unsigned>(text->getCharacterHeight() * scale);
+            const unsigned pixels = quv::truncateToUnsigned(text->getCharacterHeight() * scale);
             text->setFontResolution(pixels, pixels);
         });
     reapplyNearestFont();

@@ -3,6 +3,8 @@
 
 #include "scene/TextUtils.h"
 
+#include "core/FloatToInt.h"
+
 #include <osgText/Glyph>
 
 #include <algorithm>
@@ -153,7 +155,7 @@ void fitToBox(osgText::TextBase* text, float W, float H, const Settings& setting
         return;
     const float rw = W / w0;
     const float rh = H / h0;
-    const int scaled = static_cast<int>(static_cast<float>(settings.fontSize) * std::min(rw, rh) * 0.95f);
+    const int scaled = quv::truncateToInt(static_cast<float>(settings.fontSize) * std::min(rw, rh) * 0.95f);
     int applied = settings.fontSize;
     for (int i = 0; i < 3; ++i)
     {

@@ -3,6 +3,7 @@
 
 #include "scene/TextUtils.h"
 
+#include "core/FloatToInt.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"
@@ -148,7 +149,7 @@ void applyCharacterSize(osgText::TextBase* text, int size, const Settings& setti
     text->setCharacterSize(static_cast<float>(size));
     if (settings.resolutionMode == 2)
     {
-        const auto pixels = static_cast<unsigned>(static_cast<float>(size) * settings.resolutionScale);
+        const unsigned pixels = quv::truncateToUnsigned(static_cast<float>(size) * settings.resolutionScale);
         text->setFontResolution(pixels, pixels);
     }
     if (settings.pixelAligned && settings.lineSpacing != 0.0f && size != 0)
@@ -199,7 +200,7 @@ int getMaxLines(osgText::TextBase* text, float height)
     const float h = text->getCharacterHeight();
     if (h == 0.0f)
         return 0;
-    int n = static_cast<int>(height / h);
+    int n = quv::truncateToInt(height / h);
     if (text->getLineSpacing() > 0.0f)
         while (n > 0 && getLinesHeight(text, n) > height)
             --n;

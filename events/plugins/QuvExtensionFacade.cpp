@@ -54,7 +54,9 @@ int Quv::AddExtension(const char* name, quv::Data& data)
     if (!handler)
         return -1;
     QuvGlobalState::get().addCapturedLibrary(name);
-    std::printf("%-25s\t%s\n", name, handler->getExtension()->getName());
+    // An extension may give no name: printf must not be handed a null text.
+    const char* extensionName = handler->getExtension()->getName();
+    std::printf("%-25s\t%s\n", name, extensionName ? extensionName : "");
     std::fflush(stdout);
     ensurePluginTask();
     const int id = c.extensions.add(handler.get());

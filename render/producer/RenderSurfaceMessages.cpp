@@ -4,6 +4,7 @@
 #include "render/producer/RenderSurface.h"
 
 #include "core/Clock.h"
+#include "core/FloatToInt.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvWindowMessageRegistry.h"
 #include "platform/Thread.h"
@@ -395,7 +396,7 @@ void RenderSurface::setAutoHideTimer(double seconds)
     HWND window = _window.load();
     _connection.killTimer(window, kAutoHideTimer);
     if (seconds > 0.0)
-        _connection.setTimer(window, kAutoHideTimer, static_cast<unsigned>(seconds * 1000.0));
+        _connection.setTimer(window, kAutoHideTimer, quv::truncateToUnsigned(seconds * 1000.0));
     else if (seconds == 0.0)
         autoHideTick();
 }

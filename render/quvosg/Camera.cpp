@@ -145,6 +145,10 @@ void Camera::inheritView(osgUtil::CullVisitor& cullVisitor, osgUtil::RenderStage
 
 void Camera::fitAspectRatio(osgUtil::CullVisitor& cullVisitor, const osg::Viewport& viewport)
 {
+    // A viewport without area has no aspect ratio: the ratio would divide by
+    // zero and leave a projection of infinities. It draws nothing anyway.
+    if (!(viewport.width() > 0.0 && viewport.height() > 0.0))
+        return;
     const double aspect = viewport.width() / viewport.height();
     osg::RefMatrix* projection = cullVisitor.getProjectionMatrix();
     if (!projection || cullVisitor.getProjectionStack().empty())

@@ -16,7 +16,9 @@
 #include <osg/Matrixf>
 #include <osgUtil/SceneView>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -81,6 +83,17 @@ TEST_F(WindowNumbers, PixelPositionsRoundHalfAwayFromZero)
     EXPECT_EQ(-11.0f, xy[1]);
     engine().Window_GetPos(window, xy, 0);
     EXPECT_FLOAT_EQ(0.011f, xy[0]);
+
+    // Beyond the int range they saturate; no number stands at 0.
+    const float beyond[][2] = {{3.0e9f, -3.0e9f}, {std::numeric_limits<float>::infinity(), std::nanf("")}};
+    const float pixels[][2] = {{2147483648.0f, -2147483648.0f}, {2147483648.0f, 0.0f}};
+    for (int i = 0; i < 2; ++i)
+    {
+        engine().Window_SetPos(window, beyond[i][0], beyond[i][1], 1);
+        engine().Window_GetPos(window, xy, 1);
+        EXPECT_EQ(pixels[i][0], xy[0]) << i;
+        EXPECT_EQ(pixels[i][1], xy[1]) << i;
+    }
 }
 
 TEST_F(WindowNumbers, SplitStereoGivesTheLeftEyeTheSmallerHalf)

@@ -40,6 +40,18 @@ public:
     std::vector<int> ids;
 };
 
+TEST(ExtensionHost, AnExtensionWithoutANameIsListedWithAnEmptyOne)
+{
+    const std::string name = installExtension("ext_nameless");
+    quv::Data data;
+    data.setValue("nameless", true);
+    testing::internal::CaptureStdout();
+    const int id = engine().AddExtension(name.c_str(), data);
+    EXPECT_EQ("ext_nameless.dll         \t\n", testing::internal::GetCapturedStdout());
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(nullptr, engine().Extension_GetName(id));
+}
+
 TEST(ExtensionHost, ASecondAddOfALoadedLibraryAnswersTheFirstIdAndKeepsItsRecord)
 {
     const std::string name = installExtension("ext_reuse");

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 using quvtest::expectMatrixNear;
 using quvtest::uniformMatrix;
 using quvtest::uniformVec2;
@@ -473,21 +476,32 @@ TEST_F(RenderCameraTest, FrameBufferCameraIsAtLeastOnePixelWide)
     EXPECT_EQ(cameraStage()->getViewport()->height(), 10.0);
 }
 
+// The horizontal extent follows the viewport's aspect ratio. A viewport
+// without height has none: the projection stays as it was instead of one
+// divided by zero.
 TEST_F(RenderCameraTest, AutoAspectWidensTheFrustumToTheViewport)
 {
+    const struct
+    {
+        double width, height, ratio;
+    } cases[] = {{200, 100, 2.0}, {200, 0, 1.0}};
     camera->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
-    camera->setProjectionMatrixAsFrustum(-1, 1, -1, 1, 1, 100);
-    camera->setViewport(0, 0, 200, 100);
     camera->setAutoAspectRatio(true);
-    cull();
-    const osgUtil::RenderLeaf* leaf = quvtest::leafOf(cameraStage(), camera->getChild(0)->asGeode());
-    ASSERT_NE(leaf, nullptr);
-    double left, right, bottom, top, zNear, zFar;
-    ASSERT_TRUE(leaf->_projection->getFrustum(left, right, bottom, top, zNear, zFar));
-    // The planes are clamped to the sphere afterwards; the proportions stay.
-    EXPECT_NEAR(right / top, 2.0, 1e-9);
-    EXPECT_NEAR(left / top, -2.0, 1e-9);
-    EXPECT_NEAR(top / zNear, 1.0, 1e-9);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        camera->setProjectionMatrixAsFrustum(-1, 1, -1, 1, 1, 100);
+        camera->setViewport(0, 0, c.width, c.height);
+        cull();
+        const osgUtil::RenderLeaf* leaf = quvtest::leafOf(cameraStage(), camera->getChild(0)->asGeode());
+        ASSERT_NE(leaf, nullptr);
+        double left, right, bottom, top, zNear, zFar;
+        ASSERT_TRUE(leaf->_projection->getFrustum(left, right, bottom, top, zNear, zFar));
+        // The planes are clamped to the sphere afterwards; the proportions stay.
+        EXPECT_NEAR(right / top, c.ratio, 1e-9);
+        EXPECT_NEAR(left / top, -c.ratio, 1e-9);
+        EXPECT_NEAR(top / zNear, 1.0, 1e-9);
+    }
 }
 
 TEST(QuvosgCameraTest, CopyKeepsItsSettings)

@@ -307,7 +307,9 @@ void runOperation(quv::Data& data)
 class TestExtension : public quv::Extension
 {
 public:
-    const char* getName() const override { return "Test extension"; }
+    // A nameless extension answers a null name, as a plug-in may.
+    explicit TestExtension(bool named) : _named(named) {}
+    const char* getName() const override { return _named ? "Test extension" : nullptr; }
     void update(const quv::Event& event) override { pluginLog("extension update %d event %d", GetID(), event.id); }
     void command(quv::Data& data) override
     {
@@ -369,6 +371,9 @@ public:
 
 protected:
     ~TestExtension() override { pluginLog("extension deleted"); }
+
+private:
+    bool _named;
 };
 
 } // namespace
@@ -388,6 +393,6 @@ TEST_EXT_EXPORT quv::Extension* CreateQuvaneExtension(quv::Data& data)
     pluginLog("CreateQuvaneExtension cluster_client=%s", clusterClient ? (*clusterClient ? "true" : "false") : "other");
     if (data.getValueOr("fail", false))
         return nullptr;
-    return new TestExtension;
+    return new TestExtension(!data.getValueOr("nameless", false));
 }
 #endif
