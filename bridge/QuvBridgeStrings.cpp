@@ -1,6 +1,6 @@
 #include "bridge/QuvBridgeStrings.h"
 
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 #include <algorithm>
 #include <cctype>

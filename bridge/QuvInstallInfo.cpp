@@ -1,6 +1,6 @@
 #include "bridge/QuvInstallInfo.h"
 
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 #include "platform/registry/RegistryStore.h"
 
 namespace QuvPython {

@@ -2,8 +2,8 @@
 
 #include "cluster/QuvClusterBytes.h"
 #include "cluster/QuvSharedBlockRecord.h"
-#include "core/Encoding.h"
 #include "events/sockets/QuvSocket.h"
+#include "platform/Encoding.h"
 #include "platform/ipc/HeldProcess.h"
 #include "platform/ipc/SharedMemory.h"
 #include "platform/ipc/SharedObjectList.h"

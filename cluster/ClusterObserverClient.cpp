@@ -5,8 +5,8 @@
 #include "bridge/InterpreterHost.h"
 #include "bridge/PyRef.h"
 #include "cluster/ClusterObservers.h"
-#include "core/Encoding.h"
 #include "core/Quv.h"
+#include "platform/Encoding.h"
 
 #include <fstream>
 

@@ -6,9 +6,9 @@
 #include "cluster/QuvClusterPorts.h"
 #include "cluster/QuvClusterRecords.h"
 #include "cluster/QuvClusterTimeouts.h"
-#include "core/Encoding.h"
 #include "core/LogLine.h"
 #include "core/Quv.h"
+#include "platform/Encoding.h"
 #include "platform/net/NetNames.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "cluster/QuvClusterResourceList.h"
 
 #include "cluster/QuvClusterJson.h"
-#include "core/Encoding.h"
 #include "core/LogLine.h"
+#include "platform/Encoding.h"
 #include "platform/fs/FolderHandle.h"
 
 #include <algorithm>

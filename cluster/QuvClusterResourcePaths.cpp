@@ -1,6 +1,6 @@
 #include "cluster/QuvClusterResourcePaths.h"
 
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 #include "platform/fs/FolderHandle.h"
 #include "platform/ipc/HeldProcess.h"
 

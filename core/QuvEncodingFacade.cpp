@@ -1,7 +1,7 @@
 #include "core/Quv.h"
 
 #include "core/QuvGlobalState.h"
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 #include <osg/Notify>
 

@@ -1,6 +1,6 @@
 #include "core/QuvOptions.h"
 
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 #include <osg/Notify>
 

@@ -2,8 +2,8 @@
 
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
-#include "core/StringUtils.h"
 #include "effects/core/EffectCache.h"
+#include "platform/StringUtils.h"
 #include "scene/LoaderUtils.h"
 
 #include <osg/Version>

@@ -1,6 +1,6 @@
 #include "core/Win32Helpers.h"
 
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 #include "platform/ModuleBase.h"
 #include "platform/x11/WindowActivation.h"
 #include "platform/x11/X11Display.h"

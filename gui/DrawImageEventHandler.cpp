@@ -1,8 +1,8 @@
 #include "gui/DrawImageEventHandler.h"
 
 #include "core/Clock.h"
-#include "core/Encoding.h"
 #include "gui/QuvResourceData.h"
+#include "platform/Encoding.h"
 #include "platform/win/WinMessages.h"
 #include "platform/x11/WindowConnection.h"
 #include "render/QuvMonitorList.h"

@@ -1,6 +1,6 @@
 #include "gui/HtmlViewerQueue.h"
 
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 
 #include <osg/Notify>
 

@@ -1,12 +1,12 @@
 #include "gui/QuvDefaultKeyHandler.h"
 
 #include "core/EventIds.h"
-#include "core/PathUtils.h"
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvOptions.h"
 #include "events/QuvClusterHandler.h"
 #include "platform/Clock.h"
+#include "platform/PathUtils.h"
 #include "platform/Thread.h"
 #include "platform/x11/ClientBroadcast.h"
 

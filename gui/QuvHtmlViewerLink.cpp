@@ -1,9 +1,9 @@
 #include "gui/QuvHtmlViewerLink.h"
 
 #include "core/Quv.h"
-#include "core/PathUtils.h"
 #include "core/QuvGlobalState.h"
 #include "gui/HtmlViewerQueue.h"
+#include "platform/PathUtils.h"
 #include "platform/ipc/HeldProcess.h"
 #include "platform/ipc/SpawnProcess.h"
 

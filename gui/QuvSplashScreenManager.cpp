@@ -1,8 +1,8 @@
 #include "gui/QuvSplashScreenManager.h"
 
 #include "core/QuvGlobalState.h"
-#include "core/StringUtils.h"
 #include "gui/QuvDefaultSplash.h"
+#include "platform/StringUtils.h"
 #include "render/QuvViewer.h"
 #include "render/producer/RenderSurface.h"
 #include "scene/LoaderUtils.h"

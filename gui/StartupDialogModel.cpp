@@ -1,6 +1,6 @@
 #include "gui/StartupDialogModel.h"
 
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 
 #include <cwctype>
 

@@ -1,6 +1,6 @@
 #include "launcher/PublishTrailer.h"
 
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 
 #include <cstring>
 #include <vector>

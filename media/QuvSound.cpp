@@ -2,11 +2,11 @@
 
 #include "core/LogLine.h"
 #include "core/QuvGlobalState.h"
-#include "core/StringUtils.h"
 #include "media/AudioDeviceList.h"
 #include "media/AudioOutputOptions.h"
 #include "media/QuvSoundMixer.h"
 #include "media/QuvSoundRequests.h"
+#include "platform/StringUtils.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/win/WinApi.h"
 

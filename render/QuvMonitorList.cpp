@@ -1,8 +1,8 @@
 #include "render/QuvMonitorList.h"
 
-#include "core/Encoding.h"
 #include "core/QuvOptions.h"
 #include "core/Win32Helpers.h"
+#include "platform/Encoding.h"
 #include "platform/x11/X11Display.h"
 
 #include <algorithm>

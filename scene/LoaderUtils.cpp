@@ -2,9 +2,9 @@
 
 #include "scene/LoaderUtils.h"
 
-#include "core/PathUtils.h"
 #include "core/QuvGlobalState.h"
-#include "core/StringUtils.h"
+#include "platform/PathUtils.h"
+#include "platform/StringUtils.h"
 #include "scene/PluginLibraries.h"
 #include "scene/QuvaneLoaderCallback.h"
 

@@ -1,8 +1,8 @@
 #include "scene/PluginLibraries.h"
 
-#include "core/PathUtils.h"
-#include "core/StringUtils.h"
 #include "platform/Module.h"
+#include "platform/PathUtils.h"
+#include "platform/StringUtils.h"
 
 #include <osg/Notify>
 #include <osg/Version>

@@ -3,7 +3,7 @@
 
 #include "scene/TextUtils.h"
 
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 #include "platform/text/FontLookup.h"
 
 #include <osg/Notify>

@@ -1,10 +1,10 @@
 #include "effects/builtin/StateAttributeFXVisitor.h"
 
-#include "core/StringUtils.h"
 #include "effects/builtin/AttributeReaders.h"
 #include "effects/core/EffectAttribute.h"
 #include "effects/core/EffectCache.h"
 #include "effects/core/EffectComposerAttribute.h"
+#include "platform/StringUtils.h"
 #include "scene/PostLoadVisitor.h"
 
 #include <osg/Drawable>

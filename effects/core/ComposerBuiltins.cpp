@@ -1,6 +1,6 @@
 #include "effects/core/ComposerBuiltins.h"
 
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 namespace quvfx {
 

@@ -7,7 +7,7 @@
 
 #include "effects/core/EffectComposer.h"
 
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 #include <cctype>
 #include <set>

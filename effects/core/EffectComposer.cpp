@@ -1,8 +1,8 @@
 #include "effects/core/EffectComposer.h"
 
-#include "core/StringUtils.h"
 #include "effects/core/ComposerBuiltins.h"
 #include "effects/language/Lexer.h"
+#include "platform/StringUtils.h"
 
 #include <osg/Notify>
 

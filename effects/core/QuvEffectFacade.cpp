@@ -7,10 +7,10 @@
 #include "core/QuvEngineState.h"
 #include "core/QuvFamilyRemove.h"
 #include "core/QuvGlobalState.h"
-#include "core/StringUtils.h"
 #include "effects/core/QuvEffect.h"
 #include "effects/core/QuvEffectComposer.h"
 #include "effects/textures/QuvTexture.h"
+#include "platform/StringUtils.h"
 
 #include <osg/Notify>
 #include <osgDB/FileUtils>

@@ -1,6 +1,6 @@
 #include "effects/core/UnitCollection.h"
 
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 #include <osg/Notify>
 

@@ -1,6 +1,6 @@
 #include "effects/language/Block.h"
 
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 namespace quv {
 

@@ -1,6 +1,6 @@
 #include "effects/language/DescriptionTokens.h"
 
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 #include <istream>
 #include <list>

@@ -1,6 +1,6 @@
 #include "effects/language/Lexer.h"
 
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 #include <cstdio>
 #include <istream>

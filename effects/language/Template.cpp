@@ -1,7 +1,7 @@
 #include "effects/language/Template.h"
 
-#include "core/StringUtils.h"
 #include "effects/language/Block.h"
+#include "platform/StringUtils.h"
 
 #include <re2/re2.h>
 

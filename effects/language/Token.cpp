@@ -1,6 +1,6 @@
 #include "effects/language/Token.h"
 
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 #include <cerrno>
 #include <climits>

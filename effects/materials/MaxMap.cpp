@@ -1,6 +1,6 @@
 #include "effects/materials/MaxMap.h"
 
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 #include <list>
 

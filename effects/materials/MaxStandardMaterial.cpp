@@ -1,8 +1,8 @@
 #include "effects/materials/MaxStandardMaterial.h"
 
-#include "core/StringUtils.h"
 #include "effects/materials/MaxBlendMaterial.h"
 #include "effects/materials/MaxLibrary.h"
+#include "platform/StringUtils.h"
 
 #include <initializer_list>
 

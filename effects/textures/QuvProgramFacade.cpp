@@ -4,7 +4,7 @@
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvYieldManager.h"
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 #include <osg/FragmentProgram>
 #include <osg/Notify>

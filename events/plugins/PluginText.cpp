@@ -1,6 +1,6 @@
 #include "events/plugins/PluginText.h"
 
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 #include <cstring>
 #include <string>

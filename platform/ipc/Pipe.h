@@ -11,7 +11,7 @@
 // and releases a blocked reader or writer. `close` and `open` must not run
 // while another thread is inside a read or write (cancel and join it first).
 
-#include "core/Referenced.h"
+#include <osg/Referenced>
 
 #include <atomic>
 #include <cstddef>
@@ -19,7 +19,7 @@
 
 namespace quv {
 
-class Pipe : public Referenced
+class Pipe : public osg::Referenced
 {
 public:
     // A closed pipe, client side by default.

@@ -1,7 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
-#include "core/PathUtils.h"
-#include "core/StringUtils.h"
+#include "platform/PathUtils.h"
+#include "platform/StringUtils.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "platform/x11/DialogWindow.h"
 
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 
 #include "platform/text/FontConfiguration.h"
 #include "platform/x11/KeyCodes.h"

@@ -1,6 +1,6 @@
 #include "bridge/QuvBridgeStrings.h"
 #include "bridge/QuvInstallInfo.h"
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TempDir.h"
 

@@ -11,7 +11,7 @@
 #include "cluster/QuvClusterMaster.h"
 #include "cluster/QuvClusterResourceRequests.h"
 #include "cluster/QuvClusterSyncDatagram.h"
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/FakeClusterClient.h"
 #include "tests/support/FakeClusterMaster.h"

@@ -6,7 +6,7 @@
 #include "cluster/QuvClusterResourceList.h"
 #include "cluster/QuvClusterResourcePaths.h"
 #include "cluster/QuvSharedBlockRecord.h"
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 #include "platform/ipc/SharedMemory.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PrivateXvfb.h"

@@ -4,7 +4,7 @@
 // receiver's command line reach the client's block.
 
 #include "cluster/QuvClusterLaunchPacket.h"
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TwoMachineRig.h"

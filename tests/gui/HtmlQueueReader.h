@@ -3,8 +3,8 @@
 // taking the records: one line per waiting record ("1 x y", "2 w h",
 // "3 visible bits", "4", "5 <page>", "6"), the page in UTF-8.
 
-#include "core/Encoding.h"
 #include "gui/HtmlViewerQueue.h"
+#include "platform/Encoding.h"
 #include "platform/ipc/HeldProcess.h"
 #include "platform/ipc/SharedMemory.h"
 

@@ -5,11 +5,11 @@
 // the queue under the lock ("1 x y", "2 w h", "3 visible bits", "4",
 // "5 <page>", "6"), and ends on command 6 (or after a minute without it).
 
-#include "core/Encoding.h"
 #include "gui/HtmlViewerQueue.h"
-#include "tests/gui/HtmlQueueReader.h"
+#include "platform/Encoding.h"
 #include "platform/ipc/SharedMemory.h"
 #include "platform/ipc/SharedMutex.h"
+#include "tests/gui/HtmlQueueReader.h"
 
 #include <sys/stat.h>
 

@@ -3,7 +3,7 @@
 // script's argument list, exit codes, the console's key wait on a terminal,
 // and a closed standard output.
 
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 #include "tests/launcher/PublishedCopy.h"
 #include "tests/support/ScriptRun.h"
 #include "tests/support/WaitFor.h"

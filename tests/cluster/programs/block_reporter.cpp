@@ -5,7 +5,7 @@
 // 20 s, until "<report>.stop" exists, so a test can end it either way.
 
 #include "cluster/QuvSharedBlockRecord.h"
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 #include "platform/ipc/SharedMemory.h"
 
 #include <chrono>

@@ -16,7 +16,7 @@
 
 #include "cluster/ClusterClientLauncher.h"
 #include "cluster/QuvClusterBytes.h"
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 #include "platform/ipc/HeldProcess.h"
 #include "platform/net/Net.h"
 #include "platform/net/NetNames.h"

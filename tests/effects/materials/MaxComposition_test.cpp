@@ -2,11 +2,11 @@
 // units. The longer texts are kept in golden/ (set QUV_UPDATE_GOLDEN=1 to
 // write them anew, then read the difference before committing it).
 
-#include "core/StringUtils.h"
 #include "effects/builtin/AttributeReaders.h"
 #include "effects/core/EffectAttribute.h"
 #include "effects/materials/MaxBlendMaterial.h"
 #include "effects/materials/MaxLibrary.h"
+#include "platform/StringUtils.h"
 #include "tests/support/NotifyCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/PathUtils.h"
+#include "platform/PathUtils.h"
 
 #include "platform/Module.h"
 

@@ -1,5 +1,5 @@
 #include "core/Clock.h"
-#include "core/PathUtils.h"
+#include "platform/PathUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/Encoding.h"
+#include "platform/Encoding.h"
 
 #include <gtest/gtest.h>
 

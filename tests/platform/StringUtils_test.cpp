@@ -1,4 +1,4 @@
-#include "core/StringUtils.h"
+#include "platform/StringUtils.h"
 
 #include <gtest/gtest.h>
 
