@@ -7,6 +7,7 @@
 #include "core/QuvOptionActions.h"
 #include "core/QuvOptions.h"
 #include "core/QuvYieldManager.h"
+#include "effects/builtin/HardwareSkinningEffect.h"
 #include "effects/textures/TextureImageLimits.h"
 #include "events/QuvEventManager.h"
 #include "gui/QuvDefaultKeyHandler.h"
@@ -55,6 +56,8 @@ const GLenum kMaxVertexTextureImageUnits = 0x8B4C;
 const GLenum kMaxCombinedTextureImageUnits = 0x8B4D;
 const GLenum kMaxColorAttachments = 0x8CDF;
 const GLenum kMaxArrayTextureLayers = 0x88FF;
+const GLenum kMaxVertexUniformVectors = 0x8DFB;
+const GLenum kMaxVertexUniformComponents = 0x8B4A;
 const GLenum kSamples = 0x80A9;
 
 QuvEngineState& state() { return QuvEngineState::get(); }
@@ -238,6 +241,9 @@ void publishGLOptions()
         setIntOption(entry.first, glInteger(entry.second));
     // Not an option of its own: the texture image checks read it.
     setArrayLayerLimit(glInteger(kMaxArrayTextureLayers));
+    // Likewise for the hardware skinning effect; a GL before 4.1 counts components.
+    const int vectors = glInteger(kMaxVertexUniformVectors);
+    setVertexUniformVectorLimit(vectors > 0 ? vectors : glInteger(kMaxVertexUniformComponents) / 4);
     Producer::RenderSurface* surface = state().viewer->getRenderSurface();
     const Producer::PixelFormatDescriptor* format = surface->getVisualInfo();
     if (!format)

@@ -10,6 +10,7 @@
 #include <osg/StateSet>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -46,6 +47,14 @@ const char* const skinningCode = R"(if (quvfx_HardwareSkinning)
 }
 )";
 
+// What a composed vertex stage keeps for itself: the matrices it reads
+// (model-view, projection, normal, eight texture matrices) and the scene's
+// own uniforms, with room to spare.
+constexpr int kComposerVertexVectors = 64;
+
+// The driver does not change within a process: kept once it is known.
+std::atomic<int> g_vertexUniformVectors{0};
+
 int skinningTypeId()
 {
     return quvfx::Effect::getTypeID("HardwareSkinning", true);
@@ -76,6 +85,17 @@ std::string hardwareSkinningEffectText(int maxBones)
            "}\n";
 }
 
+void setVertexUniformVectorLimit(int vectors)
+{
+    g_vertexUniformVectors.store(std::max(vectors, 0), std::memory_order_relaxed);
+}
+
+bool skinningPaletteFits(int bones)
+{
+    const int limit = g_vertexUniformVectors.load(std::memory_order_relaxed);
+    return limit <= 0 || 3 * std::max(1, bones) + kComposerVertexVectors <= limit;
+}
+
 void setSubMeshSkinningEffect(osg::Drawable* drawable, bool enable, quvfx::EffectCache* effectCache)
 {
     auto* subMesh = dynamic_cast<osgCal3D::SubMesh*>(drawable);
@@ -91,6 +111,8 @@ void setSubMeshSkinningEffect(osg::Drawable* drawable, bool enable, quvfx::Effec
         }
         return;
     }
+    if (!skinningPaletteFits(subMesh->getMaxBonesPerSkinningMesh()))
+        return;
     osg::StateSet* stateSet = subMesh->getOrCreateStateSet();
     stateSet->setAttribute(quvosg::HardwareSkinningAttribute::instance(true), osg::StateAttribute::ON);
     if (stateSet->getAttribute(typeId))

@@ -155,4 +155,25 @@ TEST_F(SubMeshSkinning, SubMeshesOfOneBoneCountShareTheEffectAndNamesThatMatchNo
     EXPECT_TRUE(skinningEffect());
 }
 
+TEST_F(SubMeshSkinning, ABodyWhoseBonesDoNotFitTheVertexUniformsStaysWithoutTheEffect)
+{
+    // Three bones take 9 vectors; a composed vertex stage keeps 64 for itself.
+    const struct
+    {
+        int limit;
+        bool fits;
+    } cases[] = {{0, true}, {73, true}, {72, false}, {16, false}};
+    for (const auto& c : cases)
+    {
+        setVertexUniformVectorLimit(c.limit);
+        EXPECT_EQ(c.fits, skinningPaletteFits(body->getMaxBonesPerSkinningMesh())) << c.limit;
+        applyHardwareSkinningEffect(geode.get(), true, &quvfx::EffectCache::instance(), nullptr, 4);
+        EXPECT_EQ(c.fits, skinningEffect() != nullptr) << c.limit;
+        const osg::StateSet* stateSet = body->getStateSet();
+        EXPECT_EQ(c.fits, stateSet && stateSet->getAttribute(quvosg::HardwareSkinningAttribute::TYPE)) << c.limit;
+        applyHardwareSkinningEffect(geode.get(), false, &quvfx::EffectCache::instance(), nullptr, 4);
+    }
+    setVertexUniformVectorLimit(0);
+}
+
 } // namespace

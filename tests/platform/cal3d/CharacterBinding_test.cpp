@@ -1,7 +1,9 @@
 // The character binding over Cal3D: configuration files, core models and
 // their failures, the mixer's actions and cycles with their notices, bone
-// overrides, morphs, skinning and the update callback's time keeping.
+// overrides, morphs, skinning, the bone palettes of skinning on the GPU and
+// the update callback's time keeping.
 
+#include "platform/cal3d/BonePalette.h"
 #include "platform/cal3d/ConfigurationFile.h"
 #include "platform/cal3d/CoreModel.h"
 #include "platform/cal3d/Model.h"
@@ -10,8 +12,12 @@
 #include "tests/support/TempDir.h"
 
 #include <cal3d/animation.h>
+#include <cal3d/coremesh.h>
+#include <cal3d/coremodel.h>
+#include <cal3d/model.h>
 
 #include <osg/FrameStamp>
+#include <osg/Uniform>
 #include <osgUtil/UpdateVisitor>
 
 #include <gtest/gtest.h>
@@ -410,6 +416,117 @@ TEST_F(ModelTest, SubMeshesAnswerTheirBonesAndTakeATangentArray)
     EXPECT_NEAR(1.0f, osg::Vec3((*tangents)[0].x(), (*tangents)[0].y(), (*tangents)[0].z()).length(), 1e-3f);
     body->setTangentIndex(-1);
     EXPECT_EQ(nullptr, body->getVertexAttribArray(6));
+}
+
+// --- Bone palettes ---
+
+// The vertex as the skinning effect's vertex stage moves it: the weighted
+// sum of the palette bones' rows applied to the point.
+osg::Vec3 shaderSkinned(const osg::Vec3& point, const osg::Vec4& weights, const osg::Vec4& numbers,
+                        const osg::Uniform& rows)
+{
+    osg::Vec3 sum;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (weights[i] <= 0.0f)
+            continue;
+        for (unsigned r = 0; r < 3; ++r)
+        {
+            osg::Vec4 row;
+            rows.getElement(static_cast<unsigned>(numbers[i]) * 3 + r, row);
+            sum[static_cast<int>(r)] += weights[i] * (row * osg::Vec4(point, 1.0f));
+        }
+    }
+    return sum;
+}
+
+TEST_F(ModelTest, PaletteRowsMoveTheRestPoseWhereThePhysiqueSkins)
+{
+    // A pose of every bone: the walk's spine, an override on the head, the
+    // root moved, and the morph halfway, which lifts the top edge to 2.5.
+    model->startCycle(0, 1.0f, 0.0f);
+    model->setAnimationCycleTime(0.5f);
+    const float tilt[4] = {0.0f, 0.0f, 0.3826834f, 0.9238795f};
+    const float moved[3] = {0.25f, 0.5f, 0.0f};
+    model->RotateBone(quvtest::kHeadBone, tilt);
+    model->TranslateBone(quvtest::kRootBone, moved);
+    model->setMorph(0, 0.5f);
+    step(1, 0.0f);
+
+    osgCal3D::BonePalette palette(core->getCalCoreModel()->getCoreMesh(0)->getCoreSubmesh(0), quvtest::kFixtureBones);
+    ASSERT_TRUE(palette.isSkinnable());
+    ASSERT_EQ(3, palette.size());
+    osg::ref_ptr<osg::Uniform> rows = new osg::Uniform(osg::Uniform::FLOAT_VEC4, "quvfx_BoneTransform", 9);
+    palette.writeRows(model->getCalModel()->getSkeleton(), rows.get());
+    osg::ref_ptr<osg::Vec3Array> rest = new osg::Vec3Array;
+    for (int v = 0; v < 6; ++v)
+        rest->push_back(osg::Vec3(v % 2 == 0 ? -0.5f : 0.5f, v / 2 == 2 ? 2.5f : static_cast<float>(v / 2), 0.0f));
+    palette.setRestVertices(*rest);
+    const osg::BoundingBox bound = palette.skinnedBound(model->getCalModel()->getSkeleton());
+
+    for (int v = 0; v < 6; ++v)
+    {
+        const osg::Vec4 weights = (*palette.getWeights())[static_cast<std::size_t>(v)];
+        const osg::Vec4 numbers = (*palette.getNumbers())[static_cast<std::size_t>(v)];
+        EXPECT_EQ(osg::Vec4(1, 0, 0, 0), weights) << v;
+        EXPECT_EQ(osg::Vec4(static_cast<float>(v / 2), 0, 0, 0), numbers) << v;
+        const osg::Vec3 gpu = shaderSkinned((*rest)[static_cast<std::size_t>(v)], weights, numbers, *rows);
+        EXPECT_NEAR(0.0f, (gpu - vertex(v)).length(), 1e-5f) << v;
+        EXPECT_TRUE(bound.contains(vertex(v), 1e-5f)) << v;
+    }
+    EXPECT_GT((vertex(5) - (*rest)[5]).length(), 0.1f) << "the pose moved the top";
+}
+
+// A mesh of one sub-mesh whose vertices have the influences given (bone id,
+// weight), the vertices in a fan of triangles.
+std::string meshOf(const std::vector<std::vector<std::pair<int, float>>>& vertices)
+{
+    std::ostringstream out;
+    out << "<MESH VERSION=\"1100\" NUMSUBMESH=\"1\">\n  <SUBMESH NUMVERTICES=\"" << vertices.size()
+        << "\" NUMFACES=\"" << vertices.size() - 2
+        << "\" MATERIAL=\"0\" NUMLODSTEPS=\"0\" NUMSPRINGS=\"0\" NUMTEXCOORDS=\"0\">\n";
+    for (std::size_t v = 0; v < vertices.size(); ++v)
+    {
+        out << "    <VERTEX ID=\"" << v << "\" NUMINFLUENCES=\"" << vertices[v].size() << "\">\n"
+            << "      <POS>" << std::cos(static_cast<float>(v)) << " " << std::sin(static_cast<float>(v))
+            << " 0</POS>\n      <NORM>0 0 1</NORM>\n";
+        for (const auto& influence : vertices[v])
+            out << "      <INFLUENCE ID=\"" << influence.first << "\">" << influence.second << "</INFLUENCE>\n";
+        out << "    </VERTEX>\n";
+    }
+    for (std::size_t f = 1; f + 1 < vertices.size(); ++f)
+        out << "    <FACE VERTEXID=\"0 " << f << " " << f + 1 << "\" />\n";
+    out << "  </SUBMESH>\n</MESH>\n";
+    return out.str();
+}
+
+TEST_F(CoreModelTest, SubMeshesTheShaderCannotSkinAlikeAreNotSkinnable)
+{
+    using Influences = std::vector<std::pair<int, float>>;
+    const Influences root{{0, 1.0f}};
+    const struct
+    {
+        const char* name;
+        Influences odd;
+        bool skinnable;
+        int bones;
+    } cases[] = {{"four bones", {{0, 0.25f}, {1, 0.25f}, {2, 0.25f}, {0, 0.25f}}, true, 3},
+                 {"five bones", {{0, 0.2f}, {1, 0.2f}, {2, 0.2f}, {1, 0.2f}, {0, 0.2f}}, false, 3},
+                 {"no bone", {}, false, 1},
+                 {"weights summing to 0.8", {{1, 0.5f}, {2, 0.3f}}, false, 3},
+                 {"a bone beyond the skeleton", {{3, 1.0f}}, false, 2}};
+    quvtest::writeFixtureCharacter(folder.path());
+    for (const auto& c : cases)
+    {
+        folder.write("odd.xmf", meshOf({root, root, c.odd}));
+        const std::string path = folder.write("odd.cfg", "skeleton = skeleton.xsf\nmesh = odd.xmf\nmaterial = skin.xrf\n");
+        osg::ref_ptr<CoreModel> core = new CoreModel;
+        ASSERT_TRUE(core->loadConfigurationFile(path, 0, nullptr)) << c.name;
+        osgCal3D::BonePalette palette(core->getCalCoreModel()->getCoreMesh(0)->getCoreSubmesh(0),
+                                      quvtest::kFixtureBones);
+        EXPECT_EQ(c.skinnable, palette.isSkinnable()) << c.name;
+        EXPECT_EQ(c.bones, palette.size()) << c.name;
+    }
 }
 
 // An update traversal of one frame at the simulation time.
