@@ -22,7 +22,7 @@
 #include "core/Quv.h"
 #include "core/QuvYieldManager.h"
 #include "events/QuvEventManager.h"
-#include "platform/win/WinApi.h"
+#include "platform/x11/WindowProperties.h"
 
 #include <osg/ref_ptr>
 
@@ -263,7 +263,9 @@ bool InitGraphics(unsigned mode)
         return true;
     if (s.loadingWindow)
     {
-        quv::win::PostMessage(s.loadingWindow, quv::win::WM_CLOSE, 0, 0);
+        // The loading window belongs to another program: it is asked to close
+        // as its window manager would ask, and nothing happens when it is gone.
+        quv::x11::requestClose(quv::x11::display(), s.loadingWindow);
         s.loadingWindow = 0;
     }
     if (s.parentWindow)

@@ -104,6 +104,23 @@ void setDeleteProtocol(Display* display, win::HWND window)
     XSetWMProtocols(display, window, &deleteWindow, 1);
 }
 
+bool requestClose(Display* display, win::HWND window)
+{
+    if (!windowExists(display, window))
+        return false;
+    ErrorTrap trap(display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom(display, "WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(atom(display, "WM_DELETE_WINDOW"));
+    event.xclient.data.l[1] = CurrentTime;
+    // No event mask: the message goes to the client that made the window.
+    XSendEvent(display, window, False, NoEventMask, &event);
+    return !trap.caught();
+}
+
 void setBorderHints(Display* display, win::HWND window, int borderMode, int width, int height)
 {
     if (!usable(display, window))

@@ -51,6 +51,12 @@ void setWindowIcons(Display* display, win::HWND window, const std::vector<IconIm
 void setWindowClass(Display* display, win::HWND window, const char* instanceName, const char* className);
 // Asks the window manager to send WM_DELETE_WINDOW instead of killing the client.
 void setDeleteProtocol(Display* display, win::HWND window);
+// Asks the program that owns the window to close it, as a window manager
+// does: a WM_PROTOCOLS client message with WM_DELETE_WINDOW sent to the
+// window itself. The window is checked at the call and the message sent
+// under an error trap, so an id that names no window (or one already gone)
+// changes nothing; false then.
+bool requestClose(Display* display, win::HWND window);
 // The frame: 0 none, 1 resizable, 2 fixed (the size hints pin the size at
 // width x height). _MOTIF_WM_HINTS and WM_NORMAL_HINTS.
 void setBorderHints(Display* display, win::HWND window, int borderMode, int width, int height);

@@ -4,7 +4,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace quvtest {
 
@@ -155,6 +157,49 @@ bool XClient::pressKey(const std::string& keysymName, bool down)
     XTestFakeKeyEvent(_display, code, down ? True : False, CurrentTime);
     XSync(_display, False);
     return true;
+}
+
+unsigned long XClient::createWindow(const std::string& title)
+{
+    if (!_display)
+        return 0;
+    const Window window =
+        XCreateSimpleWindow(_display, DefaultRootWindow(_display), 0, 0, 32, 32, 0, 0, 0);
+    XStoreName(_display, window, title.c_str());
+    Atom deleteWindow = XInternAtom(_display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(_display, window, &deleteWindow, 1);
+    XSync(_display, False);
+    return window;
+}
+
+void XClient::destroyWindow(unsigned long window)
+{
+    if (!_display || !window)
+        return;
+    XDestroyWindow(_display, window);
+    XSync(_display, False);
+}
+
+int XClient::takeDeleteRequests(unsigned long window, double seconds)
+{
+    if (!_display || !window)
+        return 0;
+    const Atom protocols = XInternAtom(_display, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(_display, "WM_DELETE_WINDOW", False);
+    int count = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do
+    {
+        XSync(_display, False);
+        XEvent event;
+        while (XCheckTypedWindowEvent(_display, window, ClientMessage, &event))
+            if (event.xclient.message_type == protocols &&
+                static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
+                ++count;
+        if (count == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (count == 0 && std::chrono::steady_clock::now() < until);
+    return count;
 }
 
 KeyCode XClient::mapSpareKey(unsigned long symbol)

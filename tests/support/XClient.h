@@ -63,6 +63,15 @@ public:
     // Presses (down) or releases the key of the keysym name, mapped as typeKey maps it.
     bool pressKey(const std::string& keysymName, bool down);
 
+    // A top-level window of the test's own, as another program would show
+    // one: unmapped, named, taking WM_DELETE_WINDOW; 0 when it cannot be made.
+    unsigned long createWindow(const std::string& title);
+    // Destroys a window of createWindow.
+    void destroyWindow(unsigned long window);
+    // How many WM_DELETE_WINDOW requests reached the window since the last
+    // call (each taken off the queue); waits up to `seconds` for the first.
+    int takeDeleteRequests(unsigned long window, double seconds);
+
 private:
     // Maps the keysym onto the highest keycode without keysyms; 0 when none.
     unsigned char mapSpareKey(unsigned long symbol);
