@@ -132,6 +132,14 @@ class _Resources(object):
 
 res = _Resources()
 
+
+def _GetDependencies(captured, modules):
+    """The files a published copy of the script needs, as the publish
+    manifest lists them: the captured resources with the script, the loaded
+    modules, and the files the script opened."""
+    return (list(captured), list(modules), list(res.files))
+
+
 RENDER_LIMIT_EXCLUDE_RENDER_NODE = 2
 SHADOW_CASTING = 1
 INTERSECTION = 2

@@ -1,12 +1,14 @@
 // The publish manifest of capture runs (flag 0x2) through the bridge's test
-// host, without a display: what the options add, the results that write
-// nothing, and a link planted at the manifest's name in $TEMP.
+// host, without a display: the files the shipped quv module names, what the
+// options add, the results that write nothing, and a link planted at the
+// manifest's name in $TEMP.
 
 #include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +37,42 @@ ChildResult captureRun(ScriptRun& run, const std::string& temp)
 std::string scriptWith(const std::string& function)
 {
     return "import sys\nimport quv\nquv._GetDependencies = " + function + "\nsys.exit(0)\n";
+}
+
+// The File element of a path, with its type.
+std::string fileElement(const char* type, const std::string& path)
+{
+    return std::string("<File type=\"") + type + "\">" + path + "</File>";
+}
+
+TEST(PublishManifest, TheShippedModuleNamesTheModelTheTextureTheScriptTheOpenedFileAndTheModules)
+{
+    quvtest::TempDir temp;
+    ScriptRun run("world.py", "import sys\n"
+                              "import _quvcore\n"
+                              "model = _quvcore._ipcSend(0, 0, -1, 'tri.obj', 1.0, 0.0, 0.0, 0.0)\n"
+                              "texture = _quvcore._ipcSend(20, 1, 0, 'dot.ppm', 0.0, 0.0, 0.0, 0.0)\n"
+                              "with open('notes.txt') as notes:\n"
+                              "    notes.read()\n"
+                              "print('loaded', model >= 0, texture >= 0)\n"
+                              "sys.exit(0)\n");
+    run.file("tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    run.file("dot.ppm", std::string("P6\n1 1\n255\n") + '\xff' + '\x80' + '\x00');
+    run.file("notes.txt", "notes");
+    const ChildResult result = captureRun(run, temp.path());
+    ASSERT_TRUE(exitedWith(0, result));
+    ASSERT_NE(std::string::npos, result.out.find("loaded True True\n")) << result.out << result.err;
+    const std::string manifest = quvtest::readFile(temp.file(kManifest));
+    for (const std::string& element : {fileElement("0", run.path("tri.obj")), fileElement("0", run.path("dot.ppm")),
+                                       fileElement("0", run.path("world.py")), fileElement("1", run.path("notes.txt"))})
+        EXPECT_NE(std::string::npos, manifest.find(element)) << element << "\n" << manifest;
+    // The modules come last, after the opened files.
+    char* engine = ::realpath(ScriptRun::buildFile("bin/libquvcore.so").c_str(), nullptr);
+    ASSERT_NE(nullptr, engine);
+    const std::string engineElement = fileElement("2", engine);
+    std::free(engine);
+    EXPECT_LT(manifest.find(fileElement("1", run.path("notes.txt"))), manifest.find(engineElement)) << manifest;
+    EXPECT_NE(std::string::npos, manifest.find(engineElement)) << manifest;
 }
 
 TEST(PublishManifest, SetOptionsAppearInOrderEscapedAndPersistentAlways)
