@@ -1,5 +1,6 @@
 """Stand-in of the script-side module quv: exactly the names the engine's
-script bridge calls, each doing the least."""
+script bridge and the head-mounted display's script text call, each doing
+the least."""
 
 
 class _Registered(object):
@@ -38,12 +39,15 @@ def _idOf(value, default):
 
 
 class QuvNode(_Registered):
-    # Not built yet: the render limit and the disabled features of a node.
     def setRenderLimit(self, mode):
-        pass
+        """Limits where the node is drawn: a sum of RENDER_LIMIT_ bits."""
+        _send(71, 4, self.id, '', mode)
 
-    def disable(self, feature):
-        pass
+    def disable(self, features):
+        """Switches off one feature (PICKING, INTERSECTION, SHADOW_CASTING)
+        or each of a list of them."""
+        for feature in features if isinstance(features, (list, tuple)) else [features]:
+            _send(73, self.id, feature, '', 0.0)
 
     def visible(self, state):
         _send(6, self.id, int(state))
@@ -140,10 +144,14 @@ def _GetDependencies(captured, modules):
     return (list(captured), list(modules), list(res.files))
 
 
-RENDER_LIMIT_EXCLUDE_RENDER_NODE = 2
-SHADOW_CASTING = 1
-INTERSECTION = 2
-PICKING = 3
+# Render limit: drawn in the windows' views, eye by eye, and in render nodes
+# that stand in for a main camera; never in other render-to-texture nodes.
+RENDER_LIMIT_EXCLUDE_RENDER_NODE = 8
+# Features are the engine's node-mask modes; disabling one clears its bit:
+# 0x20 shadow casting, 0x2 line intersections and collisions, 0x1 picks.
+SHADOW_CASTING = -27
+INTERSECTION = -1
+PICKING = -2
 
 
 def _runExtensionCode(text):

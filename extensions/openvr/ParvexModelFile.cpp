@@ -1,7 +1,5 @@
 #include "extensions/openvr/ParvexModelFile.h"
 
-#include "scene/ModelMarkers.h"
-
 #include <osg/UserDataContainer>
 #include <osgDB/Options>
 #include <osgDB/ReaderWriter>
@@ -14,7 +12,7 @@ namespace parvexmodel {
 void markAsExported(osg::Node& root)
 {
     osg::ref_ptr<osg::DefaultUserDataContainer> marker = new osg::DefaultUserDataContainer;
-    marker->setName(quvmarkers::EXPORT);
+    marker->setName(kExportMarker);
     root.getOrCreateUserDataContainer()->addUserObject(marker.get());
 }
 

@@ -8,6 +8,10 @@
 
 namespace parvexmodel {
 
+// The user object by which the engine's model loader knows a model that is
+// in its own frame already (it applies no axis conversion to it).
+constexpr const char* kExportMarker = "__QUVANE_EXPORT__";
+
 // Adds the engine's export marker to the root's user objects.
 void markAsExported(osg::Node& root);
 

@@ -241,6 +241,13 @@ int recordSwapInterval(int interval)
     return 1;
 }
 
+// A GL that offers the swap-interval call from its second lookup on.
+int swapIntervalLookups = 0;
+ParvexSwapBufferHook::SwapInterval offerSwapIntervalOnSecondLookup()
+{
+    return ++swapIntervalLookups >= 2 ? &recordSwapInterval : nullptr;
+}
+
 TEST_F(ExtensionTest, SwapSubmitsBothEyesThenSwapsThenReadsPoses)
 {
     osg::ref_ptr<quv::Extension> extension = create();
@@ -250,13 +257,15 @@ TEST_F(ExtensionTest, SwapSubmitsBothEyesThenSwapsThenReadsPoses)
     ASSERT_EQ(application.hooks.size(), 1u);
     ParvexSwapBufferHook* hook = parvex->swapHook();
     ASSERT_EQ(application.hooks[0], hook);
-    hook->setSwapInterval(&recordSwapInterval);
+    swapIntervalLookups = 0;
+    hook->setSwapIntervalLookup(&offerSwapIntervalOnSecondLookup);
     osg::ref_ptr<RecordingSwap> swap = new RecordingSwap;
 
-    // With only the left eye nothing is submitted, and the buffers still swap.
+    // With only the left eye nothing is submitted, and the buffers still
+    // swap; the swap-interval call is not there yet.
     vrsim_clear_call_log();
     hook->execute(swap.get(), nullptr);
-    EXPECT_EQ(callLog(), "swap interval 0\nswap\nWaitGetPoses\n");
+    EXPECT_EQ(callLog(), "swap\nWaitGetPoses\n");
 
     setTexture(*extension, right.get(), 2);
     hook->setNext(new RecordingHook);
@@ -265,6 +274,11 @@ TEST_F(ExtensionTest, SwapSubmitsBothEyesThenSwapsThenReadsPoses)
     EXPECT_EQ(callLog(), "swap interval 0\nSubmit 0\nSubmit 1\nnext hook\nswap\nWaitGetPoses\n");
     EXPECT_EQ(vrsim_get_submit_count(0), 1);
     EXPECT_EQ(vrsim_get_submit_count(1), 1);
+    // Once found, the call is kept and not looked up again.
+    vrsim_clear_call_log();
+    hook->execute(swap.get(), nullptr);
+    EXPECT_EQ(callLog(), "swap interval 0\nSubmit 0\nSubmit 1\nnext hook\nswap\nWaitGetPoses\n");
+    EXPECT_EQ(swapIntervalLookups, 2);
 
     // With the hook installed the update reads no poses of its own.
     vrsim_clear_call_log();

@@ -110,4 +110,21 @@ TEST(VrScripts, EyeTexturesReachTheCompositorEveryFrame)
     EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
 }
 
+TEST(VrScripts, TheHiddenAreaMeshCoversEachEyeAndTakesNoPickNorIntersection)
+{
+    ScriptRun run("vr_hidden_mesh.py", ScriptRun::testFile("extensions/openvr/vr_hidden_mesh.py"));
+    withExtension(run).config("quv.clearcolor = 0.2 0.3 0.4\nquv.window.width = 128\nquv.window.height = 64\n");
+    ASSERT_TRUE(run.start());
+    EXPECT_TRUE(stageShows(run, 0, [](const WindowImage& image) {
+        const RGB clear{51, 77, 102};
+        return !quvtest::nearColour(image.at(image.width / 4, image.height / 2), clear, 6) &&
+               !quvtest::nearColour(image.at(3 * image.width / 4, image.height / 2), clear, 6);
+    })) << "the mesh over both eyes";
+    const ChildResult result = run.wait();
+    ASSERT_TRUE(quvtest::exitedWith(0, result)) << result.out << result.err;
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"picks [-1, -1]\n", "intersections 0\n", "mask "}))
+        << result.out << result.err;
+    EXPECT_EQ(std::string::npos, result.out.find("FAILED")) << result.out;
+}
+
 } // namespace
