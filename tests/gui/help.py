@@ -1,8 +1,8 @@
 """Shows help.html (beside the script) in the HTML viewer through the
 display command 333/14 with flags 7 (visible, sized, centred) once three
 frames were drawn, after printing the engine's process id and its main
-window (334/1) as a JSON line; the file 'quit' in the working folder ends
-the run."""
+window (334/1) as a JSON line; with the argument 'key' the page is left to
+the built-in F1 key. The file 'quit' in the working folder ends the run."""
 
 import json
 import os
@@ -27,7 +27,8 @@ def on_update(event):
     if frames == 3:
         sys.stdout.write(json.dumps({'pid': os.getpid(), 'window': send(334, 1)}) + '\n')
         sys.stdout.flush()
-        send(333, 14, 7, 'help.html')
+        if sys.argv[1:] != ['key']:
+            send(333, 14, 7, 'help.html')
     if os.path.exists('quit'):
         send(63)
 
