@@ -1,5 +1,6 @@
 #include "gui/QuvTextbox.h"
 
+#include "platform/Encoding.h"
 #include "core/EventIds.h"
 #include "core/QuvGlobalState.h"
 #include "gui/QuvTheme.h"
@@ -24,28 +25,36 @@ bool isContinuationByte(unsigned char c) { return (c & 0xC0u) == 0x80u; }
 
 bool endsEditing(int key) { return key == kReturn || key == kKeypadEnter || key == kEscape; }
 
-// The bytes packed into a character key, lowest byte first.
-std::string keyBytes(int key)
+// The character a key carries: its UTF-8 bytes packed from the lowest byte
+// up to the first zero byte (at most four), decoded; bytes that are no UTF-8
+// give U+FFFD. 0 for a key without bytes.
+char32_t keyCharacter(int key)
 {
     std::string bytes;
-    for (unsigned value = static_cast<unsigned>(key); value != 0 && bytes.size() < 4; value >>= 8)
+    for (unsigned value = static_cast<unsigned>(key); (value & 0xFFu) != 0 && bytes.size() < 4; value >>= 8)
         bytes.push_back(static_cast<char>(value & 0xFFu));
-    return bytes;
+    const std::u16string units = quv::toWide(bytes);
+    if (units.empty())
+        return 0;
+    const char32_t first = units[0];
+    if (first >= 0xD800 && first <= 0xDBFF && units.size() > 1)
+        return 0x10000 + ((first - 0xD800) << 10) + (units[1] - 0xDC00);
+    return first;
 }
 
-// The first character of the bytes as stored in the encoding: one byte with
-// encoding 1, else the first UTF-8 sequence (its lead byte and following
-// continuation bytes).
-std::string firstCharacter(const std::string& bytes, int encoding)
+// The character as a text of the encoding stores it: with encoding 1 its one
+// byte, and nothing for a character above 255, which that encoding cannot
+// hold (its low byte would be another character); otherwise UTF-8.
+std::string storedCharacter(char32_t character, int encoding)
 {
-    if (bytes.empty())
-        return bytes;
-    if (encoding == 1)
-        return bytes.substr(0, 1);
-    std::size_t end = 1;
-    while (end < bytes.size() && isContinuationByte(static_cast<unsigned char>(bytes[end])))
-        ++end;
-    return bytes.substr(0, end);
+    std::string stored;
+    if (character == 0)
+        return stored;
+    if (encoding != 1)
+        quv::appendUtf8(stored, character);
+    else if (character < 256)
+        stored.push_back(static_cast<char>(character));
+    return stored;
 }
 
 } // namespace
@@ -366,7 +375,7 @@ bool QuvTextbox::handleInput(QuvGUIInput& input)
         if (!focused)
             return false;
         _blink->restart();
-        const std::string character = firstCharacter(keyBytes(input.key), encoding());
+        const std::string character = storedCharacter(keyCharacter(input.key), encoding());
         const std::string oldText = _value;
         _value.insert(byteOffset(_cursorIndex), character);
         if (!character.empty())

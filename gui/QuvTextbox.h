@@ -2,11 +2,13 @@
 // QuvTextbox: node kind 9, a one-line text entry: a filled box with an
 // outline, the text, and a blinking cursor while it holds the focus. A press
 // on it takes the focus (BUTTON_EVENT 1); typed characters go in at the
-// cursor; BackSpace, Delete, Home, End, Left and Right edit and move; the
-// release of Return, keypad Enter or Escape pressed while focused ends the
-// editing (BUTTON_EVENT 0), as does a press outside, which then goes on to
-// what lies under the pointer. Every edit and every other key reaches the
-// script as TEXTBOX_EVENT {"id", "oldText", "newText", "key"}.
+// cursor, stored in the node's encoding (a character that encoding cannot
+// hold, above 255 in encoding 1, is left out, and the event still follows);
+// BackSpace, Delete, Home, End, Left and Right edit and move; the release of
+// Return, keypad Enter or Escape pressed while focused ends the editing
+// (BUTTON_EVENT 0), as does a press outside, which then goes on to what lies
+// under the pointer. Every edit and every other key reaches the script as
+// TEXTBOX_EVENT {"id", "oldText", "newText", "key"}.
 //
 // Size: half height 20 (font size / 1.5 with a font size), half width
 // 7.5 x half height x length. Overflow 12 (the default) shows only the first

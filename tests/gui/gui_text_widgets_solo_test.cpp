@@ -150,6 +150,41 @@ TEST(Textbox, TypingAndEditingKeysChangeTheTextAndReportIt)
     box->removeEventHandler(TEXTBOX_EVENT, heard.get());
 }
 
+// A default box takes the engine's encoding: 1 for a script without a
+// byte-order mark, where a character is its one byte and one above 255 has
+// no place (its low byte would be another character).
+TEST(Textbox, TypedCharactersAreStoredInTheBoxsEncoding)
+{
+    engine();
+    const int engineEncoding = engine().Encoding_Get();
+    engine().Encoding_Set(1);
+    struct Case
+    {
+        int nodeEncoding;
+        const char* typed;
+        std::string text;
+        int cursor;
+    };
+    for (const Case& c : {Case{0, "\xc3\xbc", "\xfc", 1}, Case{2, "\xe2\x82\xac", "\xe2\x82\xac", 1},
+                          Case{0, "\xe2\x82\xac", "", 0}, Case{1, "\xc3\xbc", "\xfc", 1},
+                          Case{2, "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", 1}, Case{2, "\xff", "\xef\xbf\xbd", 1}})
+    {
+        osg::ref_ptr<QuvTextbox> box = new QuvTextbox;
+        if (c.nodeEncoding != 0)
+            box->SetEncoding(c.nodeEncoding);
+        osg::ref_ptr<Heard> heard = new Heard;
+        box->addEventHandler(TEXTBOX_EVENT, heard.get(), 0);
+        handle(*box, record(QuvGUIInput::PRESS, 1, box->getTextDrawable()));
+        handle(*box, record(QuvGUIInput::CHARACTER, utf8Key(c.typed)));
+        EXPECT_EQ(c.text, box->GetText()) << c.typed << " into encoding " << c.nodeEncoding;
+        EXPECT_EQ(c.cursor, box->getCursorIndex()) << c.typed;
+        EXPECT_EQ(std::vector<std::string>{">" + c.text + ":" + std::to_string(utf8Key(c.typed))}, heard->texts)
+            << c.typed << ": the event follows whether or not the character went in";
+        box->removeEventHandler(TEXTBOX_EVENT, heard.get());
+    }
+    engine().Encoding_Set(engineEncoding);
+}
+
 TEST(Textbox, ReturnEndsEditingOnlyWhenPressedWhileFocused)
 {
     engine();
