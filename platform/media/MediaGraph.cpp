@@ -128,6 +128,8 @@ struct MediaGraph::Impl : public audio::VoiceCallback
     mutable std::int64_t clockStart = 0; // monotonic ns of the anchor
     // Each seek starts a pass; sound queued in an earlier pass no longer sets the clock.
     std::uint64_t clockPass = 0;
+    // The latest position answered to a caller in this pass (ticks).
+    mutable std::int64_t answered = 0;
     std::int64_t stopPosition = 0;     // ticks; the end unless set
     bool stopPositionSet = false;
     std::int64_t seekTarget = kNoTime; // a seek waiting for the thread
@@ -214,6 +216,19 @@ struct MediaGraph::Impl : public audio::VoiceCallback
         if (durationKnown || stopPositionSet)
             position = std::min(position, endTicks());
         return std::max<std::int64_t>(position, 0);
+    }
+
+    // The position as callers are answered; mutex held. When the voice starts
+    // to play a pass, the sound it plays lags the clock that ran on before it
+    // by the device's latency: the answer then holds until the sound catches
+    // up, so time answered never steps back within a pass. Video keeps
+    // following the sound itself.
+    std::int64_t answeredLocked() const
+    {
+        answered = std::max(answered, positionLocked());
+        if (durationKnown || stopPositionSet)
+            answered = std::min(answered, endTicks());
+        return answered;
     }
 
     // Freezes the clock at its position; mutex held.
@@ -782,7 +797,7 @@ Result MediaGraph::getCurrentPosition(std::int64_t& position) const
     if (!_impl->format)
         return kNotOpen;
     std::lock_guard<std::mutex> lock(_impl->mutex);
-    position = _impl->toFormat(_impl->positionLocked());
+    position = _impl->toFormat(_impl->answeredLocked());
     return kOk;
 }
 
@@ -791,7 +806,7 @@ Result MediaGraph::getPositions(std::int64_t& current, std::int64_t& stop) const
     if (!_impl->format)
         return kNotOpen;
     std::lock_guard<std::mutex> lock(_impl->mutex);
-    current = _impl->toFormat(_impl->positionLocked());
+    current = _impl->toFormat(_impl->answeredLocked());
     stop = _impl->toFormat(_impl->endTicks());
     return kOk;
 }
@@ -825,6 +840,7 @@ Result MediaGraph::setPositions(const std::int64_t* current, std::uint32_t curre
         _impl->segment = (currentFlags & kSegment) != 0;
         _impl->clockBase = target;
         _impl->clockStart = platform::monotonicNanoseconds();
+        _impl->answered = target;
         _impl->ended = false;
         _impl->prerollWanted = _impl->state != GraphState::Running;
     }

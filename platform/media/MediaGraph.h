@@ -136,6 +136,8 @@ public:
     // The format positions are given and answered in; kNotImplemented for frames when unsupported.
     Result setTimeFormat(TimeFormat format);
     Result getDuration(std::int64_t& duration) const;
+    // The current position never goes back between two seeks: once answered,
+    // a later answer is at least as far, whatever the sound's latency.
     Result getCurrentPosition(std::int64_t& position) const;
     Result getPositions(std::int64_t& current, std::int64_t& stop) const;
     // Null pointers or kNoPositioning leave a position as it is.

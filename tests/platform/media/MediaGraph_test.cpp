@@ -1,6 +1,7 @@
 // The graph's clock when the media has sound: its sound plays on a manual
 // device that the test plays period by period, so the sound's position, not
-// the time that passes, is what makes each video frame due.
+// the time that passes, is what makes each video frame due; the time answered
+// never steps back when the sound starts behind the clock.
 
 #include "platform/media/MediaGraph.h"
 
@@ -71,25 +72,36 @@ bool hasSound(const std::vector<float>& period)
     return false;
 }
 
-} // namespace
-
-TEST(MediaGraphClock, VideoFramesComeWhenTheSoundPlayedReachesThem)
+// The colour clip (320 x 240, 25 frames and 1 s of sound) played by a graph
+// whose sound goes to a manual device the test plays period by period.
+class MediaGraphClock : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        const std::string clip = quvtest::makeColourClip(folder, 320, 240);
+        ASSERT_FALSE(clip.empty());
+        ASSERT_EQ(audio::kOk, engine->createMasteringVoice(master, 0, 0, 0, 0));
+        media::AudioTarget target;
+        target.engine = engine;
+        target.destination = master;
+        target.sampleRate = kRate;
+        ASSERT_EQ(media::kOk, graph.open(clip, target, &frames));
+        ASSERT_EQ(media::kOk, graph.run());
+    }
+
     quvtest::TempDir folder;
-    const std::string clip = quvtest::makeColourClip(folder, 320, 240);
-    ASSERT_FALSE(clip.empty());
-    auto engine = std::make_shared<audio::AudioEngine>(std::vector<audio::OutputDevice>{audio::manualDevice(1, 2, kRate)});
+    std::shared_ptr<audio::AudioEngine> engine =
+        std::make_shared<audio::AudioEngine>(std::vector<audio::OutputDevice>{audio::manualDevice(1, 2, kRate)});
     audio::MasteringVoice* master = nullptr;
-    ASSERT_EQ(audio::kOk, engine->createMasteringVoice(master, 0, 0, 0, 0));
     FrameLog frames;
     media::MediaGraph graph;
-    media::AudioTarget target;
-    target.engine = engine;
-    target.destination = master;
-    target.sampleRate = kRate;
-    ASSERT_EQ(media::kOk, graph.open(clip, target, &frames));
-    ASSERT_EQ(media::kOk, graph.run());
+};
 
+} // namespace
+
+TEST_F(MediaGraphClock, VideoFramesComeWhenTheSoundPlayedReachesThem)
+{
     // Periods until the clip's sound starts (the voice then holds its first buffer).
     std::vector<float> period;
     int silent = 0;
@@ -136,4 +148,44 @@ TEST(MediaGraphClock, VideoFramesComeWhenTheSoundPlayedReachesThem)
     // Frame f is due at 40 f ms: none that came once the sound played came before the sound reached it.
     for (std::size_t i = shownBefore; i < shown.size(); ++i)
         EXPECT_GE(shown[i].periods * 10, shown[i].frame * 40 - 10) << "frame " << shown[i].frame;
+}
+
+// The clock runs on the monotonic clock until the device plays the first
+// sound of a pass; the sound then starts behind it by the device's latency
+// (here: however long the test waits before it plays a period). Time answered
+// holds instead of stepping back, after the start and after a seek.
+TEST_F(MediaGraphClock, TimeAnsweredNeverStepsBackWhenTheSoundStartsBehindTheClock)
+{
+    std::int64_t last = -1;
+    const auto answeredInOrder = [&](const char* when) {
+        std::int64_t now = -1;
+        ASSERT_EQ(media::kOk, graph.getCurrentPosition(now));
+        EXPECT_GE(now, last) << when;
+        last = now;
+    };
+    // Waits, then plays 40 periods (0.4 s of sound), asking the time after
+    // each; the sound must start and, once it has caught up with the clock,
+    // carry the time past where it held.
+    const auto playPass = [&](const char* when) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        answeredInOrder(when);
+        const std::int64_t held = last;
+        std::vector<float> period;
+        bool heard = false;
+        for (int i = 0; i < 40; ++i)
+        {
+            ASSERT_TRUE(engine->renderManualPeriod(*master, period));
+            heard = heard || hasSound(period);
+            answeredInOrder(when);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(heard) << when;
+        EXPECT_GT(last, held) << when << ": the time stood still";
+    };
+
+    playPass("from the start");
+    const std::int64_t seekTo = 450 * kTicksPerMillisecond;
+    ASSERT_EQ(media::kOk, graph.setPositions(&seekTo, media::kAbsolutePositioning, nullptr, media::kNoPositioning));
+    last = seekTo;
+    playPass("after a seek");
 }
