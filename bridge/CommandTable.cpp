@@ -2,6 +2,7 @@
 
 #include "bridge/CommandTable.h"
 
+#include "bridge/ClusterForwarding.h"
 #include "bridge/commands/CommandFamilies.h"
 #include "cluster/PyClusterManager.h"
 #include "cluster/QuvClusterMaster.h"
@@ -107,7 +108,7 @@ PyObject* DispatchClusterCommand(const QuvCommandRecord& record)
     const unsigned flags = g_flags[record.command];
     if (!(flags & CLUSTER_LOCAL) && g_clusterMask > 1)
         if (QuvClusterMaster* master = PyClusterManager::instance().master())
-            master->sendCommand(record, g_clusterMask, (flags & CLUSTER_FLUSH) != 0);
+            ForwardScriptCommand(*master, record, g_clusterMask, (flags & CLUSTER_FLUSH) != 0);
     if ((g_clusterMask & 1) || (flags & CLUSTER_MASTER))
         return g_handlers[record.command](record);
     Py_RETURN_NONE;

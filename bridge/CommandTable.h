@@ -38,9 +38,10 @@ unsigned GetClusterFlags(int command);
 
 // Runs the record's handler; ValueError "Invalid command ID" outside 0..405.
 PyObject* DispatchCommand(const QuvCommandRecord& record);
-// A cluster master's dispatcher: forwards by flags and mask, then runs the
-// handler here when the mask holds the master or the command has the master
-// flag, else returns None.
+// A cluster master's dispatcher: forwards by flags and mask (through the
+// master's forwarder, which keeps the clients' side registers in step with
+// the sending thread's), then runs the handler here when the mask holds the
+// master or the command has the master flag, else returns None.
 PyObject* DispatchClusterCommand(const QuvCommandRecord& record);
 // The dispatcher every producer calls; the plain one unless set.
 Dispatcher CurrentDispatcher();

@@ -1,5 +1,6 @@
 #include "cluster/PyClusterManager.h"
 
+#include "bridge/ClusterForwarding.h"
 #include "bridge/CommandTable.h"
 #include "cluster/ClusterClientLauncher.h"
 #include "cluster/ClusterCommandRun.h"
@@ -206,8 +207,9 @@ bool PyClusterManager::startMaster(unsigned flags, const QuvSharedBlockRecord& r
         return false;
     }
     QuvClusterMaster* master = _master.get();
+    QuvPython::MasterForwarder().reset();
     _handler = new PyClusterHandler(
-        [master](const QuvCommandRecord& r, std::uint64_t mask) { master->sendCommand(r, mask, false); },
+        [master](const QuvCommandRecord& r, std::uint64_t mask) { QuvPython::ForwardEngineRecord(*master, r, mask); },
         record.clientCount);
     _handler->ref();
     Quv& quv = engine();

@@ -1,7 +1,8 @@
 // A script in step on a master and the two clients it starts itself, all on
 // this machine: the three frame logs hold the same frames with the same time
 // stamps and box matrices; a client killed midway is reported by name and
-// the master goes on or ends as configured.
+// the master goes on or ends as configured; a client follows two master
+// threads that interleave.
 
 #include "tests/support/FakeClusterMaster.h"
 #include "tests/support/ScriptRun.h"
@@ -66,12 +67,13 @@ long pidOf(const FrameLog& log)
 
 int frameOf(const std::string& line) { return std::stoi(line.substr(0, line.find(' '))); }
 
-ScriptRun& lockstepRun(ScriptRun& run, const std::string& extraConfig)
+ScriptRun& lockstepRun(ScriptRun& run, const std::string& extraConfig,
+                       const std::string& clients = "localhost 127.0.0.1")
 {
     const unsigned short port = quvtest::freePortBlock(6);
     run.config("quv.window.width = 64\nquv.window.height = 64\n"
                "quv.cluster.master.port = " + std::to_string(port) + "\n"
-               "quv.cluster.master.clients = localhost 127.0.0.1\n"
+               "quv.cluster.master.clients = " + clients + "\n"
                "quv.cluster.sync_timeout = 2000\n"
                "quv.cluster.frame_log = frames.%p\n" + extraConfig);
     run.file("box.osgt", quvtest::readFile(ScriptRun::buildFile("samples/box.osgt")));
@@ -206,6 +208,37 @@ TEST(ClusterLockstep, AKilledClientIsReportedByNameAndTheMasterGoesOnOrEnds)
         }
         EXPECT_TRUE(quvtest::waitFor([&] { return noneRuns(logs); }, 5)) << c.goesOn;
     }
+}
+
+// The client repeats every record on one thread, while each master thread
+// has a pending matrix of its own: the master forwards the fills again where
+// another thread's came in between, and the client places each group where
+// the master does.
+TEST(ClusterLockstep, AClientFollowsTwoScriptThreadsThatInterleaveFillsAndReads)
+{
+    ScriptRun run("threads.py", ScriptRun::testFile("cluster/threads.py"));
+    lockstepRun(run, "", "localhost");
+    const ChildResult result = run.run();
+    ASSERT_TRUE(quvtest::exitedWith(0, result)) << result.err;
+    ASSERT_NE(std::string::npos, result.out.find("both set\n")) << result.out << result.err;
+
+    std::map<std::string, FrameLog> logs = frameLogs(run);
+    ASSERT_EQ(2u, logs.size()) << result.err;
+    const FrameLog& master = logs["master -1"];
+    const FrameLog& client = logs["client 0"];
+    ASSERT_FALSE(master.frames.empty());
+    ASSERT_FALSE(client.frames.empty());
+    const std::string& last = master.frames.back();
+    EXPECT_NE(std::string::npos, last.find(" 1 0 1 2 3 1")) << last;
+    EXPECT_NE(std::string::npos, last.find(" 1 0 4 5 6 1")) << last;
+    bool compared = false;
+    for (const std::string& line : client.frames)
+        if (frameOf(line) == frameOf(last))
+        {
+            EXPECT_EQ(last, line);
+            compared = true;
+        }
+    EXPECT_TRUE(compared) << "the client drew the master's last frame";
 }
 
 } // namespace
