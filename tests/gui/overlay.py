@@ -2,7 +2,9 @@
 'mode' in the working folder holding a number is handed to the display
 command for the overlay (333/8; -1 steps the mode), removed, and the mode
 read back (334/8) is printed as a JSON line. Prints 'ready' once three
-frames were drawn; the file 'quit' ends the run."""
+frames were drawn; the file 'quit' ends the run. With the argument
+'composer' the scene composer 'fx/scene_composer.quvfx' (360 selector 2) is
+put on a group (166, 292 selector 6) first, which turns shader composition on."""
 
 import json
 import os
@@ -23,6 +25,9 @@ def out(value):
 
 
 send(146, 0)
+if sys.argv[1:] == ['composer']:
+    composer = send(360, 2, 0, 'fx/scene_composer.quvfx')
+    send(292, 6, send(166, 0, -1), '', composer, 0)
 frames = 0
 
 

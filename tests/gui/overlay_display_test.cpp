@@ -1,7 +1,8 @@
 // tests/gui/overlay.py through the runner on the program's own X server: the
 // statistics overlay's mode steps 1, 2, 0 from the script; its box is read
 // back with XGetImage in both modes, at 96 DPI and with Xft.dpi 144 in the
-// root's resource database, where every measure is 1.5 times as large.
+// root's resource database, where every measure is 1.5 times as large; with
+// the scene composer installed the full mode adds the composition line.
 
 #include "tests/support/PrivateXvfb.h"
 #include "tests/support/ScriptRun.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,12 +54,13 @@ struct Box
 class Overlay : public ::testing::Test
 {
 protected:
-    void start(int dpi)
+    void start(int dpi, std::vector<std::string> arguments = {})
     {
         ASSERT_TRUE(quvtest::PrivateXvfb::start());
         setResources(dpi == 96 ? std::string() : "Xft.dpi:\t" + std::to_string(dpi) + "\n");
         run = std::make_unique<ScriptRun>("overlay.py", ScriptRun::testFile("gui/overlay.py"));
         run->config("quv.window.width = 640\nquv.window.height = 480\nquv.clearcolor = 0 0 1\n");
+        run->arguments(std::move(arguments));
         ASSERT_TRUE(run->start());
         ASSERT_TRUE(run->waitForOutput("{\"ready\": 0}")) << run->out() << run->err();
         ASSERT_NE(0ul, run->waitForWindow());
@@ -125,6 +128,17 @@ protected:
         return quvtest::nearColour(shot.at(narrow + 1, top), kBox, 3) ? wide : narrow;
     }
 
+    // Pixels of the text right of the bar in rows top..bottom that the test takes for its colour.
+    template <typename Colour>
+    static int textPixels(const quvtest::WindowImage& shot, const Box& b, int top, int bottom, Colour isColour)
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = b.bar; x < b.right; ++x)
+                count += isColour(shot.at(x, y));
+        return count;
+    }
+
     static int whitePixels(const quvtest::WindowImage& shot, const Box& b)
     {
         int white = 0;
@@ -183,6 +197,27 @@ TEST_F(Overlay, At144DpiEveryMeasureIsOneAndAHalfTimesAsLarge)
     setMode(2, 2);
     quvtest::WindowImage two = imageWith(right - 2, 8 + 15 + 24 * 6 - 1, kBox);
     expectBox(two, {8, 8, right, 8 + 15 + 24 * 6, 16});
+}
+
+// With shader composition on (a scene composer installed), the full mode
+// has one line more: the effect composition time, in magenta.
+TEST_F(Overlay, WithTheSceneComposerTheFullModeShowsTheEffectCompositionLine)
+{
+    start(96, {"composer"});
+    if (HasFatalFailure())
+        return;
+    setMode(2, 2);
+    const int bottom = 5 + 10 + 16 * 7;
+    quvtest::WindowImage shot = imageWith(100, bottom - 1, kBox);
+    ASSERT_TRUE(shot);
+    const int right = rightEdge(shot, 5, 300, 210);
+    const Box box{5, 5, right, bottom, 10};
+    expectBox(shot, box);
+    // Anti-aliased 1, 0.3, 0.9 over the box: red and blue well above green.
+    const auto magenta = [](const RGB& c) { return c[0] >= 120 && c[2] >= 110 && c[1] + 60 < c[0]; };
+    const int lineTop = 5 + 5 + 16 * 5;
+    EXPECT_GT(textPixels(shot, box, lineTop - 4, lineTop + 20, magenta), 20) << "the composition line";
+    EXPECT_EQ(0, textPixels(shot, box, 5, lineTop - 4, magenta)) << "no line above in its colour";
 }
 
 } // namespace

@@ -33,13 +33,13 @@ constexpr unsigned kDeviceRate = 48000;
 class Recording
 {
 public:
-    // Reads "out<device>.wav"; call after the sound engine was closed. A
-    // device that was never opened wrote no file: its recording is empty.
-    explicit Recording(int device)
+    // Reads "out<device>.wav" of the folder; call after the sound engine was
+    // closed. A device that was never opened wrote no file: its recording is empty.
+    explicit Recording(int device, const std::string& folder = ".")
     {
         unsigned channels = 0;
         unsigned rate = 0;
-        const std::string path = "out" + std::to_string(device) + ".wav";
+        const std::string path = folder + "/out" + std::to_string(device) + ".wav";
         if (!std::ifstream(path))
             return;
         _samples = readPcm16File(path, channels, rate);
