@@ -106,15 +106,8 @@ void followMainWindow()
 
 void quvRunSwapHooks()
 {
-    if (!state().hookManager)
-        return;
-    quv::HookAction* action = state().hookManager->getAction(1);
-    if (!action)
-        return;
-    if (quv::Hook* first = action->getFirstHook())
-        first->execute(action, nullptr);
-    else
-        action->execute(nullptr);
+    if (state().hookManager)
+        state().hookManager->runHooks(1, nullptr);
 }
 
 namespace {

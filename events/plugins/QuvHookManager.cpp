@@ -4,12 +4,14 @@
 
 void QuvHookManager::setAction(int kind, quv::HookAction* action)
 {
+    std::lock_guard<std::recursive_mutex> lock(_chainMutex);
     if (kind == 1 && _swapAction.get() != action)
         _swapAction = action;
 }
 
 quv::HookAction* QuvHookManager::getAction(int kind) const
 {
+    std::lock_guard<std::recursive_mutex> lock(_chainMutex);
     return kind == 1 ? _swapAction.get() : nullptr;
 }
 
@@ -40,6 +42,7 @@ void QuvHookManager::linkBehind(quv::Hook* anchor, quv::Hook* hook)
 
 bool QuvHookManager::addHook(int kind, quv::Hook* hook)
 {
+    std::lock_guard<std::recursive_mutex> lock(_chainMutex);
     quv::HookAction* action = getAction(kind);
     if (!action || !hook)
         return false;
@@ -59,6 +62,7 @@ bool QuvHookManager::addHook(int kind, quv::Hook* hook)
 
 bool QuvHookManager::removeHook(int kind, quv::Hook* hook)
 {
+    std::lock_guard<std::recursive_mutex> lock(_chainMutex);
     quv::HookAction* action = getAction(kind);
     if (!action || !hook || !action->getFirstHook())
         return false;
@@ -77,4 +81,18 @@ bool QuvHookManager::removeHook(int kind, quv::Hook* hook)
             return true;
         }
     return false;
+}
+
+bool QuvHookManager::runHooks(int kind, void* data)
+{
+    std::lock_guard<std::recursive_mutex> lock(_chainMutex);
+    // Held for the run: a hook that removes itself must not be its own last reference.
+    const osg::ref_ptr<quv::HookAction> action = getAction(kind);
+    if (!action)
+        return false;
+    if (const osg::ref_ptr<quv::Hook> first = action->getFirstHook())
+        first->execute(action.get(), data);
+    else
+        action->execute(data);
+    return true;
 }

@@ -10,11 +10,17 @@
 // swap recurse until the stack overflows), and a removed hook lets go of its
 // successor so that adding it again later starts clean.
 //
-// No lock: hooks are added, removed and run on the main thread.
+// The chain has a lock of its own: extensions add and remove hooks from
+// script threads while the frame's swap runs the chain on the main thread,
+// with the script threads let in. The lock is held while the chain runs, so a
+// hook may add or remove hooks (on its own thread) but must not wait for
+// another thread that edits the chain.
 
 #include "events/plugins/QuvHook.h"
 
 #include <osg/ref_ptr>
+
+#include <mutex>
 
 class QuvHookManager : public quv::Referenced
 {
@@ -30,6 +36,10 @@ public:
     // Unlinks the hook; its successor takes its place. False when nothing
     // was unlinked (no action, null hook, or a hook not in the chain).
     bool removeHook(int kind, quv::Hook* hook);
+    // Runs the kind's action through its chain: the first hook, which passes
+    // on, or the action itself when the chain is empty. False when the kind
+    // has no action.
+    bool runHooks(int kind, void* data);
 
 private:
     // Whether the hook is in the chain that starts at `first`.
@@ -41,4 +51,7 @@ private:
     static void linkBehind(quv::Hook* anchor, quv::Hook* hook);
 
     osg::ref_ptr<quv::HookAction> _swapAction;
+    // Guards the action and every link of its chain; recursive for hooks
+    // that edit the chain while it runs.
+    mutable std::recursive_mutex _chainMutex;
 };

@@ -1,11 +1,13 @@
-// The hook chain of the buffer swap: order of linking, removal, and the
-// chains that must never loop.
+// The hook chain of the buffer swap: order of linking, removal, the chains
+// that must never loop, and edits from another thread while the chain runs.
 
 #include "events/plugins/QuvHookManager.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -59,11 +61,7 @@ protected:
     Trace swap()
     {
         trace.clear();
-        quv::HookAction* current = manager->getAction(1);
-        if (quv::Hook* first = current->getFirstHook())
-            first->execute(current, nullptr);
-        else
-            current->execute(nullptr);
+        manager->runHooks(1, nullptr);
         return trace;
     }
 
@@ -172,11 +170,39 @@ TEST_F(HookChain, OtherKindsAndNullHooksAreIgnored)
     EXPECT_EQ((Trace{"swap"}), swap());
 }
 
-TEST_F(HookChain, WithoutAnActionNothingIsLinked)
+TEST_F(HookChain, WithoutAnActionNothingIsLinkedOrRun)
 {
     osg::ref_ptr<QuvHookManager> empty = new QuvHookManager;
     EXPECT_FALSE(empty->addHook(1, A()));
     EXPECT_FALSE(empty->removeHook(1, A()));
+    EXPECT_FALSE(empty->runHooks(1, nullptr));
+    EXPECT_FALSE(manager->runHooks(2, nullptr));
+}
+
+TEST_F(HookChain, AHookAddedAndRemovedOnAnotherThreadIsWholeOrAbsentInEveryRun)
+{
+    // An extension links its hook from a script thread while the main thread swaps.
+    manager->addHook(1, A());
+    std::atomic<bool> done{false};
+    std::thread editor([this, &done] {
+        while (!done)
+        {
+            manager->addHook(1, B());
+            manager->removeHook(1, B());
+        }
+    });
+    const Trace without{"A", "swap", "/A"};
+    const Trace with{"A", "B", "swap", "/B", "/A"};
+    int wrong = 0;
+    for (int run = 0; run < 2000; ++run)
+    {
+        const Trace seen = swap();
+        if (seen != without && seen != with)
+            ++wrong;
+    }
+    done = true;
+    editor.join();
+    EXPECT_EQ(0, wrong);
 }
 
 TEST_F(HookChain, SettingTheSameActionKeepsItsChain)
