@@ -268,7 +268,7 @@ bool Pipe::transfer(bool reading, char* bytes, std::size_t n, int stepMs, int li
             return false;
         if (ready == 0 && limitMs >= 0)
         {
-            cancel();
+            hangUp();
             return false;
         }
     }
@@ -281,6 +281,15 @@ void Pipe::cancel()
     const std::uint64_t one = 1;
     if (_cancelFd >= 0)
         (void)!::write(_cancelFd, &one, sizeof(one));
+}
+
+void Pipe::hangUp()
+{
+    cancel();
+    if (_readFd >= 0)
+        ::shutdown(_readFd, SHUT_RDWR);
+    if (_writeFd >= 0 && _writeFd != _readFd)
+        ::shutdown(_writeFd, SHUT_RDWR);
 }
 
 void Pipe::close()

@@ -7,9 +7,10 @@
 // socket in the user's private runtime folder (`privateRuntimeFolder`), and
 // each side checks that its peer runs as the same user, so no other user can
 // drive or read the channel. One thread may read while another writes;
-// writers serialise among themselves. `cancel` may be called from any thread
-// and releases a blocked reader or writer. `close` and `open` must not run
-// while another thread is inside a read or write (cancel and join it first).
+// writers serialise among themselves. `cancel` and `hangUp` may be called
+// from any thread and release a blocked reader or writer. `close` and `open`
+// must not run while another thread is inside a read or write (cancel and
+// join it first).
 
 #include <osg/Referenced>
 
@@ -50,12 +51,17 @@ public:
     // Writes exactly n bytes, waiting as `readExact` does.
     bool writeExact(const void* data, std::size_t n, int timeoutMs);
     // Writes exactly n bytes within limitMs; when they cannot all be written
-    // in time the peer is taken as hung: the pipe is cancelled and the result false.
+    // in time the peer is taken as hung: the pipe is hung up and the result false.
     bool writeExactWithin(const void* data, std::size_t n, int limitMs);
     // True between a successful `open` and a failure, `cancel` or `close`.
     bool isConnected() const { return _connected.load(std::memory_order_acquire); }
     // Marks the pipe not connected and releases any blocked read or write.
     void cancel();
+    // Cancels and shuts both directions down, so the peer reads end of file
+    // at once instead of a link that stays open and silent. The descriptors
+    // stay open (a thread blocked on one gets end of file or a broken pipe,
+    // never a reused number) until `close`.
+    void hangUp();
     // Cancels, closes both directions and removes endpoint files this side made.
     void close();
     // Whether this side opened as client.

@@ -138,7 +138,7 @@ bool profiler::readMessage()
     if (header.length < 0 || header.length > maxPayload)
     {
         _payload.clear();
-        _pipe->cancel();
+        _pipe->hangUp();
         return false;
     }
     _payload.resize(static_cast<std::size_t>(header.length));

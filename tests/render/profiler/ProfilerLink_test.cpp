@@ -162,22 +162,39 @@ TEST_F(ProfilerLinkTest, AToolThatHoldsTheMutexCannotStopTheFrames)
     EXPECT_EQ(1u, link->shared()->count);
 }
 
+// The tool reads end of file at once: a link left open would never answer
+// the pause it asks for next.
 TEST_F(ProfilerLinkTest, AHugeAnnouncedPayloadClosesTheLinkWithoutAllocating)
 {
     const std::int64_t before = quv::platform::processMemoryBytes();
-    connect({"serve", "header:7:1099511627776", "sleep:60000"});
+    connect({"serve", "header:7:1099511627776", "eof"});
     ASSERT_TRUE(quvtest::waitFor([&] { return !link->isConnected(); }));
     EXPECT_LT(quv::platform::processMemoryBytes() - before, std::int64_t(64) << 20);
     EXPECT_EQ(0, link->viewFlags());
     EXPECT_TRUE(link->payload().empty());
+    EXPECT_TRUE(toolSaid("end of file")) << tool->out();
 }
 
+// The reader ends the link while the frame loop's thread is inside a write:
+// the write ends at once (not after its five seconds), and the tool still
+// reads to the end.
+TEST_F(ProfilerLinkTest, AHugePayloadAnnouncedDuringAWriteEndsTheWrite)
+{
+    connect({"serve", "sleep:500", "header:7:1099511627776", "eof"});
+    const std::string large(8 << 20, 'j');
+    EXPECT_FALSE(link->sendText(10, large));
+    EXPECT_TRUE(toolSaid("end of file")) << tool->out();
+}
+
+// Once the write gave up, the tool that reads again finds what was written
+// and then the end of the link.
 TEST_F(ProfilerLinkTest, AToolThatStopsReadingClosesTheLinkAfterFiveSeconds)
 {
-    connect({"serve", "sleep:60000"});
+    connect({"serve", "sleep:10000", "eof"});
     const std::string large(8 << 20, 'j');
     EXPECT_FALSE(link->sendText(10, large));
     EXPECT_FALSE(link->isConnected());
+    EXPECT_TRUE(toolSaid("end of file")) << tool->out();
 }
 
 } // namespace

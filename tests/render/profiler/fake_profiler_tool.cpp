@@ -11,6 +11,7 @@
 //   header:T:LENGTH    send only a header announcing LENGTH payload bytes
 //   expect:T           read messages until one of type T (60 s); each is logged and
 //                      its payload saved to OUT_DIR/message-<k>-<type>.txt
+//   eof                read (and drop) bytes until the engine ends the link
 //   hold-mutex         take the queue's mutex and keep it (logs "held")
 //   die                end this process at once (SIGKILL)
 //   sleep:MS           wait
@@ -166,6 +167,17 @@ bool expect(Tool& tool, std::int32_t wanted)
     }
 }
 
+// Returns only once the link ends: a link the engine leaves open blocks here.
+bool endOfFile(Tool& tool)
+{
+    std::vector<char> bytes(64 * 1024);
+    while (tool.pipe->readExact(bytes.data(), bytes.size(), 100))
+    {
+    }
+    log("end of file");
+    return true;
+}
+
 bool waitExit(Tool& tool)
 {
     int status = 0;
@@ -207,6 +219,8 @@ bool step(Tool& tool, const std::string& command)
         return send(tool, parts);
     if (verb == "expect" && parts.size() == 2)
         return expect(tool, std::stoi(parts[1]));
+    if (verb == "eof")
+        return endOfFile(tool);
     if (verb == "hold-mutex")
     {
         if (!tool.mutex || tool.mutex->lock(1000) == quv::ipc::SharedMutex::LockResult::TimedOut)
