@@ -557,18 +557,8 @@ void ParticleSystem::cull(osg::NodeVisitor& visitor)
         _drawable->accept(visitor);
     else
     {
-        osgUtil::RenderStage* stage = cullVisitor->getCurrentRenderBin()->getStage();
-        osg::ref_ptr<ParticleSystemDrawable> drawable;
-        {
-            OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
-            osg::ref_ptr<ParticleSystemDrawable>& entry = _sortedDrawables[static_cast<const osg::Referenced*>(stage)];
-            if (!entry)
-            {
-                stage->addObserver(this);
-                entry = makeDrawable();
-            }
-            drawable = entry;
-        }
+        const osg::ref_ptr<ParticleSystemDrawable> drawable =
+            sortedDrawableOf(cullVisitor->getCurrentRenderBin()->getStage());
         drawable->sortByDistance(*cullVisitor);
         drawable->accept(visitor);
     }
@@ -596,25 +586,57 @@ void ParticleSystem::cullCycles(osg::NodeVisitor& visitor)
     }
 }
 
+osg::ref_ptr<ParticleSystemDrawable> ParticleSystem::sortedDrawableOf(osgUtil::RenderStage* stage)
+{
+    const osg::Referenced* key = stage;
+    {
+        OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
+        const auto found = _sortedDrawables.find(key);
+        if (found != _sortedDrawables.end())
+            return found->second.drawable;
+    }
+    // Observed before the entry exists, outside the lock; the stage lives
+    // through its own cull, so no deletion comes in between.
+    const osg::ref_ptr<osg::ObserverSet> observers = stage->getOrCreateObserverSet();
+    observers->addObserver(this);
+    OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
+    SortedDrawable& entry = _sortedDrawables[key];
+    if (!entry.drawable)
+    {
+        entry.stageObservers = observers;
+        entry.drawable = makeDrawable();
+    }
+    return entry.drawable;
+}
+
 void ParticleSystem::releaseSortedDrawables()
 {
-    OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
-    for (auto& entry : _sortedDrawables)
+    std::map<const osg::Referenced*, SortedDrawable> released;
     {
-        entry.first->removeObserver(this);
-        entry.second->detach();
+        OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
+        released.swap(_sortedDrawables);
     }
-    _sortedDrawables.clear();
+    // A stage deleted meanwhile finds no entry; its observer set, held here,
+    // outlives it.
+    for (auto& entry : released)
+    {
+        entry.second.stageObservers->removeObserver(this);
+        entry.second.drawable->detach();
+    }
 }
 
 void ParticleSystem::objectDeleted(void* object)
 {
-    OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
-    auto found = _sortedDrawables.find(static_cast<const osg::Referenced*>(object));
-    if (found == _sortedDrawables.end())
-        return;
-    found->second->detach();
-    _sortedDrawables.erase(found);
+    osg::ref_ptr<ParticleSystemDrawable> drawable;
+    {
+        OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
+        const auto found = _sortedDrawables.find(static_cast<const osg::Referenced*>(object));
+        if (found == _sortedDrawables.end())
+            return;
+        drawable = found->second.drawable;
+        _sortedDrawables.erase(found);
+    }
+    drawable->detach();
 }
 
 std::vector<osg::ref_ptr<ParticleSystemDrawable>> ParticleSystem::getSortedDrawables() const
@@ -622,7 +644,7 @@ std::vector<osg::ref_ptr<ParticleSystemDrawable>> ParticleSystem::getSortedDrawa
     OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_drawablesMutex);
     std::vector<osg::ref_ptr<ParticleSystemDrawable>> drawables;
     for (const auto& entry : _sortedDrawables)
-        drawables.push_back(entry.second);
+        drawables.push_back(entry.second.drawable);
     return drawables;
 }
 

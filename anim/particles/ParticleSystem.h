@@ -326,8 +326,19 @@ private:
 
     osg::ref_ptr<osg::StateSet> _drawState;
     osg::ref_ptr<ParticleSystemDrawable> _drawable;
+    // The sorted drawable of one stage, and the stage's observer set, held so
+    // that the system can stop observing a stage that is deleted meanwhile.
+    struct SortedDrawable
+    {
+        osg::ref_ptr<osg::ObserverSet> stageObservers;
+        osg::ref_ptr<ParticleSystemDrawable> drawable;
+    };
+    // The stage's sorted drawable, made (and the stage observed) on its first cull.
+    osg::ref_ptr<ParticleSystemDrawable> sortedDrawableOf(osgUtil::RenderStage* stage);
     // Keyed by the stage as the observer set names it when the stage is deleted.
-    std::map<const osg::Referenced*, osg::ref_ptr<ParticleSystemDrawable>> _sortedDrawables;
+    std::map<const osg::Referenced*, SortedDrawable> _sortedDrawables;
+    // Never held while a stage's observer set is locked from here: a stage's
+    // deletion holds that lock while it calls objectDeleted, which takes this one.
     mutable OpenThreads::Mutex _drawablesMutex;
 };
 
