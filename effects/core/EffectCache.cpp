@@ -9,6 +9,16 @@
 
 namespace quvfx {
 
+namespace {
+
+// The object as its deletion names it to objectDeleted.
+const void* identityOf(const osg::Referenced* object)
+{
+    return object;
+}
+
+} // namespace
+
 EffectCache& EffectCache::instance()
 {
     static EffectCache cache;
@@ -34,39 +44,20 @@ template <typename Attribute>
 osg::ref_ptr<Attribute> EffectCache::lookUp(Table<Attribute>& table, const std::string& text,
                                             Attribute* (*build)(const std::string&))
 {
-    for (;;)
+    osg::ref_ptr<Attribute> built;
     {
-        Entry<Attribute> entry;
-        osg::ref_ptr<Attribute> built;
+        std::lock_guard<std::mutex> lock(_mutex);
+        const auto found = table.byText.find(text);
+        if (found != table.byText.end())
         {
-            std::lock_guard<std::mutex> lock(_mutex);
-            const auto found = table.byText.find(text);
-            if (found == table.byText.end())
-                built = buildLocked(table, text, build);
-            else
-                entry = found->second;
+            if (osg::ref_ptr<Attribute> held = holdLocked(found->second))
+                return held;
         }
-        if (built)
-            return observe(built);
-        if (!entry.identity)
-            return nullptr;
-        // Taking the reference locks the attribute's observer set, which its
-        // deletion holds while it calls objectDeleted: never under _mutex.
-        osg::ref_ptr<Attribute> held;
-        if (entry.attribute.lock(held))
-            return held;
-        // Being deleted: it counts as absent. Replace the entry unless another
-        // caller already has.
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            const auto found = table.byText.find(text);
-            if (found == table.byText.end() || found->second.build == entry.build)
-                built = buildLocked(table, text, build);
-            else
-                continue;
-        }
-        return built ? observe(built) : nullptr;
+        // Absent, or being deleted: then a new one replaces the entry, and the
+        // deletion, waiting in objectDeleted, no longer finds it.
+        built = buildLocked(table, text, build);
     }
+    return built ? observe(built) : nullptr;
 }
 
 template <typename Attribute>
@@ -76,14 +67,27 @@ osg::ref_ptr<Attribute> EffectCache::buildLocked(Table<Attribute>& table, const 
     osg::ref_ptr<Attribute> built = build(text);
     if (!built)
         return nullptr;
-    Entry<Attribute>& entry = table.byText[text];
-    if (entry.identity)
-        table.textOf.erase(entry.identity);
-    entry.attribute = built.get();
-    entry.identity = built.get();
-    entry.build = ++_builds;
-    table.textOf[entry.identity] = text;
+    Attribute*& entry = table.byText[text];
+    if (entry)
+        table.textOf.erase(identityOf(entry));
+    entry = built.get();
+    table.textOf[identityOf(entry)] = text;
     return built;
+}
+
+template <typename Attribute>
+osg::ref_ptr<Attribute> EffectCache::holdLocked(Attribute* attribute)
+{
+    // A count that was 0 belongs to an attribute whose deletion has begun: it
+    // is never revived.
+    if (attribute->ref() == 1)
+    {
+        attribute->unref_nodelete();
+        return nullptr;
+    }
+    osg::ref_ptr<Attribute> held = attribute;
+    attribute->unref_nodelete();
+    return held;
 }
 
 template <typename Attribute>
@@ -109,39 +113,34 @@ void EffectCache::forgetLocked(Table<Attribute>& table, const void* object)
     const auto text = table.textOf.find(object);
     if (text == table.textOf.end())
         return;
-    const auto entry = table.byText.find(text->second);
-    if (entry != table.byText.end() && entry->second.identity == object)
-        table.byText.erase(entry);
+    table.byText.erase(text->second);
     table.textOf.erase(text);
+}
+
+template <typename Attribute>
+void EffectCache::holdAllLocked(const Table<Attribute>& table, std::vector<osg::ref_ptr<osg::Referenced>>& held)
+{
+    for (const auto& entry : table.byText)
+        if (osg::ref_ptr<Attribute> attribute = holdLocked(entry.second))
+            held.push_back(attribute.get());
 }
 
 void EffectCache::clear()
 {
-    Table<EffectAttribute> effects;
-    Table<EffectComposerAttribute> composers;
+    std::vector<osg::ref_ptr<osg::Referenced>> held;
     std::map<std::string, osg::ref_ptr<quv::TemplateManager>> templateManagers;
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        effects.byText.swap(_effects.byText);
-        effects.textOf.swap(_effects.textOf);
-        composers.byText.swap(_composers.byText);
-        composers.textOf.swap(_composers.textOf);
+        holdAllLocked(_effects, held);
+        holdAllLocked(_composers, held);
+        _effects = Table<EffectAttribute>();
+        _composers = Table<EffectComposerAttribute>();
         templateManagers.swap(_templateManagers);
     }
-    stopObserving(effects);
-    stopObserving(composers);
-}
-
-template <typename Attribute>
-void EffectCache::stopObserving(Table<Attribute>& table)
-{
-    // An attribute being deleted meanwhile finds no entry in objectDeleted.
-    for (auto& entry : table.byText)
-    {
-        osg::ref_ptr<Attribute> held;
-        if (entry.second.attribute.lock(held))
-            held->removeObserver(this);
-    }
+    // Attributes being deleted meanwhile find no entry in objectDeleted; the
+    // references taken keep the others alive until they stop being observed.
+    for (const osg::ref_ptr<osg::Referenced>& attribute : held)
+        attribute->removeObserver(this);
 }
 
 osg::ref_ptr<quv::TemplateManager> EffectCache::getTemplateManager(const std::string& path)

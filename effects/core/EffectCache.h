@@ -15,15 +15,15 @@
 // thread too): one mutex guards the tables, and building happens under it, so
 // two threads asking for the same text build it once. Builders must not call
 // back into the cache; nothing is released, and no attribute's observer set
-// is locked, while the mutex is held.
+// is locked, while the mutex is held. An entry's attribute stays valid memory
+// while the mutex is held: its deletion waits in objectDeleted for the mutex
+// before the attribute goes.
 
 #include "effects/language/TemplateManager.h"
 
 #include <osg/Observer>
-#include <osg/observer_ptr>
 #include <osg/ref_ptr>
 
-#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -62,19 +62,10 @@ private:
     EffectCache() = default;
 
     template <typename Attribute>
-    struct Entry
-    {
-        osg::observer_ptr<Attribute> attribute;
-        // The observed object, for objectDeleted, which gets nothing else.
-        const void* identity = nullptr;
-        // Which build made the entry: a later attribute may take a dead
-        // one's address, so replacing compares builds, not addresses.
-        std::uint64_t build = 0;
-    };
-    template <typename Attribute>
     struct Table
     {
-        std::map<std::string, Entry<Attribute>> byText;
+        std::map<std::string, Attribute*> byText;
+        // Keyed by the attribute as objectDeleted receives it.
         std::map<const void*, std::string> textOf;
     };
 
@@ -84,18 +75,21 @@ private:
     template <typename Attribute>
     osg::ref_ptr<Attribute> buildLocked(Table<Attribute>& table, const std::string& text,
                                         Attribute* (*build)(const std::string&));
+    // A reference to the attribute of an entry; null when it is being deleted.
+    template <typename Attribute>
+    static osg::ref_ptr<Attribute> holdLocked(Attribute* attribute);
     // Starts observing an attribute just built; returns it.
     template <typename Attribute>
     osg::ref_ptr<Attribute> observe(const osg::ref_ptr<Attribute>& built);
     template <typename Attribute>
     static void forgetLocked(Table<Attribute>& table, const void* object);
+    // References to every attribute of the table that is not being deleted.
     template <typename Attribute>
-    void stopObserving(Table<Attribute>& table);
+    static void holdAllLocked(const Table<Attribute>& table, std::vector<osg::ref_ptr<osg::Referenced>>& held);
 
     Table<EffectAttribute> _effects;
     Table<EffectComposerAttribute> _composers;
     std::map<std::string, osg::ref_ptr<quv::TemplateManager>> _templateManagers;
-    std::uint64_t _builds = 0;
     mutable std::mutex _mutex;
 };
 
