@@ -309,7 +309,8 @@ void Quv::EndRenderLoop()
     // here while its window, and the connection its painter draws on, are open.
     if (s.splashManager)
         releaseSplash(s);
-    QuvYieldScope yield;
+    // Script threads stay out while the loop ends; the waits for the window
+    // thread (leaving fullscreen, the window's end) let them in on their own.
     if (s.mainWindow && viewer().getRenderSurface()->getInputHandler()->isClosed())
         s.mainWindow = 0;
     QuvEventManager::get().sendEvent(quv::Event(EXIT_EVENT));

@@ -188,9 +188,10 @@ void QuvViewer::beginRenderLoop()
 
 void QuvViewer::closeSurface()
 {
+    _surface->close();
     // Script handlers of window messages run on the window thread until it ends.
     QuvYieldScope yield;
-    _surface->closeAndWait();
+    _surface->waitUntilClosed();
 }
 
 void QuvViewer::setDone(bool done)

@@ -54,8 +54,8 @@ public:
     // Restarts the frame clock, lets the input handler queue (dropping what
     // came before) and records the loop's start time the first time.
     void beginRenderLoop();
-    // Closes the surface's window and waits, inside a yield bracket, until its
-    // window thread has ended.
+    // Closes the surface's window and waits, inside a yield bracket (the wait
+    // alone), until its window thread has ended.
     void closeSurface();
 
     // Starts a frame: the frame number advances, time stamp and elapsed follow the clock.

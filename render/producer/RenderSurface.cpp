@@ -107,6 +107,11 @@ void RenderSurface::close()
 void RenderSurface::closeAndWait()
 {
     close();
+    waitUntilClosed();
+}
+
+void RenderSurface::waitUntilClosed()
+{
     // Joining a thread that never started, or joining twice, hands the thread
     // library an identifier it does not own.
     if (!_threadJoinable)

@@ -98,8 +98,11 @@ public:
     // Makes the context current on the calling thread; false, printing
     // "Failed to set OpenGL context.", when that fails.
     bool makeCurrent();
-    // close, then waits until the window thread has ended (at once without one).
+    // close, then waitUntilClosed.
     void closeAndWait();
+    // Waits until the window thread has ended (at once without one; the
+    // host's window runs the tasks still waiting on this thread instead).
+    void waitUntilClosed();
     // Host's window: runs the window procedure for what arrived. Nothing with
     // a window thread.
     void pumpMessages();

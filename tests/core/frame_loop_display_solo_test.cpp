@@ -381,19 +381,57 @@ TEST(FrameLoop9, ClusterHearsEveryFrameAndQuitStopsSwapping)
     engine().Cluster_SetHandler(nullptr);
 }
 
+// Records, as each bracket closes, whether the loop's end has changed
+// anything yet: script threads let in there would have met it half done.
+class EndWatch : public BracketWatch
+{
+public:
+    void endYield() override
+    {
+        BracketWatch::endYield();
+        const bool untouched = engine().IsRunning() && QuvWindowMessageRegistry::get().numMessages() == 1;
+        seen.push_back(untouched ? "untouched" : "changed");
+    }
+    std::vector<std::string> seen;
+};
+
+// Logs "exit", or "exit in the bracket" when it hears the event while the bracket is open.
+class ExitWatch : public quv::EventHandler
+{
+public:
+    ExitWatch(const BracketWatch& bracket, std::vector<std::string>& log) : _bracket(bracket), _log(log) {}
+    void handleWindowMessage(quv::WindowMessage&) override {}
+    void handleEvent(const quv::Event&) override { _log.push_back(_bracket.open > 0 ? "exit in the bracket" : "exit"); }
+
+private:
+    const BracketWatch& _bracket;
+    std::vector<std::string>& _log;
+};
+
+// The loop's end lets script threads in only while the main thread waits for
+// the window thread; the exit event, the registry and the running flag
+// change with the bracket closed.
 TEST(FrameLoop8, EndRenderLoopSendsExitAndClearsWindowMessages)
 {
     SKIP_WITHOUT_DISPLAY();
     running();
+    osg::ref_ptr<EndWatch> bracket = new EndWatch;
     std::vector<std::string> log;
-    osg::ref_ptr<Logger> exit = new Logger(log, "exit");
+    osg::ref_ptr<ExitWatch> exit = new ExitWatch(*bracket, log);
     QuvEventManager::get().addHandler(EXIT_EVENT, exit.get(), 0);
     engine().Event_AddWindowMessage(exit.get(), 0x0100);
     EXPECT_EQ(1u, QuvWindowMessageRegistry::get().numMessages());
+    osg::ref_ptr<QuvYieldImplementation> previous = QuvYieldManager::get().getYieldImplementation();
+    QuvYieldManager::get().setYieldImplementation(bracket.get());
+
     engine().EndRenderLoop();
+    QuvYieldManager::get().setYieldImplementation(previous.get());
     EXPECT_EQ((std::vector<std::string>{"exit"}), log);
     EXPECT_EQ(0u, QuvWindowMessageRegistry::get().numMessages());
     EXPECT_FALSE(engine().IsRunning());
+    EXPECT_GE(bracket->opened, 1) << "script threads get in while the window thread ends";
+    EXPECT_EQ(std::vector<std::string>(bracket->seen.size(), "untouched"), bracket->seen);
+    EXPECT_EQ(0, bracket->open);
     QuvEventManager::get().removeHandler(exit.get());
 }
 
