@@ -1,12 +1,7 @@
 // Default options of the sanitizer runtimes for the test programs, compiled
-// into each test program of a sanitizer build. The suppressed reports come
-// from third-party code that is not instrumented: Mesa's GLX library leaks a
-// little once a display is closed, the scene graph's .ply reader does not
-// free the property names it copies, Mesa's software renderer uses threads of
-// its own, the scene graph's render-stage cache takes two locks in both
-// orders, and so do its plug-in registry and its serializer registry (a read
-// loads serializers under the one, closing the libraries takes the other
-// first). Nothing of ours is suppressed.
+// into each test program of a sanitizer build. The suppressions are read from
+// tests/lsan.supp and tests/tsan.supp, the files that the programs the tests
+// run are given too; each entry there says why the fault is not ours.
 
 extern "C" {
 
@@ -23,20 +18,10 @@ const char* __asan_default_options() { return "fast_unwind_on_malloc=1:detect_le
 // leak suppression cannot match them.
 const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 #endif
-// Python 3.11 does not free the dictionaries and caches of its built-in types
-// when the embedded interpreter is finalised.
-const char* __lsan_default_suppressions()
-{
-    return "leak:libGLX_mesa.so\nleak:libpython3.11.so\nleak:osgdb_ply.so\n";
-}
+const char* __lsan_default_options() { return "suppressions=" QUV_LSAN_SUPPRESSIONS; }
 #endif
 
 #if defined(QUV_TEST_TSAN)
-const char* __tsan_default_suppressions()
-{
-    return "race:swrast_dri.so\n"
-           "deadlock:osgUtil::RenderStageCache\n"
-           "deadlock:osgDB::ObjectWrapperManager::removeWrapper\n";
-}
+const char* __tsan_default_options() { return "suppressions=" QUV_TSAN_SUPPRESSIONS; }
 #endif
 }
