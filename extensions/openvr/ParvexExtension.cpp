@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -129,10 +130,17 @@ void ParvexExtension::modifyTexture(quv::Data& data)
     if (parvexdata::command(data) != 1)
         return;
     initCompositor();
-    osg::ref_ptr<osg::Texture>& slot = parvexdata::truncated(parvexdata::x(data)) == 2 ? _rightEye : _leftEye;
     osg::Texture* texture = data.getValueOr<osg::Texture*>("osg_texture", nullptr);
+    std::lock_guard<std::mutex> lock(_eyesMutex);
+    osg::ref_ptr<osg::Texture>& slot = parvexdata::truncated(parvexdata::x(data)) == 2 ? _rightEye : _leftEye;
     if (texture && texture != slot.get())
         slot = texture;
+}
+
+osg::Texture* ParvexExtension::eyeTexture(int eye) const
+{
+    std::lock_guard<std::mutex> lock(_eyesMutex);
+    return (eye == 1 ? _rightEye : _leftEye).get();
 }
 
 bool ParvexExtension::initCompositor()
@@ -157,10 +165,16 @@ bool ParvexExtension::initCompositor()
 
 void ParvexExtension::submitEyes()
 {
-    if (!_compositor || !_leftEye || !_rightEye)
+    osg::ref_ptr<osg::Texture> leftEye, rightEye;
+    {
+        std::lock_guard<std::mutex> lock(_eyesMutex);
+        leftEye = _leftEye;
+        rightEye = _rightEye;
+    }
+    if (!_compositor || !leftEye || !rightEye)
         return;
-    osg::Texture::TextureObject* left = _leftEye->getTextureObject(0);
-    osg::Texture::TextureObject* right = _rightEye->getTextureObject(0);
+    osg::Texture::TextureObject* left = leftEye->getTextureObject(0);
+    osg::Texture::TextureObject* right = rightEye->getTextureObject(0);
     if (!left || !right)
         return;
     const quvvr::Texture_t leftTexture = {reinterpret_cast<void*>(static_cast<std::uintptr_t>(left->id())),
@@ -200,6 +214,7 @@ void ParvexExtension::removeHook()
     }
     _compositor = nullptr;
     _swapHook = nullptr;
+    std::lock_guard<std::mutex> lock(_eyesMutex);
     _leftEye = nullptr;
     _rightEye = nullptr;
 }

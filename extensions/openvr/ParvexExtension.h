@@ -12,6 +12,7 @@
 #include <osg/Texture>
 #include <osg/ref_ptr>
 
+#include <mutex>
 #include <vector>
 
 class ParvexTracker;
@@ -59,7 +60,7 @@ public:
     // The installed hook, or null.
     ParvexSwapBufferHook* swapHook() const { return _swapHook.get(); }
     // The left (0) or right (1) eye texture, or null.
-    osg::Texture* eyeTexture(int eye) const { return (eye == 1 ? _rightEye : _leftEye).get(); }
+    osg::Texture* eyeTexture(int eye) const;
     // The sensor of a device index, or null.
     ParvexTracker* sensorOf(std::uint32_t index) const;
 
@@ -72,8 +73,11 @@ private:
     std::vector<osg::ref_ptr<ParvexController>> _controllers;
     std::vector<osg::ref_ptr<ParvexCamera>> _cameras;
     osg::ref_ptr<ParvexSwapBufferHook> _swapHook;
+    // A script thread names the eyes while the swap on the main thread,
+    // with script threads let in, submits them.
     osg::ref_ptr<osg::Texture> _leftEye;
     osg::ref_ptr<osg::Texture> _rightEye;
+    mutable std::mutex _eyesMutex;
 };
 
 namespace quv {
