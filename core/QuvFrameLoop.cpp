@@ -21,6 +21,7 @@
 #include "gui/QuvSplashScreenManager.h"
 #include "media/QuvAVIRecorder.h"
 #include "platform/StringUtils.h"
+#include "platform/cal3d/Model.h"
 #include "platform/Thread.h"
 #include "render/QuvRenderNode.h"
 #include "render/QuvResourceContext.h"
@@ -343,6 +344,8 @@ void Quv::SceneGraph_Update(const quv::Event& event)
     if (QuvAsyncLoadManager* loads = QuvAsyncLoadManager::find())
         loads->update();
     forEachWindowOfEveryContext([](QuvWindow& window) { window.Update(*viewer().getUpdateVisitor()); });
+    // Out of the traversal, the avatars' handlers may change the graph it walked.
+    osgCal3D::Model::dispatchQueuedNotices();
     quvUpdateAnimationPaths(event.getElapsed());
     osgDB::Registry* registry = osgDB::Registry::instance();
     registry->updateTimeStampOfObjectsInCacheWithExternalReferences(*viewer().getFrameStamp());

@@ -120,6 +120,8 @@ public:
 
     // The notices raised since the last call, in order.
     std::vector<Notice> takeNotices();
+    // Whether notices wait to be taken.
+    bool hasNotices() const { return !_notices.empty(); }
 
 private:
     struct Override

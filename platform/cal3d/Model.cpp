@@ -20,6 +20,13 @@ osg::ref_ptr<StateCallback>& animationCallback()
     return callback;
 }
 
+// The models stepped in an update traversal whose notices are not out yet.
+std::vector<osg::ref_ptr<Model>>& queuedModels()
+{
+    static std::vector<osg::ref_ptr<Model>> models;
+    return models;
+}
+
 } // namespace
 
 // Steps the model once per frame number by the scaled simulation time.
@@ -44,7 +51,9 @@ public:
             {
                 const float step = static_cast<float>(_scaledSum);
                 _realSum = _scaledSum = 0.0;
-                model->update(step);
+                model->step(step);
+                if (model->_mixer->hasNotices())
+                    queuedModels().push_back(model);
             }
         }
         traverse(node, visitor);
@@ -112,6 +121,15 @@ int Model::getAnimationID(CalModel* model, CalAnimation* animation)
 
 void Model::setAnimationCallback(StateCallback* callback) { animationCallback() = callback; }
 
+void Model::dispatchQueuedNotices()
+{
+    // Taken first: a model queued while these go out waits for the next call.
+    std::vector<osg::ref_ptr<Model>> models;
+    models.swap(queuedModels());
+    for (const osg::ref_ptr<Model>& model : models)
+        model->dispatchNotices();
+}
+
 void Model::dispatchNotices()
 {
     std::vector<Mixer::Notice> notices = _mixer->takeNotices();
@@ -131,6 +149,12 @@ void Model::dispatchNotices()
 
 void Model::update(float seconds)
 {
+    step(seconds);
+    dispatchNotices();
+}
+
+void Model::step(float seconds)
+{
     _mixer->updateAnimation(seconds);
     _mixer->updateSkeleton();
     _calModel->getMorphTargetMixer()->update(seconds);
@@ -138,7 +162,6 @@ void Model::update(float seconds)
         if (_meshVisible[static_cast<std::size_t>(drawable->getMeshIndex())])
             drawable->skin();
     dirtyBound();
-    dispatchNotices();
 }
 
 // --- Animations ---

@@ -9,6 +9,11 @@
 // the time scale; with an update rate r > 0 at most r times a second, by
 // the time summed since its last step. A step runs the mixer, the skeleton
 // with its overrides, the morph mixer and the skinning of the visible meshes.
+// The animation notices of a step taken in the update traversal wait until
+// dispatchQueuedNotices, which the engine calls once the traversal is over:
+// their receivers run script handlers, which may remove this model's avatar
+// or change the graph the traversal is walking. The queue holds the model,
+// so a model removed meanwhile lives until its notices are out.
 //
 // Indices are those of the core model, from 0; -1 means none. Every member
 // checks its index: a bad one does nothing and answers false, 0, -1 or null.
@@ -66,10 +71,13 @@ public:
     static int getAnimationID(CalModel* model, CalAnimation* animation);
     // The one receiver of every model's notices (null: none).
     static void setAnimationCallback(StateCallback* callback);
+    // Hands the notices of the steps taken in update traversals since the
+    // last call to the animation callback, model by model in stepping order.
+    static void dispatchQueuedNotices();
 
     // --- Stepping ---
 
-    // Advances the model by the seconds and skins it.
+    // Advances the model by the seconds and skins it; its notices go out at once.
     void update(float seconds);
     // Multiplies the elapsed time of every frame (0 stands still).
     float timeScale = 1.0f;
@@ -174,6 +182,8 @@ private:
     bool validAnimation(int index) const { return index >= 0 && index < getAnimationCount(); }
     bool validBone(int index) const { return index >= 0 && index < GetBoneCount(); }
     bool validMorph(int index) const { return index >= 0 && index < getMorphCount(); }
+    // Advances and skins the model; the notices stay with the mixer.
+    void step(float seconds);
     // Hands the mixer's notices to the animation callback.
     void dispatchNotices();
     // Recalculates the skeleton after an override changed.

@@ -1,7 +1,8 @@
 // Avatars drawn for real on an X server of the program's own: the material's
 // colour, a hidden mesh, a turned root bone, the end of an action in engine
-// time, a load that finishes in the background, and bodies skinned by the
-// vertex stage of the skinning effect.
+// time, a handler of that end that removes the avatar, a load that finishes
+// in the background, and bodies skinned by the vertex stage of the skinning
+// effect.
 
 #include "core/EventIds.h"
 #include "effects/builtin/HardwareSkinningEffect.h"
@@ -87,6 +88,46 @@ TEST_F(AvatarDrawing, AnActionEndsAfterItsDurationInEngineTime)
     EXPECT_EQ((AnimationEvents::Entry{ANIMATION_END_EVENT, id, 2, false}), events->entries[0]);
     EXPECT_GE(time() - start, 0.5 - 1e-6);
     EXPECT_LE(time() - start, 0.6 + 1e-6);
+}
+
+// Removes the avatar an event names, notes whether its id was gone at once,
+// and adds a group in its place.
+class RemovingHandler : public quv::EventHandler
+{
+public:
+    void handleWindowMessage(quv::WindowMessage&) override {}
+    void handleEvent(const quv::Event& event) override
+    {
+        Quv& engine = *Quv::instance();
+        const int id = event.getValueOr<int>("id", -1);
+        engine.Node_Remove(id, false);
+        removed.push_back(id);
+        goneAtOnce = engine.Node_GetType(id) == -1;
+        group = engine.AddGroup(0, -1);
+    }
+    std::vector<int> removed;
+    bool goneAtOnce = false;
+    int group = -1;
+};
+
+// The end of an action is found while the scene graph's update steps the
+// avatar; the handler may take away the model being stepped and change the
+// graph being walked.
+TEST_F(AvatarDrawing, AHandlerOfTheActionsEndMayRemoveItsOwnAvatar)
+{
+    const int id = addCentredAvatar();
+    osg::ref_ptr<RemovingHandler> handler = new RemovingHandler;
+    engine().Event_Register(ANIMATION_END_EVENT, handler.get(), 0);
+    frame();
+    engine().Avatar_ExecuteState(id, 2, 0.0f, 0.0f, 1.0f, false, 0.0f, 0.0f);
+    for (int i = 0; i < 20 && handler->removed.empty(); ++i)
+        frame();
+    engine().Event_Unregister(handler.get());
+    added.push_back(handler->group);
+    EXPECT_EQ(std::vector<int>{id}, handler->removed);
+    EXPECT_TRUE(handler->goneAtOnce);
+    EXPECT_GE(handler->group, 0);
+    EXPECT_TRUE(isClear(frame({kCentre})[0]));
 }
 
 TEST_F(AvatarDrawing, ALoadInTheBackgroundAnswersAtOnceAndFillsInLater)

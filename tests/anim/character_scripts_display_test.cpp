@@ -1,8 +1,9 @@
-// tests/anim/avatar.py and tests/anim/face.py through quvrun on a private X
-// server: an avatar of the test's character file plays its walk, skinned on
-// the CPU and by the skinning effect, and its silhouette changes from frame
-// to frame; a talking face from the test's face file opens its morph and
-// closes it again.
+// tests/anim/avatar.py, avatar_removal.py and face.py through quvrun on a
+// private X server: an avatar of the test's character file plays its walk,
+// skinned on the CPU and by the skinning effect, and its silhouette changes
+// from frame to frame; a handler of an action's end removes its own avatar;
+// a talking face from the test's face file opens its morph and closes it
+// again.
 
 #include "tests/anim/FaceTestSupport.h"
 #include "tests/bridge/ScriptStages.h"
@@ -82,6 +83,19 @@ TEST(AvatarScript, AWalkingAvatarChangesItsSilhouetteFromFrameToFrame)
         EXPECT_TRUE(seen) << skinning << ": " << changed << " pixels changed";
         expectCleanEnd(run, "avatar done\n");
     }
+}
+
+// The handler runs during the frame's scene-graph update, which steps the
+// avatar: removing it there must neither free its model under the step nor
+// change the graph under the traversal.
+TEST(AvatarScript, AHandlerOfTheActionsEndRemovesItsOwnAvatar)
+{
+    ScriptRun run("avatar_removal.py", ScriptRun::testFile("anim/avatar_removal.py"));
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    quvtest::writeFixtureCharacter(run.folder());
+    ASSERT_TRUE(run.start());
+    expectCleanEnd(run, "quit\n");
+    EXPECT_TRUE(quvtest::inOrder(run.out(), {"ended", "bone after removal -1", "group", "ends 1", "quit"}));
 }
 
 TEST(FaceScript, AMorphOpensTheLeftHalfAndClearingClosesIt)
