@@ -31,17 +31,21 @@ void setStatisticsOnEveryWindow(bool on)
 }
 
 // Holds the frame loop while the tool keeps the engine paused; the pause
-// counts neither as simulation time nor as frame time.
+// counts neither as simulation time nor as frame time. Script threads run
+// while the engine waits for the tool, but not while the statistics switch
+// or a paused frame is drawn (the callback holds them out of its draws).
 void servePause(Quv& engine, quv::profiler_client& link)
 {
     static QuvPauseCallback callback;
     QuvEngineState& s = QuvEngineState::get();
     QuvViewer& viewer = *s.viewer;
-    QuvYieldScope yield;
     setStatisticsOnEveryWindow(false);
     engine.Frame_SetTimePaused(1, kPauseRequester);
     const unsigned frameNumber = viewer.getFrameStamp()->getFrameNumber();
-    link.checkPaused(&callback);
+    {
+        QuvYieldScope yield;
+        link.checkPaused(&callback);
+    }
     viewer.getFrameStamp()->setFrameNumber(frameNumber);
     engine.Frame_SetTimePaused(0, kPauseRequester);
     viewer.restartFrameTimer();

@@ -66,3 +66,15 @@ public:
 private:
     bool _open = true;
 };
+
+// Inside a bracket this thread opened (and did not nest): closes it for its
+// lifetime and opens it again at its end, so that script threads are held
+// out of work done in the middle of a long bracketed wait.
+class QuvYieldHold
+{
+public:
+    QuvYieldHold() { QuvYieldManager::get().endYield(); }
+    ~QuvYieldHold() { QuvYieldManager::get().beginYield(); }
+    QuvYieldHold(const QuvYieldHold&) = delete;
+    QuvYieldHold& operator=(const QuvYieldHold&) = delete;
+};

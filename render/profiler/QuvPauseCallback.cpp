@@ -2,6 +2,7 @@
 
 #include "core/QuvEngineState.h"
 #include "core/QuvFrameSteps.h"
+#include "core/QuvYieldManager.h"
 #include "render/QuvViewer.h"
 #include "render/QuvWindow.h"
 #include "render/profiler/QuvDrawCallProfiler.h"
@@ -25,14 +26,20 @@ bool QuvPauseCallback::renderPausedFrame(quv::profiler_client& link, unsigned fl
     return true;
 }
 
+bool QuvPauseCallback::renderHeldOut(quv::profiler_client& link, unsigned flags, std::uint64_t call)
+{
+    QuvYieldHold hold;
+    return renderPausedFrame(link, flags, call);
+}
+
 void QuvPauseCallback::paused(quv::profiler_client* link)
 {
-    if (renderPausedFrame(*link, 1, 0))
+    if (renderHeldOut(*link, 1, 0))
         link->sendFrameJson(quv::profiler_get_frame_json());
 }
 
 void QuvPauseCallback::selectionChanged(quv::profiler_client* link, std::uint64_t call)
 {
-    if (renderPausedFrame(*link, 0, call))
+    if (renderHeldOut(*link, 0, call))
         link->sendSelectionJson(quv::profiler_get_selection_json());
 }

@@ -16,6 +16,7 @@
 #include "platform/Thread.h"
 #include "render/QuvScene.h"
 #include "render/QuvViewer.h"
+#include "tests/render/CullWatch.h"
 #include "tests/support/PrivateXvfb.h"
 #include "tests/support/NotifyCapture.h"
 
@@ -152,40 +153,6 @@ TEST(FrameLoop1, BeginRenderLoopNeedsInitAndRunsOnce)
     EXPECT_EQ((std::vector<std::string>{"timer"}), log);
 }
 
-// Tracks whether the bracket is open: script threads run while it is.
-class BracketWatch : public QuvYieldImplementation
-{
-public:
-    void beginYield() override
-    {
-        ++open;
-        ++opened;
-    }
-    void endYield() override { --open; }
-    int open = 0;
-    int opened = 0;
-};
-
-// Counts the cull traversals that reach its node, and those that came while
-// the bracket was open.
-class CullWatch : public osg::NodeCallback
-{
-public:
-    explicit CullWatch(const BracketWatch& bracket) : _bracket(bracket) {}
-    void operator()(osg::Node* node, osg::NodeVisitor* visitor) override
-    {
-        ++culled;
-        if (_bracket.open > 0)
-            ++culledInBracket;
-        traverse(node, visitor);
-    }
-    int culled = 0;
-    int culledInBracket = 0;
-
-private:
-    const BracketWatch& _bracket;
-};
-
 // A script thread let in while the main thread culls the windows could add
 // or remove a window under the traversal: the loop's start and its frames
 // open the bracket only where no window is traversed.
@@ -194,27 +161,27 @@ TEST(FrameLoop1b, WindowsAreNeverCulledWhileScriptThreadsAreLetIn)
     SKIP_WITHOUT_DISPLAY();
     state().timer->setClock([] { return g_timerClock; });
     ASSERT_TRUE(engine().Init(0));
-    osg::ref_ptr<BracketWatch> bracket = new BracketWatch;
-    osg::ref_ptr<CullWatch> watch = new CullWatch(*bracket);
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    osg::ref_ptr<quvtest::CullWatch> watch = new quvtest::CullWatch(*others);
     osg::ref_ptr<osg::Group> probe = new osg::Group;
     probe->setCullCallback(watch.get());
     state().context().scenes.get(0)->GetSceneRoot()->addChild(probe.get());
     osg::ref_ptr<QuvYieldImplementation> previous = QuvYieldManager::get().getYieldImplementation();
-    QuvYieldManager::get().setYieldImplementation(bracket.get());
+    QuvYieldManager::get().setYieldImplementation(others.get());
 
     ASSERT_TRUE(engine().BeginRenderLoop());
     const int preloadCulls = watch->culled;
-    const int startBrackets = bracket->opened;
+    const int startBrackets = others->brackets;
     frame();
     frame();
     QuvYieldManager::get().setYieldImplementation(previous.get());
 
     EXPECT_GT(preloadCulls, 0) << "the loop's start preloads window 0";
     EXPECT_GT(watch->culled, preloadCulls) << "the frames cull window 0";
-    EXPECT_EQ(0, watch->culledInBracket);
+    EXPECT_EQ(0, watch->culledWithOthersIn);
     EXPECT_GE(startBrackets, 1) << "script threads still get in while the loop starts";
-    EXPECT_GE(bracket->opened, startBrackets + 2) << "and at every swap";
-    EXPECT_EQ(0, bracket->open);
+    EXPECT_GE(others->brackets, startBrackets + 2) << "and at every swap";
+    EXPECT_EQ(0, others->open);
 }
 
 TEST(FrameLoop2, StandingTasksRunInPriorityOrderAroundInputAndTimers)
@@ -381,30 +348,16 @@ TEST(FrameLoop9, ClusterHearsEveryFrameAndQuitStopsSwapping)
     engine().Cluster_SetHandler(nullptr);
 }
 
-// Records, as each bracket closes, whether the loop's end has changed
-// anything yet: script threads let in there would have met it half done.
-class EndWatch : public BracketWatch
-{
-public:
-    void endYield() override
-    {
-        BracketWatch::endYield();
-        const bool untouched = engine().IsRunning() && QuvWindowMessageRegistry::get().numMessages() == 1;
-        seen.push_back(untouched ? "untouched" : "changed");
-    }
-    std::vector<std::string> seen;
-};
-
 // Logs "exit", or "exit in the bracket" when it hears the event while the bracket is open.
 class ExitWatch : public quv::EventHandler
 {
 public:
-    ExitWatch(const BracketWatch& bracket, std::vector<std::string>& log) : _bracket(bracket), _log(log) {}
+    ExitWatch(const quvtest::IntrudingYield& others, std::vector<std::string>& log) : _others(others), _log(log) {}
     void handleWindowMessage(quv::WindowMessage&) override {}
-    void handleEvent(const quv::Event&) override { _log.push_back(_bracket.open > 0 ? "exit in the bracket" : "exit"); }
+    void handleEvent(const quv::Event&) override { _log.push_back(_others.open > 0 ? "exit in the bracket" : "exit"); }
 
 private:
-    const BracketWatch& _bracket;
+    const quvtest::IntrudingYield& _others;
     std::vector<std::string>& _log;
 };
 
@@ -415,7 +368,14 @@ TEST(FrameLoop8, EndRenderLoopSendsExitAndClearsWindowMessages)
 {
     SKIP_WITHOUT_DISPLAY();
     running();
-    osg::ref_ptr<EndWatch> bracket = new EndWatch;
+    // As each bracket closes, whether the loop's end has changed anything
+    // yet: script threads let in there would have met it half done.
+    osg::ref_ptr<quvtest::IntrudingYield> bracket = new quvtest::IntrudingYield;
+    std::vector<std::string> seen;
+    bracket->atClose = [&] {
+        const bool untouched = engine().IsRunning() && QuvWindowMessageRegistry::get().numMessages() == 1;
+        seen.push_back(untouched ? "untouched" : "changed");
+    };
     std::vector<std::string> log;
     osg::ref_ptr<ExitWatch> exit = new ExitWatch(*bracket, log);
     QuvEventManager::get().addHandler(EXIT_EVENT, exit.get(), 0);
@@ -429,8 +389,8 @@ TEST(FrameLoop8, EndRenderLoopSendsExitAndClearsWindowMessages)
     EXPECT_EQ((std::vector<std::string>{"exit"}), log);
     EXPECT_EQ(0u, QuvWindowMessageRegistry::get().numMessages());
     EXPECT_FALSE(engine().IsRunning());
-    EXPECT_GE(bracket->opened, 1) << "script threads get in while the window thread ends";
-    EXPECT_EQ(std::vector<std::string>(bracket->seen.size(), "untouched"), bracket->seen);
+    EXPECT_GE(bracket->brackets, 1) << "script threads get in while the window thread ends";
+    EXPECT_EQ(std::vector<std::string>(seen.size(), "untouched"), seen);
     EXPECT_EQ(0, bracket->open);
     QuvEventManager::get().removeHandler(exit.get());
 }

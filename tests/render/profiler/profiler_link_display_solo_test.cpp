@@ -5,7 +5,10 @@
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvRenderStats.h"
+#include "render/QuvScene.h"
+#include "render/QuvWindow.h"
 #include "render/profiler/QuvProfilerClient.h"
+#include "tests/render/CullWatch.h"
 #include "tests/render/WindowPixels.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/render/profiler/FakeProfilerTool.h"
@@ -22,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -154,6 +158,47 @@ TEST_F(ProfilerLinkEngine, APauseHoldsTheFrameStartUntilTheToolResumes)
         << tool->out();
     const Json::Value frame = quvtest::parseJson(quvtest::readFile(output.file("message-2-10.txt")));
     EXPECT_EQ(1u, frame["call_count"].asUInt64()) << frame.toStyledString(); // the window's clear
+}
+
+// Script threads run while the engine waits for the tool, but a paused frame
+// is drawn, and the statistics switched, only while they are held out: one
+// let in then could change what the draw walks.
+TEST_F(ProfilerLinkEngine, ScriptThreadsRunDuringAPauseButNotWhileItsFramesAreDrawn)
+{
+    if (!started())
+        return;
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    osg::ref_ptr<quvtest::CullWatch> watch = new quvtest::CullWatch(*others);
+    osg::ref_ptr<osg::Group> probe = new osg::Group;
+    probe->setCullCallback(watch.get());
+    QuvEngineState::get().context().scenes.get(0)->GetSceneRoot()->addChild(probe.get());
+    QuvWindow* window = QuvEngineState::get().context().windows.get(0);
+    std::vector<bool> statisticsSeen;
+    auto noteStatistics = [&] {
+        if (link()->isPausedRequested())
+            statisticsSeen.push_back(window->GetComputeStats());
+    };
+    others->atOpen = noteStatistics;
+    others->atClose = noteStatistics;
+    startTool({"serve", "send:3", "expect:1", "expect:10", "send:5:u64:1", "expect:11", "sleep:500", "send:4",
+               "expect:2"});
+    engine().Profiler_SetEnabled(true);
+    ASSERT_TRUE(engine().Profiler_GetEnabled());
+    quvtest::frame(engine());
+    ASSERT_TRUE(quvtest::waitFor([] { return link()->isPausedRequested(); }));
+    const int culledBefore = watch->culled;
+    {
+        quvtest::IntrudingYield::Installed installed(others.get());
+        quvtest::frame(engine()); // returns once the tool resumed
+    }
+    QuvEngineState::get().context().scenes.get(0)->GetSceneRoot()->removeChild(probe.get());
+    EXPECT_EQ(0, tool->wait(30.0).exitCode) << tool->out();
+    EXPECT_GE(watch->culled, culledBefore + 3) << "the paused frame, the selection and the next frame";
+    EXPECT_EQ(0, watch->culledWithOthersIn);
+    EXPECT_GE(others->brackets, 2) << "script threads run while the tool holds the pause";
+    ASSERT_FALSE(statisticsSeen.empty());
+    EXPECT_EQ(std::vector<bool>(statisticsSeen.size(), false), statisticsSeen);
+    EXPECT_TRUE(window->GetComputeStats());
 }
 
 TEST_F(ProfilerLinkEngine, WithoutAToolProfilingStaysOff)
