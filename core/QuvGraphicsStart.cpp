@@ -94,7 +94,12 @@ unsigned modeFromOptions(unsigned mode)
 unsigned askStartupOptions(unsigned mode)
 {
     std::string message;
-    unsigned answered = showStartupOptionsDialog(mode, message);
+    unsigned answered = 0;
+    {
+        // Script threads run while the user answers.
+        QuvYieldScope yield;
+        answered = showStartupOptionsDialog(mode, message);
+    }
     state().initMessage = message;
     return (mode & ~kDialogBits) | (answered & kDialogBits);
 }
@@ -271,7 +276,9 @@ bool Quv::Init(unsigned mode)
     Producer::RenderSurface* surface = s.viewer->getRenderSurface();
     if (IsInitialized() || surface->getWindow() != 0)
         return true;
-    QuvYieldScope yield;
+    // Only the waits (the start-up dialog, the window thread's start in
+    // QuvViewer::realize, the icon's file) are bracketed: a script thread let
+    // in elsewhere would find the graphics half made.
     s.initMode = static_cast<int>(mode);
     mode = modeFromOptions(mode);
     if (mode & kPrompt)

@@ -131,12 +131,16 @@ void windowIcon()
     Producer::RenderSurface* surface = mainSurface();
     if (!file || !surface)
         return;
-    QuvYieldScope yield;
     std::string path = osgDB::findDataFile(*file);
     if (path.empty())
         path = *file;
-    osg::ref_ptr<osg::Image> image = osgDB::readImageFile(path);
-    if (!image)
+    // Only the file is read unlocked for other script threads.
+    osg::ref_ptr<osg::Image> image;
+    {
+        QuvYieldScope yield;
+        image = osgDB::readImageFile(path);
+    }
+    if (!image || mainSurface() != surface)
         return;
     std::vector<quv::x11::IconImage> icons;
     for (int size : {16, 32})

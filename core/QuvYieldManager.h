@@ -45,6 +45,18 @@ private:
 
 // Opens a bracket and closes it when left, also when the bracketed work throws.
 // Code that wants to close the bracket earlier calls close().
+//
+// The rule for every bracket: while it is open, any script thread may run
+// any command, so the bracket goes around the wait itself and nothing else:
+// reading a file into an object no other thread sees yet, waiting for the
+// window thread, a device, a plug-in or the user. What the wait's caller
+// changes that a script thread can reach (id tables, scene graphs, windows,
+// views, options, the engine's state) is changed before the bracket opens or
+// after it closes, never inside; an object used after the bracket is held by
+// a counted reference, and what the script may have removed meanwhile is
+// looked up again. Work that is long but waits for nothing (a traversal, a
+// pick, a hint) runs with the bracket closed. Never drop a bracket around a
+// long wait: every other script thread would stand still until it ends.
 class QuvYieldScope
 {
 public:

@@ -4,7 +4,6 @@
 
 #include "core/EventIds.h"
 #include "core/QuvEngineState.h"
-#include "core/QuvYieldManager.h"
 #include "effects/textures/QuvTexture.h"
 #include "events/QuvEventManager.h"
 #include "events/QuvInputHandler.h"
@@ -229,10 +228,11 @@ int Quv::Canvas_SendMouseButtonEvent(int id, int button, int down)
 
 bool Quv::Canvas_Pick(int id, float x, float y, int mode, int flags, std::list<QuvIntersectInfo>& hits)
 {
+    // The pick walks the canvas's graph, which a script thread let in could
+    // change under it: it runs with the bracket closed.
     QuvGUICanvas* canvas = findCanvas(id);
     if (!canvas)
         return false;
-    QuvYieldScope yield;
     if (canvas->GetVisible(nullptr, 0))
     {
         if (mode == 65)

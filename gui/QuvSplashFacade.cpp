@@ -4,6 +4,9 @@
 #include "core/QuvYieldManager.h"
 #include "gui/QuvSplashScreenManager.h"
 
+#include <osg/Image>
+#include <osgDB/DynamicLibrary>
+
 namespace {
 
 // The splash screen lives only while the engine starts, and never in a host's window.
@@ -17,22 +20,34 @@ QuvSplashScreenManager* usableSplash(const void* argument)
 
 } // namespace
 
+// Only the file or the library is read unlocked for other script threads;
+// the splash, which may end meanwhile, is looked up again after.
 bool Quv::Splash_SetImage(const char* fileName)
 {
-    QuvSplashScreenManager* splash = usableSplash(fileName);
-    if (!splash)
+    if (!usableSplash(fileName))
         return false;
-    QuvYieldScope yield;
-    return splash->showImage(fileName);
+    if (QuvSplashScreenManager::namesPlugin(fileName))
+        return Splash_SetPlugin(fileName);
+    osg::ref_ptr<osg::Image> image;
+    {
+        QuvYieldScope yield;
+        image = QuvSplashScreenManager::readImage(fileName);
+    }
+    QuvSplashScreenManager* splash = usableSplash(fileName);
+    return splash && splash->showImage(image.get());
 }
 
 bool Quv::Splash_SetPlugin(const char* library)
 {
-    QuvSplashScreenManager* splash = usableSplash(library);
-    if (!splash)
+    if (!usableSplash(library))
         return false;
-    QuvYieldScope yield;
-    return splash->loadSplashPlugin(library);
+    osg::ref_ptr<osgDB::DynamicLibrary> loaded;
+    {
+        QuvYieldScope yield;
+        loaded = QuvSplashScreenManager::loadLibrary(library);
+    }
+    QuvSplashScreenManager* splash = usableSplash(library);
+    return splash && splash->installSplashPlugin(library, loaded.get());
 }
 
 bool Quv::Splash_SetObject(quv::Referenced* object)
@@ -42,6 +57,5 @@ bool Quv::Splash_SetObject(quv::Referenced* object)
     QuvSplashScreenManager* splash = usableSplash(object);
     if (!splash)
         return false;
-    QuvYieldScope yield;
     return splash->setSplash(object);
 }

@@ -138,7 +138,17 @@ void QuvSplashScreenManager::endSplash()
 
 bool QuvSplashScreenManager::loadSplashPlugin(const std::string& name)
 {
-    osg::ref_ptr<osgDB::DynamicLibrary> library = loadPluginLibrary(name.c_str());
+    osg::ref_ptr<osgDB::DynamicLibrary> library = loadLibrary(name);
+    return installSplashPlugin(name, library.get());
+}
+
+osg::ref_ptr<osgDB::DynamicLibrary> QuvSplashScreenManager::loadLibrary(const std::string& library)
+{
+    return loadPluginLibrary(library.c_str());
+}
+
+bool QuvSplashScreenManager::installSplashPlugin(const std::string& name, osgDB::DynamicLibrary* library)
+{
     if (!library)
         return false;
     auto create = reinterpret_cast<CreateQuvaneSplashFunction>(library->getProcAddress("CreateQuvaneSplash"));
@@ -162,19 +172,34 @@ bool QuvSplashScreenManager::loadSplashPlugin(const std::string& name)
 
 // ---- Image splash -----------------------------------------------------------------
 
-bool QuvSplashScreenManager::showImage(const std::string& file)
+bool QuvSplashScreenManager::namesPlugin(const std::string& file)
 {
     const std::string extension = lowerExtension(file);
-    if (extension == "dll" || extension == "so")
-        return loadSplashPlugin(file);
+    return extension == "dll" || extension == "so";
+}
+
+osg::ref_ptr<osg::Image> QuvSplashScreenManager::readImage(const std::string& file)
+{
     osg::ref_ptr<osg::Image> image = LoaderUtils::readImageFile(file.c_str(), nullptr).takeImage();
     if (!image)
-    {
         logError("** ERROR: Failed to load splash screen image: '" + file + "'");
+    return image;
+}
+
+bool QuvSplashScreenManager::showImage(const std::string& file)
+{
+    if (namesPlugin(file))
+        return loadSplashPlugin(file);
+    osg::ref_ptr<osg::Image> image = readImage(file);
+    return showImage(image.get());
+}
+
+bool QuvSplashScreenManager::showImage(osg::Image* image)
+{
+    if (!image)
         return false;
-    }
     makeImageDrawable();
-    osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(image.get());
+    osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(image);
     texture->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
     texture->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
     texture->setResizeNonPowerOfTwoHint(false);

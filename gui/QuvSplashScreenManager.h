@@ -14,6 +14,7 @@
 #include "gui/QuvSplash.h"
 
 #include <osg/Geometry>
+#include <osg/Image>
 #include <osg/ref_ptr>
 
 #include <string>
@@ -41,6 +42,20 @@ public:
     // "CreateQuvaneSplash" makes; false (logged) when the library, the export
     // or the object is missing, or when setSplash refuses.
     bool loadSplashPlugin(const std::string& library);
+
+    // The parts of those that read files. They touch no manager, so they may
+    // run while script threads do; the others are main-thread work.
+    // Whether the name ends in ".dll" or ".so" (any case).
+    static bool namesPlugin(const std::string& file);
+    // The image of the file; null, after the error line of showImage, when
+    // it cannot be read.
+    static osg::ref_ptr<osg::Image> readImage(const std::string& file);
+    // The library from the plug-in folders; null (logged) when it is missing.
+    static osg::ref_ptr<osgDB::DynamicLibrary> loadLibrary(const std::string& library);
+    // showImage with the image read; false for null.
+    bool showImage(osg::Image* image);
+    // loadSplashPlugin with the library loaded; false for null.
+    bool installSplashPlugin(const std::string& name, osgDB::DynamicLibrary* library);
     // Ends the current splash, drops the image and installs the object,
     // starting it when the window exists; false (the object released) when it
     // is not a QuvSplash.

@@ -64,14 +64,20 @@ void Quv::Media_Update(const quv::Event& event)
 
 bool Quv::Media_Remove(int id) { return quvRemoveFromTable(*this, media(), id); }
 
+// Only the opening of the new player, which waits for its thread, runs
+// unlocked for other script threads.
 int Quv::AddAudio(const char* file, int device)
 {
     if (!file)
         return -1;
-    QuvYieldScope yield;
     osg::ref_ptr<QuvAudio> player = new QuvAudio;
     const std::string path = mediaPath(file);
-    if (!player->open(path, device))
+    bool opened = false;
+    {
+        QuvYieldScope yield;
+        opened = player->open(path, device);
+    }
+    if (!opened)
     {
         osg::notify(osg::FATAL) << "** ERROR: Failed to load audio: '" << file << "'" << std::endl;
         return -1;
@@ -87,10 +93,14 @@ int Quv::AddVideoTex(const char* file, int type, int device)
 {
     if (!file)
         return -1;
-    QuvYieldScope yield;
     osg::ref_ptr<QuvVideoTex> video = new QuvVideoTex;
     const std::string path = mediaPath(file);
-    if (!video->open(path, type, device))
+    bool opened = false;
+    {
+        QuvYieldScope yield;
+        opened = video->open(path, type, device);
+    }
+    if (!opened)
     {
         osg::notify(osg::FATAL) << "** ERROR: Failed to load video: '" << file << "'" << std::endl;
         return -1;

@@ -29,6 +29,8 @@ void QuvVideoTex::SetID(int id)
     if (_id != -1)
         return;
     _id = id;
+    if (_renderer)
+        all().insert(this);
     if (_texture && _texture->GetTexture())
         _texture->GetTexture()->setUserData(new QuvTextureData(id, 1));
 }
@@ -45,7 +47,6 @@ bool QuvVideoTex::open(const std::string& path, int type, int device)
     _renderer.reset(new CTextureRenderer(CTextureRenderer::makeImage()));
     if (!openGraph(path, device, _renderer.get()))
         return false;
-    all().insert(this);
     _renderer->swapFrame();
     const int width = _renderer->getWidth();
     const int height = _renderer->getHeight();

@@ -23,13 +23,16 @@ public:
     // Leaves the set of video textures, ends the graph, then frees the renderer.
     ~QuvVideoTex() override;
 
-    // Stores the first id and marks the texture with (id, kind 1).
+    // Stores the first id and marks the texture with (id, kind 1); an opened
+    // video then joins the video textures the media step updates (open runs
+    // unlocked for other script threads, which must not see it half made).
     void SetID(int id) override;
     // Clears the texture's mark; the id becomes -1.
     void Remove() override;
     bool isVideo() const override { return true; }
     // Opens the video with its texture: type -1 picks a rectangle texture for
     // sizes that are not powers of two, else 2D. False, logged, on failure.
+    // Changes nothing but the new player, so it may run while script threads do.
     bool open(const std::string& path, int type, int device);
 
     QuvTexture* getTexture() const { return _texture.get(); }

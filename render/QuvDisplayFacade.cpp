@@ -6,7 +6,6 @@
 #include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"
-#include "core/QuvYieldManager.h"
 #include "core/Win32Helpers.h"
 #include "gui/QuvDefaultMouseNavigator.h"
 #include "gui/QuvFrameRate.h"
@@ -69,21 +68,17 @@ QuvDefaultMouseNavigator* builtInNavigator()
 
 QuvViewManager* viewManager() { return state().context().viewManager.get(); }
 
-// f(surface); inside the yield bracket once the window exists (the call may
-// wait for the window thread), directly before (the surface keeps it for start-up).
+// f(surface), when there is one.
+//
+// No member here opens the yield bracket: the window's changes are requests
+// to the X server sent from the calling thread, which wait for no window
+// thread, and a script thread let in meanwhile could change the same window
+// or the engine's state half way through.
 template <class F>
 void onSurface(F&& f)
 {
-    Producer::RenderSurface* window = surface();
-    if (!window)
-        return;
-    if (!realized())
-    {
+    if (Producer::RenderSurface* window = surface())
         f(*window);
-        return;
-    }
-    QuvYieldScope yield;
-    f(*window);
 }
 
 // The start-up options a window member reads before the window exists.
@@ -221,7 +216,6 @@ void Quv::Display_Activate()
 {
     if (!state().mainWindow)
         return;
-    QuvYieldScope yield;
     quv::activateWindow(state().mainWindow);
 }
 
@@ -233,7 +227,6 @@ void Quv::Display_SetTitle(const char* title)
     if (!window)
         return;
     const std::string shown = Display_GetRecording() ? s.mainWindowTitle + kRecordingSuffix : s.mainWindowTitle;
-    QuvYieldScope yield;
     window->setWindowName(shown);
 }
 
@@ -258,7 +251,6 @@ void Quv::Display_SetSize(int width, int height)
         storeOptionPair("quv.window.width", "quv.window.height", width, height);
         return;
     }
-    QuvYieldScope yield;
     if (width < 0 || height < 0)
     {
         Display_SetFullscreen(1);
@@ -288,7 +280,6 @@ void Quv::Display_SetPos(int x, int y)
         storeOptionPair("quv.window.x", "quv.window.y", x, y);
         return;
     }
-    QuvYieldScope yield;
     surface()->setWindowPosition(x, y);
 }
 
@@ -428,7 +419,6 @@ void Quv::Display_SetFullscreen(int mode)
         window->setFullscreen(on);
         return;
     }
-    QuvYieldScope yield;
     if (on && state().followWindowMonitor)
     {
         int x = 0, y = 0, width = 0, height = 0;
@@ -455,7 +445,6 @@ void Quv::Display_SetFullscreenRectangle(int x, int y, int width, int height)
         s.options->setInt("quv.fullscreen.height", height);
         return;
     }
-    QuvYieldScope yield;
     surface()->setFullscreenRectangle(x, y, width, height);
 }
 
@@ -571,7 +560,6 @@ void Quv::Display_ShowHTML(const char* text, int flags)
     QuvEngineState& s = state();
     if (!s.mainWindow || !text)
         return;
-    QuvYieldScope yield;
     startHtmlViewer();
     std::string target = text;
     if (osgDB::fileExists(target))

@@ -4,7 +4,6 @@
 
 #include "core/FiniteArguments.h"
 #include "core/QuvGlobalState.h"
-#include "core/QuvYieldManager.h"
 #include "effects/core/QuvEffect.h"
 #include "effects/core/QuvEffectComposer.h"
 #include "effects/textures/QuvShader.h"
@@ -65,23 +64,21 @@ int Quv::Node_GetType(int id)
     return quvNodeResult(id, -1, [](QuvNode& n) { return n.GetType(); });
 }
 
-// The bracket lets another script thread run, which may remove the node: the
-// counted reference keeps it alive until the bracket has closed.
+// A hint walks the node's graph, which a script thread let in could change
+// under it: it runs with the bracket closed.
 void Quv::Node_Hint(int id, int hint, const char* name, int flags)
 {
-    osg::ref_ptr<QuvNode> node = quvFindNode(id);
-    if (!node)
-        return;
-    QuvYieldScope yield;
-    node->Hint(hint, name, flags);
+    quvWithNode(id, [&](QuvNode& n) { n.Hint(hint, name, flags); });
 }
 
+// Saving takes the engine's callbacks and effects off the node's graph while
+// the writer walks it: no script thread may run meanwhile, so there is no
+// bracket.
 bool Quv::Node_Save(int id, const char* fileName)
 {
     osg::ref_ptr<QuvNode> node = quvFindNode(id);
     if (!node)
         return false;
-    QuvYieldScope yield;
     Log_Print(-1, "Saving Model: %s\n", fileName ? fileName : "");
     const bool saved = node->Save(fileName);
     if (QuvSplashScreenManager* splash = QuvEngineState::get().splashManager.get())

@@ -2,7 +2,6 @@
 
 #include "core/Quv.h"
 
-#include "core/QuvYieldManager.h"
 #include "events/physics/QuvPhysicsHost.h"
 #include "scene/QuvFacadeLookup.h"
 
@@ -19,15 +18,11 @@ void Quv::Scene_SetVisible(int id, int value, int parent)
     quvWithScene(id, [&](QuvScene& scene) { scene.Visible(value, parent, true); });
 }
 
-// The bracket lets another script thread run, which may remove the scene: the
-// counted reference keeps it alive until the bracket has closed.
+// A hint walks the scene's graph, which a script thread let in could change
+// under it: it runs with the bracket closed.
 void Quv::Scene_Hint(int id, int hint)
 {
-    osg::ref_ptr<QuvScene> scene = quvFindScene(id);
-    if (!scene)
-        return;
-    QuvYieldScope yield;
-    scene->Hint(hint);
+    quvWithScene(id, [&](QuvScene& scene) { scene.Hint(hint); });
 }
 
 void Quv::Scene_SetFogColor(int id, float r, float g, float b, float a)

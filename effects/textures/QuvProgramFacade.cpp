@@ -35,12 +35,17 @@ bool readProgramFile(const char* file, std::string& text)
     return true;
 }
 
+// Only the file is read unlocked for other script threads.
 template <class Program>
 int addProgram(const char* file, const char* what, QuvRefIDTable<Program>& table)
 {
-    QuvYieldScope yield;
     std::string text;
-    if (!readProgramFile(file, text))
+    bool read = false;
+    {
+        QuvYieldScope yield;
+        read = readProgramFile(file, text);
+    }
+    if (!read)
     {
         osg::notify(osg::FATAL) << "** ERROR: Could not find " << what << " program: " << (file ? file : "") << std::endl;
         return -1;

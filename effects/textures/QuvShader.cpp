@@ -110,8 +110,7 @@ bool QuvShader::setVertexCode(const char* code) { return setCode(_vertex, osg::S
 bool QuvShader::setFragmentCode(const char* code) { return setCode(_fragment, osg::Shader::FRAGMENT, code); }
 bool QuvShader::setGeometryCode(const char* code) { return setCode(_geometry, osg::Shader::GEOMETRY, code); }
 
-bool QuvShader::loadFile(const char* file, const char* stageName, osg::ref_ptr<osg::Shader>& stage,
-                         osg::Shader::Type type)
+bool QuvShader::readStageFile(const char* file, const char* stageName, std::string& code)
 {
     const std::string name = file ? file : "";
     const std::string found = osgDB::findDataFile(name);
@@ -120,15 +119,20 @@ bool QuvShader::loadFile(const char* file, const char* stageName, osg::ref_ptr<o
         osg::notify(osg::FATAL) << "** ERROR: Could not find " << stageName << " shader: " << name << std::endl;
         return false;
     }
-    std::string code;
     if (!readTextFile(found.c_str(), code))
     {
         osg::notify(osg::FATAL) << "** ERROR: Failed to open " << stageName << " shader: " << name << std::endl;
         return false;
     }
-    setCode(stage, type, code.c_str());
     QuvGlobalState::get().addCapturedResource(found);
     return true;
+}
+
+bool QuvShader::loadFile(const char* file, const char* stageName, osg::ref_ptr<osg::Shader>& stage,
+                         osg::Shader::Type type)
+{
+    std::string code;
+    return readStageFile(file, stageName, code) && setCode(stage, type, code.c_str());
 }
 
 bool QuvShader::loadVertexFile(const char* file) { return loadFile(file, "vertex", _vertex, osg::Shader::VERTEX); }

@@ -53,6 +53,11 @@ public:
     bool loadVertexFile(const char* file);
     bool loadFragmentFile(const char* file);
     bool loadGeometryFile(const char* file);
+    // The reading part of those: the code of the file from the data path,
+    // which becomes a captured resource; false, with the same errors, when it
+    // is missing or unreadable. Touches no shader, so it may run while script
+    // threads do.
+    static bool readStageFile(const char* file, const char* stageName, std::string& code);
     // The stage's shader; null until code of that stage was given.
     osg::Shader* getVertexShader() const { return _vertex.get(); }
     osg::Shader* getFragmentShader() const { return _fragment.get(); }

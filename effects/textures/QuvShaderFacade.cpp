@@ -25,6 +25,22 @@ Result withUniform(int id, Result fallback, Work work)
     return uniform ? work(*uniform) : fallback;
 }
 
+// The file is read unlocked for other script threads; the shader, which one
+// of them may remove meanwhile, is looked up again before its code is set.
+bool loadStageFile(int id, const char* file, const char* stageName, bool (QuvShader::*setCode)(const char*))
+{
+    if (!context().shaders.get(id))
+        return false;
+    std::string code;
+    bool read = false;
+    {
+        QuvYieldScope yield;
+        read = QuvShader::readStageFile(file, stageName, code);
+    }
+    QuvShader* shader = context().shaders.get(id);
+    return read && shader && (shader->*setCode)(code.c_str());
+}
+
 template <class Object, class Table>
 int registerIn(Quv& engine, Table& table, Object* made)
 {
@@ -44,26 +60,17 @@ bool Quv::Shader_Remove(int id) { return quvRemoveFromTable(*this, context().sha
 
 bool Quv::Shader_LoadVertexFile(int id, const char* file)
 {
-    return withShader(id, false, [file](QuvShader& s) {
-        QuvYieldScope yield;
-        return s.loadVertexFile(file);
-    });
+    return loadStageFile(id, file, "vertex", &QuvShader::setVertexCode);
 }
 
 bool Quv::Shader_LoadFragmentFile(int id, const char* file)
 {
-    return withShader(id, false, [file](QuvShader& s) {
-        QuvYieldScope yield;
-        return s.loadFragmentFile(file);
-    });
+    return loadStageFile(id, file, "fragment", &QuvShader::setFragmentCode);
 }
 
 bool Quv::Shader_LoadGeometryFile(int id, const char* file)
 {
-    return withShader(id, false, [file](QuvShader& s) {
-        QuvYieldScope yield;
-        return s.loadGeometryFile(file);
-    });
+    return loadStageFile(id, file, "geometry", &QuvShader::setGeometryCode);
 }
 
 bool Quv::Shader_LoadVertexCode(int id, const char* code)

@@ -140,13 +140,28 @@ public:
     // Fills the face from raw bytes in a pixel format code (0, 1, 10-14);
     // false with a logged error for a bad size, format or buffer, or a refused face.
     bool SetImageData(int format, int width, int height, int depth, const char* data, int size, int face);
-    // Reads the image file into the face; false when nothing was read ("** ERROR: Failed to load texture: ...")
-    // or the face was refused.
+    // Reads an image file for a texture; null after "** ERROR: Failed to load
+    // texture: '<file>'" when nothing was read. Touches no texture, so it may
+    // run while script threads do.
+    static osg::ref_ptr<osg::Image> ReadImageFile(const char* file);
+    // The same from bytes, the name picking the reader by its extension; null,
+    // without a message, when nothing was read or there are no bytes.
+    static osg::ref_ptr<osg::Image> ReadImageBuffer(const char* name, const char* buffer, unsigned size);
+    // Places an image read under the name at the face (the name becomes the
+    // file name unless a later layer is filled); false for a null image or a
+    // refused face.
+    bool SetLoadedImage(const char* name, osg::Image* image, int face);
+    // The image Save writes: a copy of the face's own (read back from the
+    // context when the texture holds none), so that writing it may run while
+    // script threads change the texture; null, after "** ERROR: Texture does
+    // not contain image data, cannot save to file '<file>'", when there is none.
+    osg::ref_ptr<osg::Image> ImageToSave(const char* file, int face);
+    // Writes an image by the file's extension; false when writing fails.
+    static bool WriteImageFile(const osg::Image& image, const char* file);
+    // ReadImageFile (or ReadImageBuffer) and SetLoadedImage in one.
     bool LoadFile(const char* file, int face);
-    // The same from bytes; the name picks the reader by its extension.
     bool LoadBuffer(const char* name, const char* buffer, unsigned size, int face);
-    // Writes the face's image (read back from the context when the texture
-    // holds none) by the file's extension; false when there is no image or writing fails.
+    // ImageToSave and WriteImageFile in one.
     bool Save(const char* file, int face);
     // Writes the image in the format the name's extension (or the name) gives,
     // "<raw>" for the bytes unchanged; type is the GL data type of a read-back

@@ -50,6 +50,20 @@ void applyLoadHint(Quv& engine, QuvTexture& texture)
         texture.Hint(hint);
 }
 
+// The reads run unlocked for other script threads; what they read is the
+// caller's alone until it is placed.
+osg::ref_ptr<osg::Image> readImageUnlocked(const char* file)
+{
+    QuvYieldScope yield;
+    return QuvTexture::ReadImageFile(file);
+}
+
+osg::ref_ptr<osg::Image> readImageUnlocked(const char* name, const char* buffer, unsigned size)
+{
+    QuvYieldScope yield;
+    return QuvTexture::ReadImageBuffer(name, buffer, size);
+}
+
 } // namespace
 
 QuvTexture* Quv::Tex_Get(int id, int kind)
@@ -65,7 +79,6 @@ QuvTexture* Quv::Tex_Get(int id, int kind)
 
 int Quv::AddTexture(const char* file, int kind, int flags)
 {
-    QuvYieldScope yield;
     const std::string name = file ? file : "";
     if (flags & (0x08 | 0x10))
     {
@@ -82,7 +95,7 @@ int Quv::AddTexture(const char* file, int kind, int flags)
     osg::ref_ptr<QuvTexture> texture = new QuvTexture(kind);
     if (flags & 0x20)
         QuvAsyncLoadManager::get().loadTexture(texture.get(), name.c_str(), nullptr, 0, 0, flags);
-    else if (!texture->LoadFile(name.c_str(), 0))
+    else if (!texture->SetLoadedImage(name.c_str(), readImageUnlocked(name.c_str()).get(), 0))
         return -1;
     applyLoadHint(*this, *texture);
     return registerTexture(*this, texture.get());
@@ -92,11 +105,10 @@ int Quv::AddTexture(QuvTexture* texture) { return registerTexture(*this, texture
 
 int Quv::AddTextureFromBuffer(const char* name, int kind, const char* buffer, unsigned size, int flags)
 {
-    QuvYieldScope yield;
     osg::ref_ptr<QuvTexture> texture = new QuvTexture(kind);
     if (flags & 0x20)
         QuvAsyncLoadManager::get().loadTexture(texture.get(), name ? name : "", buffer, size, 0, flags);
-    else if (!texture->LoadBuffer(name, buffer, size, 0))
+    else if (!texture->SetLoadedImage(name, readImageUnlocked(name, buffer, size).get(), 0))
         return -1;
     applyLoadHint(*this, *texture);
     return registerTexture(*this, texture.get());
@@ -154,18 +166,21 @@ void Quv::Tex_Unapply(int id, int kind, int unit)
 
 // --- Image data ---
 
+// A script thread may remove the texture while the file is read: it is
+// looked up again before the image is placed.
 bool Quv::Tex_LoadFile(int id, const char* file, int face, int kind, int flags)
 {
     QuvTexture* texture = kind == 0 ? Tex_Get(id, kind) : nullptr;
     if (!texture)
         return false;
-    QuvYieldScope yield;
     if (flags & 0x20)
     {
         QuvAsyncLoadManager::get().loadTexture(texture, file ? file : "", nullptr, 0, face, flags);
         return true;
     }
-    return texture->LoadFile(file, face);
+    osg::ref_ptr<osg::Image> image = readImageUnlocked(file);
+    texture = Tex_Get(id, kind);
+    return texture && texture->SetLoadedImage(file, image.get(), face);
 }
 
 bool Quv::Tex_LoadBuffer(int id, const char* name, const char* buffer, unsigned size, int face, int kind, int flags)
@@ -173,41 +188,46 @@ bool Quv::Tex_LoadBuffer(int id, const char* name, const char* buffer, unsigned 
     QuvTexture* texture = kind == 0 ? Tex_Get(id, kind) : nullptr;
     if (!texture)
         return false;
-    QuvYieldScope yield;
     if (flags & 0x20)
     {
         QuvAsyncLoadManager::get().loadTexture(texture, name ? name : "", buffer, size, face, flags);
         return true;
     }
-    return texture->LoadBuffer(name, buffer, size, face);
+    osg::ref_ptr<osg::Image> image = readImageUnlocked(name, buffer, size);
+    texture = Tex_Get(id, kind);
+    return texture && texture->SetLoadedImage(name, image.get(), face);
 }
 
 bool Quv::Tex_SetImageData(int id, int format, int width, int height, int depth, const char* data, int size, int face)
 {
     return withTexture(*this, id, 0, false, [&](QuvTexture& t) {
-        QuvYieldScope yield;
         return t.SetImageData(format, width, height, depth, data, size, face);
     });
 }
 
+// Only the writing of the texture's copy runs unlocked.
 bool Quv::Tex_Save(int id, int kind, const char* file, int face)
 {
-    return withTexture(*this, id, kind, false, [&](QuvTexture& t) {
+    QuvTexture* texture = Tex_Get(id, kind);
+    if (!texture)
+        return false;
+    Log_Print(-1, "Saving Texture: %s\n", file ? file : "");
+    osg::ref_ptr<osg::Image> image = texture->ImageToSave(file, face);
+    bool saved = false;
+    if (image)
+    {
         QuvYieldScope yield;
-        Log_Print(-1, "Saving Texture: %s\n", file ? file : "");
-        const bool saved = t.Save(file, face);
-        if (QuvSplashScreenManager* splash = QuvEngineState::get().splashManager.get())
-            splash->setStatus("");
-        return saved;
-    });
+        saved = QuvTexture::WriteImageFile(*image, file);
+    }
+    if (QuvSplashScreenManager* splash = QuvEngineState::get().splashManager.get())
+        splash->setStatus("");
+    return saved;
 }
 
 bool Quv::Tex_SaveToBuffer(int id, int kind, const char* name, std::ostream& stream, int face, int type)
 {
-    return withTexture(*this, id, kind, false, [&](QuvTexture& t) {
-        QuvYieldScope yield;
-        return t.SaveToBuffer(name, stream, face, type);
-    });
+    return withTexture(*this, id, kind, false,
+                       [&](QuvTexture& t) { return t.SaveToBuffer(name, stream, face, type); });
 }
 
 osg::Image* Quv::Tex_GetImage(int id, int kind, int face)
@@ -347,10 +367,7 @@ int Quv::Tex_GetMode(int id, int kind, int mode)
 
 void Quv::Tex_Hint(int id, int kind, int flags)
 {
-    withTexture(*this, id, kind, [flags](QuvTexture& t) {
-        QuvYieldScope yield;
-        t.Hint(flags);
-    });
+    withTexture(*this, id, kind, [flags](QuvTexture& t) { t.Hint(flags); });
 }
 
 int Quv::Tex_GetAsyncStatus(int id, int kind)

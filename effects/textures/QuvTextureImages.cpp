@@ -187,33 +187,51 @@ bool QuvTexture::SetImageData(int format, int width, int height, int depth, cons
     return SetImage(image.get(), face);
 }
 
-bool QuvTexture::LoadFile(const char* file, int face)
+osg::ref_ptr<osg::Image> QuvTexture::ReadImageFile(const char* file)
 {
     const char* name = file ? file : "";
     osg::ref_ptr<osg::Image> image = LoaderUtils::readImageFile(name, nullptr).getImage();
     if (!image)
-    {
         osg::notify(osg::FATAL) << "** ERROR: Failed to load texture: '" << name << "'" << std::endl;
-        return false;
-    }
-    const bool layered = _kind == TEXTURE_3D || _kind == TEXTURE_CUBE_MAP || _kind == TEXTURE_2D_ARRAY;
-    if (!layered || face == 0)
-        SetFilename(name);
-    return SetImage(image.get(), face);
+    return image;
 }
 
-bool QuvTexture::LoadBuffer(const char* name, const char* buffer, unsigned size, int face)
+osg::ref_ptr<osg::Image> QuvTexture::ReadImageBuffer(const char* name, const char* buffer, unsigned size)
 {
-    const char* bufferName = name ? name : "";
     if (!buffer)
-        return false;
-    osg::ref_ptr<osg::Image> image = LoaderUtils::readImageFromBuffer(bufferName, buffer, size, nullptr).getImage();
+        return nullptr;
+    return LoaderUtils::readImageFromBuffer(name ? name : "", buffer, size, nullptr).getImage();
+}
+
+bool QuvTexture::SetLoadedImage(const char* name, osg::Image* image, int face)
+{
     if (!image)
         return false;
     const bool layered = _kind == TEXTURE_3D || _kind == TEXTURE_CUBE_MAP || _kind == TEXTURE_2D_ARRAY;
     if (!layered || face == 0)
-        SetFilename(bufferName);
-    return SetImage(image.get(), face);
+        SetFilename(name ? name : "");
+    return SetImage(image, face);
+}
+
+osg::ref_ptr<osg::Image> QuvTexture::ImageToSave(const char* file, int face)
+{
+    osg::ref_ptr<osg::Image> image = GetImage(face);
+    if (!image)
+        image = readBackImage(face, GL_UNSIGNED_BYTE);
+    else if (hasData(image.get()))
+        image = new osg::Image(*image, osg::CopyOp::DEEP_COPY_ALL);
+    if (!hasData(image.get()))
+    {
+        osg::notify(osg::FATAL) << "** ERROR: Texture does not contain image data, cannot save to file '"
+                 << (file ? file : "") << "'" << std::endl;
+        return nullptr;
+    }
+    return image;
+}
+
+bool QuvTexture::WriteImageFile(const osg::Image& image, const char* file)
+{
+    return osgDB::writeImageFile(image, file ? file : "", osgDB::Registry::instance()->getOptions());
 }
 
 osg::Image* QuvTexture::readBackImage(int face, int type)
@@ -221,19 +239,20 @@ osg::Image* QuvTexture::readBackImage(int face, int type)
     return readTextureImage(_texture.get(), getStateForCurrentThread(), face, type);
 }
 
+bool QuvTexture::LoadFile(const char* file, int face)
+{
+    return SetLoadedImage(file, ReadImageFile(file).get(), face);
+}
+
+bool QuvTexture::LoadBuffer(const char* name, const char* buffer, unsigned size, int face)
+{
+    return SetLoadedImage(name, ReadImageBuffer(name, buffer, size).get(), face);
+}
+
 bool QuvTexture::Save(const char* file, int face)
 {
-    const char* name = file ? file : "";
-    osg::ref_ptr<osg::Image> image = GetImage(face);
-    if (!image)
-        image = readBackImage(face, GL_UNSIGNED_BYTE);
-    if (!hasData(image.get()))
-    {
-        osg::notify(osg::FATAL) << "** ERROR: Texture does not contain image data, cannot save to file '" << name << "'"
-                 << std::endl;
-        return false;
-    }
-    return osgDB::writeImageFile(*image, name, osgDB::Registry::instance()->getOptions());
+    osg::ref_ptr<osg::Image> image = ImageToSave(file, face);
+    return image && WriteImageFile(*image, file);
 }
 
 bool QuvTexture::SaveToBuffer(const char* name, std::ostream& stream, int face, int type)

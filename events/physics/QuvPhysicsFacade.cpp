@@ -3,7 +3,6 @@
 #include "core/Data.h"
 #include "core/QuvEngineState.h"
 #include "core/QuvFuncUpdater.h"
-#include "core/QuvYieldManager.h"
 #include "events/physics/QuvPhysicsHost.h"
 #include "scene/QuvFacadeLookup.h"
 #include "scene/QuvIntersectInfo.h"
@@ -93,6 +92,8 @@ void Quv::Physics_GetGravity(float* out)
         host().engine()->getGravity(out);
 }
 
+// The line tests ask the physics engine about the world that script threads
+// change: they run with the bracket closed.
 void Quv::Physics_IntersectLine(float x1, float y1, float z1, float x2, float y2, float z2,
                                 QuvIntersectInfo& result)
 {
@@ -101,7 +102,6 @@ void Quv::Physics_IntersectLine(float x1, float y1, float z1, float x2, float y2
     QuvPhysicsEngine* engine = host().engine();
     if (!engine)
         return;
-    QuvYieldScope yield;
     QuvNode::updatePhysicsNodesWithParents();
     engine->intersectLine(x1, y1, z1, x2, y2, z2, result);
     QuvPhysicsHost::dropDeadNodes(result);
@@ -113,7 +113,6 @@ void Quv::Physics_IntersectLineAll(float x1, float y1, float z1, float x2, float
     QuvPhysicsEngine* engine = host().engine();
     if (!engine)
         return;
-    QuvYieldScope yield;
     QuvNode::updatePhysicsNodesWithParents();
     engine->intersectLineAll(x1, y1, z1, x2, y2, z2, results);
     QuvPhysicsHost::dropDeadNodes(results);
@@ -125,7 +124,6 @@ void Quv::Physics_IntersectNode(int id, std::list<int>& ids)
     QuvNode* node = quvFindNode(id);
     if (!engine || !node || !node->GetPhysicsNode())
         return;
-    QuvYieldScope yield;
     QuvNode::updatePhysicsNodesWithParents();
     engine->intersectNode(node->GetPhysicsNode(), ids);
     QuvPhysicsHost::dropDeadNodes(ids);

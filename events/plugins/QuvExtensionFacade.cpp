@@ -25,10 +25,16 @@ osg::ref_ptr<quv::Extension> extensionOf(int id)
 
 } // namespace
 
+// Loading the library and making its extension (which may wait for a
+// device) run unlocked for other script threads; the table is read and
+// filled with the bracket closed.
 int Quv::AddExtension(const char* name, quv::Data& data)
 {
-    QuvYieldScope yield;
-    osg::ref_ptr<osgDB::DynamicLibrary> library = loadPluginLibrary(name);
+    osg::ref_ptr<osgDB::DynamicLibrary> library;
+    {
+        QuvYieldScope yield;
+        library = loadPluginLibrary(name);
+    }
     if (!library)
         return -1;
     QuvContext& c = QuvEngineState::get().context();
@@ -49,7 +55,11 @@ int Quv::AddExtension(const char* name, quv::Data& data)
         return existing;
     }
     data.insertValue("cluster_client", Cluster_IsClientAndContext());
-    osg::ref_ptr<QuvExtensionHandler> handler = QuvExtensionHandler::load(library.get(), name, data);
+    osg::ref_ptr<QuvExtensionHandler> handler;
+    {
+        QuvYieldScope yield;
+        handler = QuvExtensionHandler::load(library.get(), name, data);
+    }
     data.clearValues();
     if (!handler)
         return -1;

@@ -23,12 +23,21 @@ int Quv::AddSensor(const char* name)
     return addSensorPlugin(name, QuvPlugin::Sensor, nullptr);
 }
 
+// Only the library's loading runs unlocked for other script threads (the
+// load below then finds it open); the scene, which one of them may remove
+// meanwhile, is looked up again.
 int Quv::AddRenderer(int scene, const char* name)
 {
-    QuvScene* target = Scene_Get(scene);
-    if (!target)
+    if (!Scene_Get(scene))
         return -1;
-    QuvYieldScope yield;
+    osg::ref_ptr<osgDB::DynamicLibrary> library;
+    {
+        QuvYieldScope yield;
+        library = loadPluginLibrary(name);
+    }
+    QuvScene* target = Scene_Get(scene);
+    if (!library || !target)
+        return -1;
     return addSensorPlugin(name, QuvPlugin::Renderer, target);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/x11/WindowProperties.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/IntrudingYield.h"
 #include "tests/support/PrivateXvfb.h"
 #include "tests/support/TempDir.h"
 
@@ -81,6 +82,20 @@ TEST_F(WindowOptions, TheIconIsSetInTwoSizesAndItsFileCaptured)
     EXPECT_EQ(32u, icon[3 + 16 * 16]);
     EXPECT_EQ(0xff204080u, icon.back());
     EXPECT_EQ(1u, QuvGlobalState::get().getCapturedNames().count(file));
+
+    // The file is read with other script threads let in; the icon changes
+    // only once they are held out again.
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    std::vector<bool> iconSeen;
+    others->atClose = [&] { iconSeen.push_back(!iconProperty(display, quvtest::surface().getWindow()).empty()); };
+    engine().Option_Set("quv.window.icon", nullptr, false);
+    XDeleteProperty(display, quvtest::surface().getWindow(), XInternAtom(display, "_NET_WM_ICON", False));
+    {
+        quvtest::IntrudingYield::Installed installed(others.get());
+        engine().Option_Set("quv.window.icon", file.c_str(), true);
+    }
+    EXPECT_EQ(std::vector<bool>{false}, iconSeen);
+    EXPECT_EQ(icon, iconProperty(display, quvtest::surface().getWindow()));
 
     // A file that does not load leaves the icon as it was.
     engine().Option_Set("quv.window.icon", "no_such_icon.png", true);

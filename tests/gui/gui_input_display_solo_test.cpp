@@ -3,8 +3,8 @@
 // event hub as the input step sends them. Covers where presses, releases and
 // moves go (focus, pass-on, disabled widgets, the handled mark, modal nodes,
 // pending focus requests), hover events, the button events of GUI groups,
-// what the canvas draws, Canvas_Pick, and removals while the GUI holds
-// plain pointers.
+// what the canvas draws, Canvas_Pick (which lets no other script thread in),
+// and removals while the GUI holds plain pointers.
 
 #include "core/EventIds.h"
 #include "core/EventKinds.h"
@@ -24,6 +24,7 @@
 #include "tests/render/PixelFrameTest.h"
 #include "tests/render/WindowPixels.h"
 #include "tests/render/WindowTestSupport.h"
+#include "tests/support/IntrudingYield.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/PrivateXvfb.h"
 
@@ -418,6 +419,27 @@ TEST_F(GUIInput, CanvasPickFindsTheWidgetNeverTheCursor)
     engine().Node_SetVisible(canvas, 0, nullptr, 0);
     EXPECT_FALSE(engine().Canvas_Pick(canvas, 123.0f / kWidth, 68.0f / kHeight, 65, 0, hits));
     EXPECT_TRUE(hits.empty());
+}
+
+// The pick walks the canvas's graph: no other script thread may get in and
+// change it meanwhile.
+TEST_F(GUIInput, CanvasPickLetsNoOtherScriptThreadIn)
+{
+    const int group = engine().AddGUIGroup(0, canvas);
+    const int quad = quvtest::addModel(engine(), quvtest::flatQuad(100, 50, 140, 90, 0.0f, osg::Vec4(0, 1, 0, 1)), 0,
+                                       group);
+    quvtest::frame(engine());
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    others->atOpen = [&] { engine().Node_Remove(group, true); };
+    std::list<QuvIntersectInfo> hits;
+    {
+        quvtest::IntrudingYield::Installed installed(others.get());
+        EXPECT_TRUE(engine().Canvas_Pick(canvas, 123.0f / kWidth, 68.0f / kHeight, 65, 0, hits));
+    }
+    EXPECT_EQ(0, others->brackets);
+    ASSERT_EQ(1u, hits.size());
+    EXPECT_EQ(quad, hits.front().nodeId);
+    engine().Node_Remove(group, true);
 }
 
 } // namespace

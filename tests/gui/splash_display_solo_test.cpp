@@ -1,15 +1,20 @@
 // The splash on the engine's own window: the default painter's lines as the
 // log drives them, a refused splash object, and a splash plug-in
 // (libquvtestsplash.so in the installation's plug-ins) started, run on its own
-// thread, told the lines and stopped when the render loop begins.
+// thread, told the lines and stopped when the render loop begins; only the
+// files are read with other script threads let in.
 
 #include "core/EventIds.h"
 #include "core/QuvEngineState.h"
 #include "gui/QuvDefaultSplash.h"
 #include "gui/QuvSplashScreenManager.h"
 #include "tests/scene/InstallationEnvironment.h"
+#include "tests/support/IntrudingYield.h"
 #include "tests/support/NotifyCapture.h"
 #include "tests/support/PrivateXvfb.h"
+
+#include <osg/Image>
+#include <osgDB/WriteFile>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +164,37 @@ TEST_F(SplashOnWindow, PluginFailuresAreReportedAndKeepTheSplash)
     EXPECT_TRUE(messages.hasLine("** ERROR: Failed to load splash screen image: 'missing.png'")) << messages.text();
     EXPECT_EQ(running, manager()->splash());
     EXPECT_TRUE(manager()->isRunning());
+}
+
+// Other script threads run while the image or the library is read, and see
+// the splash as it was: it changes once they are held out again.
+TEST_F(SplashOnWindow, OnlyTheFilesAreReadWithOtherScriptThreadsLetIn)
+{
+    const std::string plugins = installation->folder(installation->installation(), "plug-ins");
+    quvtest::InstallationEnvironment::copyPlugin("libquvtestsplash.so", plugins, "libT.so");
+    const std::string image = installation->data() + "/splash.png";
+    osg::ref_ptr<osg::Image> pixels = new osg::Image;
+    pixels->allocateImage(4, 4, 1, GL_RGB, GL_UNSIGNED_BYTE);
+    ASSERT_TRUE(osgDB::writeImageFile(*pixels, image));
+    ASSERT_TRUE(engine().Init(0));
+    QuvSplash* first = manager()->splash();
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    std::vector<std::pair<QuvSplash*, bool>> seen;
+    others->atClose = [&] { seen.emplace_back(manager()->splash(), manager()->hasImage()); };
+    quvtest::IntrudingYield::Installed installed(others.get());
+
+    ASSERT_TRUE(engine().Splash_SetPlugin("T.DLL"));
+    EXPECT_EQ((std::vector<std::pair<QuvSplash*, bool>>{{first, false}}), seen);
+    QuvSplash* plugin = manager()->splash();
+    EXPECT_STREQ("Test splash", plugin->getName());
+
+    seen.clear();
+    ASSERT_TRUE(engine().Splash_SetImage(image.c_str()));
+    EXPECT_EQ((std::vector<std::pair<QuvSplash*, bool>>{{plugin, false}}), seen);
+    EXPECT_TRUE(manager()->hasImage());
+
+    EXPECT_TRUE(engine().Splash_SetObject(new QuvDefaultSplash));
+    EXPECT_EQ(2, others->brackets) << "the object is installed with every other script thread held out";
 }
 
 } // namespace

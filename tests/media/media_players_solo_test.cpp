@@ -12,6 +12,7 @@
 #include "media/QuvVideoTex.h"
 #include "tests/media/MediaClips.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/IntrudingYield.h"
 #include "tests/support/NotifyCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
@@ -19,6 +20,10 @@
 #include <osg/Texture>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +126,42 @@ TEST(MediaPlayers, VideoTexturesPickTheirTextureType)
         EXPECT_EQ(c.height, texture->GetTexture()->getImage(0)->t());
         EXPECT_EQ(25, engine().Media_GetFrameCount(id));
         EXPECT_EQ(0, engine().Media_GetFrame(id));
+        EXPECT_TRUE(engine().Media_Remove(id));
+    }
+}
+
+// Opening a player waits for its thread with other script threads let in;
+// the player joins the media table only once they are held out again.
+TEST(MediaPlayers, APlayerIsRegisteredAfterItsFileIsOpened)
+{
+    quvtest::TempDir folder;
+    const std::string wav = quvtest::makeToneWav(folder);
+    const std::string clip = quvtest::makeColourClip(folder, 64, 64);
+    ASSERT_FALSE(wav.empty() || clip.empty());
+    auto players = [] {
+        int count = 0;
+        QuvEngineState::get().context().media.forEach([&count](int, QuvAudio*) { ++count; });
+        return count;
+    };
+    const std::pair<const char*, std::function<int()>> cases[] = {
+        {"AddAudio", [&] { return engine().AddAudio(wav.c_str(), -1); }},
+        {"AddVideoTex", [&] { return engine().AddVideoTex(clip.c_str(), -1, -1); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+        std::vector<int> seen;
+        others->atOpen = [&] { seen.push_back(players()); };
+        others->atClose = [&] { seen.push_back(players()); };
+        const int before = players();
+        int id = -1;
+        {
+            quvtest::IntrudingYield::Installed installed(others.get());
+            id = c.second();
+        }
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(std::vector<int>({before, before}), seen);
         EXPECT_TRUE(engine().Media_Remove(id));
     }
 }

@@ -2,8 +2,9 @@
 // (one 1280 x 1024 monitor): the start-up options before Init, the main
 // window's size, fullscreen and monitor, the frame-rate overlay's mode, the
 // draw mode, recording with its title suffix, the window under a point, the
-// HTML viewer's queue and the view manager's focus window. Under CTest every
-// test runs in a process of its own.
+// HTML viewer's queue and the view manager's focus window, and that the
+// window's members let no other script thread in. Under CTest every test
+// runs in a process of its own.
 
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
@@ -14,6 +15,7 @@
 #include "render/QuvViewer.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/IntrudingYield.h"
 #include "tests/support/NotifyCapture.h"
 #include "tests/support/PrivateXvfb.h"
 #include "tests/support/TempDir.h"
@@ -27,6 +29,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -137,6 +140,37 @@ TEST_F(DisplayFacade, SizeFullscreenAndMonitors)
     engine().Display_GetFullscreenRectangle(rect[0], rect[1], rect[2], rect[3]);
     EXPECT_EQ((std::vector<int>{0, 0, 1280, 1024}), std::vector<int>(rect, rect + 4)) << part;
     EXPECT_EQ(1, engine().Display_GetFullscreenMonitor());
+}
+
+// The window's changes are requests to the X server that wait for no window
+// thread: another script thread let in halfway would change the same window
+// or its engine state under them.
+TEST_F(DisplayFacade, WindowChangesLetNoOtherScriptThreadIn)
+{
+    if (!started())
+        return;
+    const std::pair<const char*, std::function<void()>> members[] = {
+        {"Display_SetTitle", [] { engine().Display_SetTitle("other title"); }},
+        {"Display_SetSize", [] { engine().Display_SetSize(640, 480); }},
+        {"Display_SetSize fullscreen", [] { engine().Display_SetSize(-1, -1); }},
+        {"Display_SetPos", [] { engine().Display_SetPos(20, 30); }},
+        {"Display_SetFullscreen", [] { engine().Display_SetFullscreen(0); }},
+        {"Display_SetFullscreenRectangle", [] { engine().Display_SetFullscreenRectangle(0, 0, 640, 480); }},
+        {"Display_SetBorder", [] { engine().Display_SetBorder(0); }},
+        {"Display_SetFloat", [] { engine().Display_SetFloat(1); }},
+        {"Display_Activate", [] { engine().Display_Activate(); }},
+        {"Display_ShowHTML", [] { engine().Display_ShowHTML("http://example.invalid/", 7); }},
+    };
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    quvtest::IntrudingYield::Installed installed(others.get());
+    for (const auto& member : members)
+    {
+        SCOPED_TRACE(member.first);
+        others->brackets = 0;
+        member.second();
+        EXPECT_EQ(0, others->brackets);
+    }
+    engine().Display_HideHTML();
 }
 
 TEST_F(DisplayFacade, FramerateAndDrawModesCycle)

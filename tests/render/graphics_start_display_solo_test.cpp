@@ -1,7 +1,7 @@
 // Quv::Init on an X server of the test program's own: the window made by the
 // window thread, the context current on the main thread, the published
-// options, and frames swapped through the hook chain, checked on the pixels
-// the server shows. Under CTest every test runs in a process of its own, so
+// options, frames swapped through the hook chain, checked on the pixels the
+// server shows, and other script threads let in only while the window is made. Under CTest every test runs in a process of its own, so
 // each starts the window itself.
 
 #include "core/EventIds.h"
@@ -16,6 +16,7 @@
 #include "tests/support/PrivateXvfb.h"
 #include "tests/render/WindowTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/IntrudingYield.h"
 
 #include <osg/GL>
 
@@ -127,6 +128,37 @@ protected:
         return serverPixel(display(), surface().getWindow(), 400, 300);
     }
 };
+
+// Other script threads run while the window thread makes the window, but
+// not while the engine sets up the graphics around it: the init event's
+// handlers, the last step, see them held out.
+TEST(GraphicsStartUnlocked, OtherScriptThreadsRunOnlyWhileTheWindowIsMade)
+{
+    if (!quvtest::PrivateXvfb::running())
+        GTEST_SKIP() << "no X server";
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    std::vector<int> openAtInit;
+    class InitWatch : public quv::EventHandler
+    {
+    public:
+        InitWatch(const quvtest::IntrudingYield& others, std::vector<int>& seen) : _others(others), _seen(seen) {}
+        void handleWindowMessage(quv::WindowMessage&) override {}
+        void handleEvent(const quv::Event&) override { _seen.push_back(_others.open); }
+
+    private:
+        const quvtest::IntrudingYield& _others;
+        std::vector<int>& _seen;
+    };
+    osg::ref_ptr<InitWatch> watch = new InitWatch(*others, openAtInit);
+    QuvEventManager::get().addHandler(INIT_EVENT, watch.get(), 0);
+    {
+        quvtest::IntrudingYield::Installed installed(others.get());
+        ASSERT_TRUE(engine().Init(0));
+    }
+    QuvEventManager::get().removeHandler(watch.get());
+    EXPECT_EQ(1, others->brackets) << "the wait for the window thread";
+    EXPECT_EQ(std::vector<int>{0}, openAtInit);
+}
 
 TEST_F(GraphicsStart, MakesTheNamedWindowOnItsOwnThread)
 {

@@ -1,143 +1,77 @@
-// The members that open the yield bracket keep their node or scene alive
-// while another script thread, let in by the bracket, removes it.
+// Hints and saves walk (and a save changes) the graph of a node or scene
+// that any script thread can change: they let no other script thread in, so
+// one that would remove the object meanwhile never gets the chance.
 
-#include "core/QuvYieldManager.h"
 #include "render/QuvScene.h"
 #include "tests/scene/SceneEngine.h"
+#include "tests/support/IntrudingYield.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
 using quvtest::context;
 using quvtest::engine;
+using quvtest::IntrudingYield;
 
-// A yield implementation whose begin step runs what another thread would.
-class RemovingYield : public QuvYieldImplementation
-{
-public:
-    explicit RemovingYield(std::function<void()> step) : _step(std::move(step)) {}
-    void beginYield() override
-    {
-        ++begins;
-        _step();
-    }
-    void endYield() override { ++ends; }
-    int begins = 0;
-    int ends = 0;
-
-private:
-    std::function<void()> _step;
-};
-
-class YieldScope
-{
-public:
-    explicit YieldScope(RemovingYield* yield) { QuvYieldManager::get().setYieldImplementation(yield); }
-    ~YieldScope() { QuvYieldManager::get().setYieldImplementation(nullptr); }
-};
-
-// A model node that works on its own members inside the bracket and tells
-// when it is destroyed.
+// A model node that notes what it was asked to do.
 class BusyNode : public QuvChild
 {
 public:
-    explicit BusyNode(bool& destroyed) : _destroyed(destroyed) { setModel(new osg::Group); }
-    void Hint(int hint, const char*, int) override
-    {
-        hinted = hint;
-        getTransform()->setName("hinted");
-        _stillAliveWhenUsed = !_destroyed;
-    }
+    BusyNode() { setModel(new osg::Group); }
+    void Hint(int hint, const char*, int) override { hinted = hint; }
     bool Save(const char* fileName) override
     {
         savedTo = fileName;
-        _stillAliveWhenUsed = !_destroyed;
-        return getModel() != nullptr;
+        return true;
     }
-    bool usedWhileAlive() const { return _stillAliveWhenUsed; }
-
     int hinted = 0;
     std::string savedTo;
-
-protected:
-    ~BusyNode() override { _destroyed = true; }
-
-private:
-    bool& _destroyed;
-    bool _stillAliveWhenUsed = false;
 };
 
-TEST(YieldSafety, NodeHintOutlivesARemovalInsideTheBracket)
+struct Case
 {
-    bool destroyed = false;
-    int id = -1;
-    {
-        osg::ref_ptr<BusyNode> node = new BusyNode(destroyed);
-        id = engine().AddNode(node.get(), 0, -1);
-    }
-    osg::ref_ptr<RemovingYield> yield = new RemovingYield([&] { engine().Node_Remove(id, true); });
-    YieldScope scope(yield.get());
-    engine().Node_Hint(id, 3, nullptr, 4);
-    EXPECT_EQ(1, yield->begins);
-    EXPECT_EQ(1, yield->ends);
-    EXPECT_FALSE(context().nodes.valid(id));
-    EXPECT_TRUE(destroyed);
-}
+    const char* name;
+    // Runs the member on the node (or its scene, which holds only the node).
+    std::function<void(int node, int scene)> member;
+    // What the member did, read from the node.
+    std::function<bool(const BusyNode&)> done;
+};
 
-TEST(YieldSafety, NodeSaveOutlivesARemovalInsideTheBracket)
+TEST(YieldSafety, HintsAndSavesLetNoOtherScriptThreadIn)
 {
-    bool destroyed = false;
-    osg::ref_ptr<BusyNode> watched;
-    int id = -1;
+    const Case cases[] = {
+        {"Node_Hint", [](int node, int) { engine().Node_Hint(node, 3, nullptr, 4); },
+         [](const BusyNode& n) { return n.hinted == 3; }},
+        {"Node_Save", [](int node, int) { EXPECT_TRUE(engine().Node_Save(node, "kept.osgt")); },
+         [](const BusyNode& n) { return n.savedTo == "kept.osgt"; }},
+        {"Scene_Hint", [](int, int scene) { engine().Scene_Hint(scene, 3); }, [](const BusyNode&) { return true; }},
+    };
+    for (const Case& c : cases)
     {
-        osg::ref_ptr<BusyNode> node = new BusyNode(destroyed);
-        id = engine().AddNode(node.get(), 0, -1);
-    }
-    osg::ref_ptr<RemovingYield> yield = new RemovingYield([&] {
-        watched = static_cast<BusyNode*>(context().nodes.get(id));
-        engine().Node_Remove(id, false);
-        watched = nullptr; // only the member's own reference is left
-    });
-    YieldScope scope(yield.get());
-    EXPECT_TRUE(engine().Node_Save(id, "kept.osgt"));
-    EXPECT_EQ(1, yield->ends);
-    EXPECT_TRUE(destroyed);
-}
-
-TEST(YieldSafety, TheNodeIsUsedBeforeItIsReleased)
-{
-    bool destroyed = false;
-    osg::ref_ptr<BusyNode> probe;
-    int id = -1;
-    {
-        osg::ref_ptr<BusyNode> node = new BusyNode(destroyed);
-        id = engine().AddNode(node.get(), 0, -1);
-    }
-    BusyNode* raw = static_cast<BusyNode*>(context().nodes.get(id));
-    osg::ref_ptr<RemovingYield> yield = new RemovingYield([&] {
+        SCOPED_TRACE(c.name);
+        const int scene = engine().AddScene();
+        osg::ref_ptr<BusyNode> node = new BusyNode;
+        const int id = engine().AddNode(node.get(), scene, -1);
+        osg::ref_ptr<IntrudingYield> others = new IntrudingYield;
+        others->atOpen = [&] {
+            engine().Node_Remove(id, true);
+            engine().Scene_Remove(scene);
+        };
+        {
+            IntrudingYield::Installed installed(others.get());
+            c.member(id, scene);
+        }
+        EXPECT_EQ(0, others->brackets);
+        EXPECT_TRUE(context().nodes.valid(id));
+        EXPECT_TRUE(context().scenes.valid(scene));
+        EXPECT_TRUE(c.done(*node));
         engine().Node_Remove(id, true);
-        probe = raw; // keeps the node for the checks below only after the removal
-    });
-    YieldScope scope(yield.get());
-    engine().Node_Hint(id, 7, nullptr, 4);
-    EXPECT_TRUE(probe->usedWhileAlive());
-    EXPECT_EQ(7, probe->hinted);
-    EXPECT_FALSE(destroyed);
-}
-
-TEST(YieldSafety, SceneHintOutlivesARemovalInsideTheBracket)
-{
-    const int id = engine().AddScene();
-    osg::observer_ptr<osg::Group> root = context().scenes.get(id)->GetSceneRoot();
-    osg::ref_ptr<RemovingYield> yield = new RemovingYield([&] { engine().Scene_Remove(id); });
-    YieldScope scope(yield.get());
-    engine().Scene_Hint(id, 3);
-    EXPECT_EQ(1, yield->ends);
-    EXPECT_FALSE(context().scenes.valid(id));
-    EXPECT_FALSE(root.valid());
+        engine().Scene_Remove(scene);
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The texture and program members of the facade on a running engine: the
 // texture cache, background loads and their cancelling, registration, the
 // defaults for free ids, assembly program files drawn for real, and textures
-// read back from the graphics context. Pixels come from the back buffer.
+// read back from the graphics context, and what other script threads may do
+// while a member reads a file. Pixels come from the back buffer.
 
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
@@ -9,9 +10,11 @@
 #include "tests/render/PixelFrameTest.h"
 #include "tests/support/ArrayOf.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/IntrudingYield.h"
 #include "tests/support/NotifyCapture.h"
 #include "tests/support/PrivateXvfb.h"
 #include "tests/support/RecordingClusterHandler.h"
+#include "tests/support/TempDir.h"
 
 #include <osg/FragmentProgram>
 #include <osg/Geode>
@@ -428,6 +431,147 @@ TEST_F(TextureFacade, AComposerAndAnEffectColourABoxAndALoadedTextureSavesAgainE
     engine().Node_Remove(box, true);
     engine().EffectComposer_Remove(composer);
     engine().Effect_Remove(effect);
+}
+
+} // namespace
+
+namespace {
+
+template <class T>
+int filled(const T& table)
+{
+    int count = 0;
+    table.forEach([&count](int, auto*) { ++count; });
+    return count;
+}
+
+// What a member reads from a file runs while other script threads may run;
+// one of them may remove the texture or shader it is meant for meanwhile.
+TEST_F(TextureFacade, AnObjectRemovedWhileItsFileIsReadIsNotFilled)
+{
+    std::ofstream("stage.glsl") << "void main() {}\n";
+    const std::string png = quvtest::readFile("tex/a.png");
+    struct Case
+    {
+        const char* name;
+        std::function<int()> make;
+        std::function<void(int)> remove;
+        std::function<bool(int)> load;
+    };
+    auto texture = [] { return engine().AddBlankTexture(1, 0, 2, 2, 1); };
+    auto removeTexture = [](int id) { engine().Tex_Remove(id, 0); };
+    auto shader = [] { return engine().AddShader(0); };
+    auto removeShader = [](int id) { engine().Shader_Remove(id); };
+    const Case cases[] = {
+        {"Tex_LoadFile", texture, removeTexture, [](int id) { return engine().Tex_LoadFile(id, "tex/a.png", 0, 0, 0); }},
+        {"Tex_LoadBuffer", texture, removeTexture,
+         [&](int id) {
+             return engine().Tex_LoadBuffer(id, "a.png", png.data(), static_cast<unsigned>(png.size()), 0, 0, 0);
+         }},
+        {"Shader_LoadVertexFile", shader, removeShader,
+         [](int id) { return engine().Shader_LoadVertexFile(id, "stage.glsl"); }},
+        {"Shader_LoadFragmentFile", shader, removeShader,
+         [](int id) { return engine().Shader_LoadFragmentFile(id, "stage.glsl"); }},
+        {"Shader_LoadGeometryFile", shader, removeShader,
+         [](int id) { return engine().Shader_LoadGeometryFile(id, "stage.glsl"); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int id = c.make();
+        ASSERT_NE(-1, id);
+        osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+        others->atOpen = [&] { c.remove(id); };
+        quvtest::IntrudingYield::Installed installed(others.get());
+        EXPECT_FALSE(c.load(id));
+        EXPECT_EQ(1, others->brackets);
+    }
+}
+
+// A new texture or program joins its table only once the other script
+// threads are held out again: they never see a table half changed.
+TEST_F(TextureFacade, NewTexturesAndProgramsAreRegisteredAfterTheFileIsRead)
+{
+    std::ofstream("red.fp") << "!!ARBfp1.0\nMOV result.color, {1,0,0,1};\nEND\n";
+    std::ofstream("pass.vp") << "!!ARBvp1.0\nMOV result.position, vertex.position;\nEND\n";
+    const std::string png = quvtest::readFile("tex/a.png");
+    struct Case
+    {
+        const char* name;
+        std::function<int()> add;
+        std::function<int()> count;
+    };
+    auto textures = [] { return filled(context().textures); };
+    const Case cases[] = {
+        {"AddTexture", [] { return engine().AddTexture("tex/a.png", 1, 0); }, textures},
+        {"AddTextureFromBuffer",
+         [&] { return engine().AddTextureFromBuffer("a.png", 1, png.data(), static_cast<unsigned>(png.size()), 0); },
+         textures},
+        {"AddFragmentProgram", [] { return engine().AddFragmentProgram("red.fp"); },
+         [] { return filled(context().fragmentPrograms); }},
+        {"AddVertexProgram", [] { return engine().AddVertexProgram("pass.vp"); },
+         [] { return filled(context().vertexPrograms); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+        std::vector<int> seen;
+        others->atOpen = [&] { seen.push_back(c.count()); };
+        others->atClose = [&] { seen.push_back(c.count()); };
+        const int before = c.count();
+        int id = -1;
+        {
+            quvtest::IntrudingYield::Installed installed(others.get());
+            id = c.add();
+        }
+        EXPECT_NE(-1, id);
+        EXPECT_EQ(std::vector<int>({before, before}), seen);
+        EXPECT_EQ(before + 1, c.count());
+    }
+}
+
+// The image is copied before the other script threads are let in for the
+// writing: a change one of them makes meanwhile is not in the file.
+TEST_F(TextureFacade, ASavedTextureIsWrittenAsItWasWhenTheSaveBegan)
+{
+    const int id = fourColourTexture();
+    ASSERT_NE(-1, id);
+    const unsigned char black[12] = {};
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    others->atOpen = [&] {
+        engine().Tex_SetImageData(id, 0, 2, 2, 1, reinterpret_cast<const char*>(black), 12, 0);
+    };
+    {
+        quvtest::IntrudingYield::Installed installed(others.get());
+        ASSERT_TRUE(engine().Tex_Save(id, 0, "saved.png", 0));
+    }
+    EXPECT_EQ(1, others->brackets);
+    osg::ref_ptr<osg::Image> saved = osgDB::readImageFile("saved.png");
+    ASSERT_TRUE(saved && saved->s() == 2 && saved->t() == 2);
+    EXPECT_EQ(0, std::memcmp(kFourColours, saved->data(), 12));
+    engine().Tex_Remove(id, 0);
+}
+
+// Members that wait for nothing change the texture with every other script
+// thread held out.
+TEST_F(TextureFacade, ImageDataHintsAndSavesToMemoryLetNoScriptThreadIn)
+{
+    const int id = fourColourTexture();
+    ASSERT_NE(-1, id);
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    others->atOpen = [&] { engine().Tex_Remove(id, 0); };
+    {
+        quvtest::IntrudingYield::Installed installed(others.get());
+        EXPECT_TRUE(engine().Tex_SetImageData(id, 0, 2, 2, 1, reinterpret_cast<const char*>(kFourColours), 12, 0));
+        engine().Tex_Hint(id, 0, 0x100);
+        std::ostringstream bytes;
+        EXPECT_TRUE(engine().Tex_SaveToBuffer(id, 0, "<raw>", bytes, 0, -1));
+        EXPECT_EQ(12u, bytes.str().size());
+    }
+    EXPECT_EQ(0, others->brackets);
+    EXPECT_TRUE(context().textures.valid(id));
+    engine().Tex_Remove(id, 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "scene/QuvIntersectInfo.h"
 #include "tests/events/EventTestHandlers.h"
 #include "tests/events/plugins/PluginHostTestSupport.h"
+#include "tests/support/IntrudingYield.h"
 #include "tests/support/NotifyCapture.h"
 #include "tests/support/RecordingClusterHandler.h"
 
@@ -424,6 +425,27 @@ TEST_F(PhysicsTest, IntersectionsDropDeadNodesAndCollidingAsksTheEngine)
     EXPECT_FALSE(result.valid);
     EXPECT_EQ(-1, result.nodeId);
     EXPECT_FALSE(engine().Node_Colliding(engine().AddGroup(0, -1), a, result)) << "a node without a body";
+}
+
+// The line tests ask the engine about a world that script threads change:
+// no other script thread may get in while they run.
+TEST_F(PhysicsTest, IntersectionsLetNoOtherScriptThreadIn)
+{
+    const int a = boxAt(0.0f, 5.0f, 0.0f);
+    const int near = boxAt(0.0f, 5.5f, 0.0f);
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    others->atOpen = [&] { engine().Node_Remove(near, false); };
+    quvtest::IntrudingYield::Installed installed(others.get());
+    QuvIntersectInfo first;
+    engine().Physics_IntersectLine(0.0f, 0.0f, 0.0f, 0.0f, 6.0f, 0.0f, first);
+    std::list<QuvIntersectInfo> hits;
+    engine().Physics_IntersectLineAll(0.0f, 0.0f, 0.0f, 0.0f, 6.0f, 0.0f, hits);
+    std::list<int> touching;
+    engine().Physics_IntersectNode(a, touching);
+    EXPECT_EQ(0, others->brackets);
+    EXPECT_EQ(a, first.nodeId);
+    EXPECT_EQ(2u, hits.size());
+    EXPECT_EQ(std::list<int>{near}, touching);
 }
 
 TEST_F(PhysicsTest, NamingTheEngineAgainDropsBodiesAndJointsAndReloadsOnNextUse)

@@ -8,8 +8,10 @@
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
 #include "events/QuvEventManager.h"
+#include "events/plugins/QuvExtensionHandler.h"
 #include "events/plugins/QuvHookManager.h"
 #include "tests/events/plugins/PluginHostTestSupport.h"
+#include "tests/support/IntrudingYield.h"
 #include "tests/support/NotifyCapture.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +82,35 @@ TEST(ExtensionHost, ASecondAddOfALoadedLibraryAnswersTheFirstIdAndKeepsItsRecord
     quv::Data ignored;
     engine().Extension_Command(id + 1, ignored);
     EXPECT_TRUE(ignored.values.empty());
+}
+
+// Loading the library and making the extension run with other script
+// threads let in; the table is read and filled once they are held out.
+TEST(ExtensionHost, TheExtensionIsRegisteredOnlyOnceOtherScriptThreadsAreHeldOut)
+{
+    const std::string name = installExtension("ext_unlocked");
+    auto extensions = [] {
+        int count = 0;
+        QuvEngineState::get().context().extensions.forEach([&count](int, QuvExtensionHandler*) { ++count; });
+        return count;
+    };
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    std::vector<int> seen;
+    others->atOpen = [&] { seen.push_back(extensions()); };
+    others->atClose = [&] { seen.push_back(extensions()); };
+    const int before = extensions();
+    quv::Data data;
+    testing::internal::CaptureStdout();
+    int id = -1;
+    {
+        quvtest::IntrudingYield::Installed installed(others.get());
+        id = engine().AddExtension(name.c_str(), data);
+    }
+    testing::internal::GetCapturedStdout();
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(2, others->brackets) << "the library's load and the extension's creation";
+    EXPECT_EQ(std::vector<int>(4, before), seen);
+    EXPECT_EQ(before + 1, extensions());
 }
 
 TEST(ExtensionHost, ASharedFirstInstanceLetsFurtherCallsMakeNewInstances)

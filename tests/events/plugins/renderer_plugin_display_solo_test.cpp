@@ -1,11 +1,13 @@
 // Renderer plug-ins drawn for real: two instances of one library each get a
-// drawable of their own and draw where their commands place them.
+// drawable of their own and draw where their commands place them; a scene
+// removed while the library loads gets none.
 
 #include "core/Quv.h"
 #include "events/plugins/RenderPlugin.h"
 #include "tests/events/plugins/PluginHostTestSupport.h"
 #include "tests/render/WindowPixels.h"
 #include "tests/render/WindowTestSupport.h"
+#include "tests/support/IntrudingYield.h"
 #include "tests/support/PrivateXvfb.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,23 @@ TEST(RendererPlugin, BoundIsTheFixedBoxOfSide2000)
     const osg::BoundingBox box = drawable->getBoundingBox();
     EXPECT_EQ(osg::Vec3(-1000.0f, -1000.0f, -1000.0f), box._min);
     EXPECT_EQ(osg::Vec3(1000.0f, 1000.0f, 1000.0f), box._max);
+}
+
+// The library loads with other script threads let in; one of them may remove
+// the scene meanwhile, which then gets no renderer.
+TEST(RendererPlugin, ASceneRemovedWhileTheLibraryLoadsGetsNoRenderer)
+{
+    if (!quvtest::PrivateXvfb::running())
+        GTEST_SKIP() << "no X server";
+    ASSERT_TRUE(engine().Init(0));
+    quvtest::installPlugin("test_sensor");
+    const int scene = engine().AddScene();
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    others->atOpen = [&] { engine().Scene_Remove(scene); };
+    quvtest::IntrudingYield::Installed installed(others.get());
+    EXPECT_EQ(-1, engine().AddRenderer(scene, "test_sensor.dll"));
+    EXPECT_EQ(1, others->brackets);
+    EXPECT_EQ(nullptr, engine().Scene_Get(scene));
 }
 
 } // namespace
