@@ -36,6 +36,9 @@ namespace QuvPython {
 namespace {
 
 osg::ref_ptr<PyEventCallback> g_eventCallback;
+// Set when a director would not end: it may be inside the engine, which must
+// then outlive it.
+bool g_leftRunning = false;
 
 // Lines of the bridge are flushed at once so that they stay in order with the script's.
 void writeLine(std::FILE* stream, const std::string& text)
@@ -228,8 +231,11 @@ void Cleanup()
     CloseIpcBlock();
     QuvEventManager::get().setCallback(nullptr);
     g_eventCallback = nullptr;
-    destroyEngine();
+    if (!g_leftRunning)
+        destroyEngine();
 }
+
+bool LeftRunning() { return g_leftRunning; }
 
 void QuitLoop() { quitEngine(); }
 
@@ -325,16 +331,23 @@ void ShutdownPython()
     ReleaseScriptObjects();
     QuvEventManager::get().flushPostedEvents(false);
     StopDebugger();
-    QuvYieldManager::get().setYieldImplementation(nullptr);
     FlushOutput();
     // A director that would not end may be inside the engine, and the
     // interpreter would end its thread under it during finalisation: this
     // thread keeps the interpreter lock instead, so none runs script code
-    // again, and the interpreter is left as it is.
+    // again, and the interpreter is left as it is. The yield implementation
+    // stays, so that a director coming out of a bracket waits for the lock
+    // rather than running script code without it.
     if (directorsEnded)
+    {
+        QuvYieldManager::get().setYieldImplementation(nullptr);
         FinalizePython();
+    }
     else
+    {
+        g_leftRunning = true;
         AbandonPython();
+    }
 }
 
 } // namespace QuvPython

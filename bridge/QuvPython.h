@@ -29,7 +29,13 @@ enum MainFlags : unsigned
 int Main(int argc, char** argv, unsigned flags, const char* version);
 // The shutdown: cluster, interpreter, event callback, engine. Main calls it
 // itself except after returning early with FLAG_LOAD_ONLY. Safe to call twice.
+// A director that would not end may still be inside the engine: the engine
+// and the interpreter are then left as they are (see LeftRunning).
 void Cleanup();
+// True once Cleanup has left the engine to a director that would not end:
+// the host must then end the process without static destructors, which would
+// destroy what that thread still uses (quv::platform::flushAndExit).
+bool LeftRunning();
 // Asks the render loop to end at its next check; any thread, any time.
 void QuitLoop();
 // A window showing loading progress, closed when the graphics start.

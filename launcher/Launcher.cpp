@@ -78,5 +78,7 @@ int main(int argc, char** argv)
     const int result = QuvPython::Main(static_cast<int>(arguments.size()), list.data(), flags, "5.4");
     if (console)
         quv::launcher::WaitAfterErrors(result);
+    if (QuvPython::LeftRunning())
+        quv::platform::flushAndExit(exitCodeOf(result));
     return exitCodeOf(result);
 }

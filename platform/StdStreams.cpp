@@ -1,6 +1,8 @@
 #include "platform/StdStreams.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,6 +39,14 @@ void openClosedStandardStreams()
             ::close(opened);
         }
     }
+}
+
+void flushAndExit(int code)
+{
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace platform

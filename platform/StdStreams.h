@@ -16,5 +16,10 @@ bool redirectStandardStreams(const char* path);
 // descriptor /dev/null cannot be opened for stays closed.
 void openClosedStandardStreams();
 
+// Flushes the standard streams (C stdio and the C++ streams) and ends the
+// process with the code at once, running no static destructor and no exit
+// handler: for a program that leaves a thread inside what they would destroy.
+[[noreturn]] void flushAndExit(int code);
+
 } // namespace platform
 } // namespace quv

@@ -11,12 +11,14 @@
 
 #include "bridge/QuvPython.h"
 #include "platform/QuitSignals.h"
+#include "platform/StdStreams.h"
 
 #include <cstring>
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
-    quv::platform::routeQuitSignals(&QuvPython::QuitLoop);
     if (argc == 3 && std::strcmp(argv[1], "-cluster_client") == 0)
     {
         char* script[] = {argv[2], nullptr};
@@ -30,4 +32,15 @@ int main(int argc, char** argv)
         ++first;
     }
     return QuvPython::Main(argc - first, argv + first, flags, "5.4");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    quv::platform::routeQuitSignals(&QuvPython::QuitLoop);
+    const int result = run(argc, argv);
+    if (QuvPython::LeftRunning())
+        quv::platform::flushAndExit(result);
+    return result;
 }

@@ -59,3 +59,17 @@ def after_frames(count):
     until = time.time() + 30.0
     while send(79, -28) < start + count and time.time() < until:
         time.sleep(0.01)
+
+
+def quit_after_frames(count, line='quit'):
+    """Prints the line and ends the render loop (command 63) at the update
+    of frame `count` from now."""
+    left = [count]
+
+    def on_update(event):
+        left[0] -= 1
+        if left[0] == 0:
+            out(line)
+            send(63)
+
+    callback(13, on_update)

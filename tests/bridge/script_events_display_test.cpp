@@ -1,16 +1,21 @@
 // The event bridge's scripts in tests/bridge/ through the runner stand-in on
 // the X display: timers moving the box, keys typed through XTEST (a key
-// mapped for the run where the keyboard has none), directors at exit, posted calls and the tables of the bridge.
+// mapped for the run where the keyboard has none), directors at exit (one
+// still inside the engine too), posted calls and the tables of the bridge.
 
 #include "tests/support/ScriptRun.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -168,6 +173,38 @@ TEST(ScriptEvents, DirectorsRunBesideFramesAndAreStoppedAtExit)
         << result.err;
     EXPECT_NE(std::string::npos, result.err.find("** WARNING: Failed to kill all running director functions.\n"
                                                  "            Quvane unable to exit cleanly.\n"))
+        << result.err;
+}
+
+// A director that would not end is inside the engine, waiting for a file, when
+// the run ends; the file then arrives. The engine stays whole under it (the
+// shutdown leaves it standing) and the runner ends the process with the
+// script's exit code, without the static destructors that would pull the
+// engine away from the director. The test holds the run stopped while it
+// hands the file over, so the director's read ends during the shutdown.
+TEST(ScriptEvents, ARunEndsCleanlyWithADirectorStillInsideTheEngine)
+{
+    BridgeScript run("stuck_director.py", "quv.director.exit_timeout = 0\n");
+    run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py"));
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.waitForOutput("director reading", 90.0)) << run.out() << run.err();
+    const std::string gaveUp = "            Quvane unable to exit cleanly.\n";
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (run.err().find(gaveUp) == std::string::npos && run.running() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    run.signal(SIGSTOP);
+    const int pipe = ::open(run.path("slow.osgt").c_str(), O_WRONLY | O_NONBLOCK);
+    if (pipe >= 0)
+    {
+        const std::string model = quvtest::readFile(kBox);
+        EXPECT_EQ(static_cast<ssize_t>(model.size()), ::write(pipe, model.data(), model.size()));
+        ::close(pipe);
+    }
+    run.signal(SIGCONT);
+    const ChildResult result = run.wait();
+    EXPECT_TRUE(exitedWith(0, result));
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"director reading\n", "quit\n"}));
+    EXPECT_NE(std::string::npos, result.err.find("** WARNING: Failed to kill all running director functions.\n" + gaveUp))
         << result.err;
 }
 

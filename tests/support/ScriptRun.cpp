@@ -3,6 +3,7 @@
 #include "tests/support/PrivateXvfb.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -186,6 +187,12 @@ bool ScriptRun::start()
 }
 
 bool ScriptRun::running() { return _child && _child->running(); }
+
+void ScriptRun::signal(int number)
+{
+    if (_child && _child->pid() > 0)
+        ::kill(_child->pid(), number);
+}
 
 ChildResult ScriptRun::wait(double seconds) { return _child ? _child->wait(seconds) : ChildResult(); }
 

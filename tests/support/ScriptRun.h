@@ -92,6 +92,8 @@ public:
     bool start();
     // Whether the program still runs.
     bool running();
+    // Sends the signal to the program itself (not its group) while it runs.
+    void signal(int number);
     // Waits for the end, at most `seconds`, killing the group then.
     ChildResult wait(double seconds = kHangGuard);
     // start and wait; a default result (exit code -1) when it cannot start.
