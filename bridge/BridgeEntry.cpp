@@ -13,6 +13,7 @@
 #include "bridge/IpcBlock.h"
 #include "bridge/PublishManifest.h"
 #include "bridge/QuvPython.h"
+#include "bridge/ScriptInterrupt.h"
 #include "bridge/ScriptObjects.h"
 #include "bridge/StageFile.h"
 #include "bridge/events/PyCameraHandler.h"
@@ -239,6 +240,12 @@ bool LeftRunning() { return g_leftRunning; }
 
 void QuitLoop() { quitEngine(); }
 
+void Interrupt()
+{
+    quitEngine();
+    InterruptScript();
+}
+
 void SetLoadingWindow(unsigned long window) { bridge().loadingWindow = window; }
 
 void SetParentWindow(unsigned long window) { bridge().parentWindow = window; }
@@ -291,6 +298,8 @@ void RunRenderLoop()
     if (engine.BeginRenderLoop())
         while (!engine.Done())
             FrameStep();
+    // The loop ends anyway; the exit handlers must not be interrupted.
+    DropInterrupt();
     engine.EndRenderLoop();
 }
 

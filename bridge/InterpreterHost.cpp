@@ -10,6 +10,7 @@
 #include "bridge/PyYieldImplementation.h"
 #include "bridge/QuvCoreModule.h"
 #include "bridge/QuvPython.h"
+#include "bridge/ScriptInterrupt.h"
 #include "bridge/ScriptObjects.h"
 #include "bridge/events/PyEventCallback.h"
 #include "bridge/events/ScriptEventClasses.h"
@@ -331,7 +332,7 @@ bool InitPython(unsigned flags)
     InitEventClasses();
     if (!startInterpreter(flags))
         return false;
-    bridge().interpreterRunning = true;
+    StartInterrupts();
     ResetDirectors();
     QuvYieldManager::get().setYieldImplementation(new PyYieldImplementation);
     // The module exists from the start, as it did when it was made in place.
@@ -369,7 +370,7 @@ void AbandonPython()
     if (Quv* quv = engine(); quv && g_dummyHandler)
         quv->Event_Unregister(g_dummyHandler.get());
     g_dummyHandler = nullptr;
-    bridge().interpreterRunning = false;
+    StopInterrupts(false);
 }
 
 void FinalizePython()
@@ -377,7 +378,7 @@ void FinalizePython()
     if (Quv* quv = engine(); quv && g_dummyHandler)
         quv->Event_Unregister(g_dummyHandler.get());
     g_dummyHandler = nullptr;
-    bridge().interpreterRunning = false;
+    StopInterrupts(true);
     Py_FinalizeEx();
     g_threadsInitialized = false;
 }

@@ -38,6 +38,11 @@ void Cleanup();
 bool LeftRunning();
 // Asks the render loop to end at its next check; any thread, any time.
 void QuitLoop();
+// What a quit signal asks: QuitLoop, and a KeyboardInterrupt raised in the
+// script's main thread when it next runs script code, so that a script stuck
+// in a loop ends too; one left when the render loop ends is dropped, so that
+// the exit handlers run. Any thread, any time.
+void Interrupt();
 // A window showing loading progress, closed when the graphics start.
 void SetLoadingWindow(unsigned long window);
 // A window the graphics are to be placed into.

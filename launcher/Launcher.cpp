@@ -9,6 +9,7 @@
 #include "platform/Module.h"
 #include "platform/QuitSignals.h"
 #include "platform/StdStreams.h"
+#include "platform/Terminal.h"
 #include "platform/x11/WindowProperties.h"
 
 #include <fstream>
@@ -48,6 +49,13 @@ void passLoadingWindow(const char* argument)
 // The process's exit code: the result where one can carry it.
 int exitCodeOf(int result) { return result < 0 || result > 255 ? 255 : result; }
 
+// The first quit signal: the run ends, and so does the key wait after it.
+void quitSignal()
+{
+    QuvPython::Interrupt();
+    quv::platform::endKeyWaits();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -55,7 +63,7 @@ int main(int argc, char** argv)
     // Before anything opens a file: a closed standard stream would hand its
     // number to that file, which would then receive the prints.
     quv::platform::openClosedStandardStreams();
-    quv::platform::routeQuitSignals(&QuvPython::QuitLoop);
+    quv::platform::routeQuitSignals(&quitSignal);
     const std::optional<quv::launcher::PublishTrailer> trailer = readOwnTrailer();
     if (!trailer)
         return kBadTrailer;

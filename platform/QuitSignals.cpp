@@ -1,6 +1,7 @@
 #include "platform/QuitSignals.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <pthread.h>
 #include <system_error>
 #include <thread>
@@ -12,11 +13,18 @@ namespace {
 
 void waitForQuitSignals(sigset_t signals, void (*quit)())
 {
+    bool asked = false;
     for (;;)
     {
         int signal = 0;
-        if (sigwait(&signals, &signal) == 0)
-            quit();
+        if (sigwait(&signals, &signal) != 0)
+            continue;
+        // The program had its chance to end after the first: no static
+        // destructor or stream may hold up the second.
+        if (asked)
+            std::_Exit(128 + signal);
+        asked = true;
+        quit();
     }
 }
 

@@ -7,9 +7,11 @@ namespace platform {
 
 // Blocks the quit signals in the calling thread, which every thread started
 // later inherits, so none of them can interrupt the engine or the
-// interpreter; a detached thread then waits for them and calls `quit` on
-// each (from that thread). Call it first in main, before any thread starts.
-// False, with the signals left as they were, when the thread cannot start.
+// interpreter; a detached thread then waits for them. The first calls `quit`
+// (from that thread); any later one ends the process at once with exit code
+// 128 + its number, for a program that did not end after the first. Call it
+// first in main, before any thread starts. False, with the signals left as
+// they were, when the thread cannot start.
 bool routeQuitSignals(void (*quit)());
 
 } // namespace platform

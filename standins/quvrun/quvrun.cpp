@@ -6,8 +6,8 @@
 //
 // SIGINT, SIGTERM and SIGHUP are blocked in every thread before anything
 // starts (threads inherit the mask), so none of them can interrupt the
-// engine or the interpreter; one thread waits for them and asks the render
-// loop to end.
+// engine or the interpreter; one thread waits for them: the first ends the
+// render loop and interrupts the script, a second ends the process.
 
 #include "bridge/QuvPython.h"
 #include "platform/QuitSignals.h"
@@ -38,7 +38,7 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    quv::platform::routeQuitSignals(&QuvPython::QuitLoop);
+    quv::platform::routeQuitSignals(&QuvPython::Interrupt);
     const int result = run(argc, argv);
     if (QuvPython::LeftRunning())
         quv::platform::flushAndExit(result);

@@ -1,7 +1,7 @@
 // Runs published copies of the launcher (the build's winquv_runtime with a
 // trailer appended) without a display: the trailer's path and its faults, the
-// script's argument list, exit codes, the console's key wait on a terminal,
-// and a closed standard output.
+// script's argument list, exit codes, the console's key wait on a terminal
+// (which a quit signal ends too), and a closed standard output.
 
 #include "platform/Encoding.h"
 #include "tests/launcher/PublishedCopy.h"
@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -234,6 +236,30 @@ TEST(Launcher, AConsoleRunThatFailedWaitsForAKeyOnATerminal)
     ChildResult result = copy.wait();
     EXPECT_TRUE(exitedWith(2, result));
     EXPECT_EQ(before & (ICANON | ECHO), terminal.localFlags() & (ICANON | ECHO));
+}
+
+// A quit signal during the key wait ends it, as a key would.
+TEST(Launcher, AQuitSignalEndsTheKeyWait)
+{
+    for (int signal : {SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        Terminal terminal;
+        ASSERT_FALSE(terminal.device().empty());
+        const tcflag_t before = terminal.localFlags();
+        quvtest::TempDir scripts;
+        launchertest::copyScript(scripts, "exit_code.py");
+        PublishedCopy copy(absoluteTrailer(scripts.path(), "exit_code.py", 0x2));
+        copy.prepare({"0", scripts.path(), "2"})->setStandardInput(terminal.device());
+        ASSERT_TRUE(copy.start());
+        ASSERT_TRUE(
+            quvtest::waitFor([&] { return (terminal.localFlags() & (ICANON | ECHO)) == 0 || !copy.running(); }, 60.0));
+        ASSERT_TRUE(copy.running()) << copy.out();
+        copy.signal(signal);
+        ChildResult result = copy.wait();
+        EXPECT_TRUE(exitedWith(2, result));
+        EXPECT_EQ(before & (ICANON | ECHO), terminal.localFlags() & (ICANON | ECHO));
+    }
 }
 
 TEST(Launcher, WithoutATerminalOrAConsoleThereIsNoWait)

@@ -1,0 +1,132 @@
+#include "bridge/PythonApi.h"
+
+#include "bridge/ScriptInterrupt.h"
+
+#include "bridge/BridgeState.h"
+#include "bridge/InterpreterLock.h"
+
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+namespace QuvPython {
+
+namespace {
+
+// The interpreter decides, in the thread that raises a signal, whether the
+// running code must stop for it, and only the main thread may be stopped:
+// raised from another thread, the signal is found only when the main thread
+// next takes the interpreter lock. This thread asks for the lock once per
+// interrupt, which makes the main thread let it go and take it back.
+class LockRequester
+{
+public:
+    void start()
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_running)
+            return;
+        _running = true;
+        _stopping = false;
+        _requested = false;
+        std::thread([this] { run(); }).detach();
+    }
+
+    void request()
+    {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _requested = true;
+        }
+        _changed.notify_all();
+    }
+
+    // Returns once the thread has left the interpreter for good. The caller
+    // holds the interpreter lock, which the thread may be waiting for.
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stopping = true;
+        }
+        _changed.notify_all();
+        InterpreterUnlocked unlocked;
+        std::unique_lock<std::mutex> lock(_mutex);
+        _changed.wait(lock, [this] { return !_running; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;)
+        {
+            _changed.wait(lock, [this] { return _requested || _stopping; });
+            if (_stopping)
+                break;
+            _requested = false;
+            lock.unlock();
+            const PyGILState_STATE state = PyGILState_Ensure();
+            PyGILState_Release(state);
+            lock.lock();
+        }
+        _running = false;
+        _changed.notify_all();
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _running = false;
+    bool _stopping = false;
+    bool _requested = false;
+};
+
+// Never destroyed: a thread left waiting for the lock of an abandoned
+// interpreter may still use it while the process ends.
+LockRequester& lockRequester()
+{
+    static LockRequester* requester = new LockRequester;
+    return *requester;
+}
+
+// Held while interrupts start or stop and while one is raised, so that none
+// reaches an interpreter that is not (yet, or any more) running.
+std::mutex g_interruptMutex;
+
+} // namespace
+
+void StartInterrupts()
+{
+    std::lock_guard<std::mutex> lock(g_interruptMutex);
+    bridge().interpreterRunning = true;
+    lockRequester().start();
+}
+
+void StopInterrupts(bool finalising)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_interruptMutex);
+        bridge().interpreterRunning = false;
+    }
+    if (finalising)
+        lockRequester().stop();
+}
+
+void InterruptScript()
+{
+    std::lock_guard<std::mutex> lock(g_interruptMutex);
+    if (!bridge().interpreterRunning)
+        return;
+    PyErr_SetInterruptEx(SIGINT);
+    lockRequester().request();
+}
+
+void DropInterrupt()
+{
+    // Running the interpreter's handlers here takes the interrupt out.
+    if (bridge().interpreterRunning && PyErr_CheckSignals() < 0)
+        PyErr_Clear();
+}
+
+} // namespace QuvPython

@@ -1,0 +1,76 @@
+// Quit signals on runs of tests/bridge/quit_loop.py through the runner
+// stand-in: the first ends the render loop and interrupts the script
+// (KeyboardInterrupt in its main thread), wherever it loops; a second ends the
+// process at once with 128 + the signal's number.
+
+#include "tests/support/ScriptRun.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using quvtest::ChildResult;
+using quvtest::ScriptRun;
+
+const int kSignals[] = {SIGINT, SIGTERM};
+
+// A run of quit_loop.py looping where the mode says.
+ScriptRun& loopingIn(ScriptRun& run, const char* mode)
+{
+    return run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py")).arguments({mode});
+}
+
+// A script stuck in its own body, before the graphics start, ends with the
+// interrupt's error (exit code 1); one stuck in an update handler ends the
+// loop, whose exit handler still runs, with exit code 0.
+TEST(QuitSignals, TheFirstInterruptsAScriptThatLoopsForever)
+{
+    struct Case
+    {
+        const char* mode;
+        bool display;
+        int exitCode;
+    };
+    const Case cases[] = {{"top", false, 1}, {"handler", true, 0}};
+    for (const Case& c : cases)
+        for (int signal : kSignals)
+        {
+            SCOPED_TRACE(std::string(c.mode) + " " + strsignal(signal));
+            ScriptRun run("quit_loop.py", ScriptRun::testFile("bridge/quit_loop.py"));
+            loopingIn(run, c.mode);
+            if (!c.display)
+                run.withoutDisplay();
+            ASSERT_TRUE(run.start());
+            ASSERT_TRUE(run.waitForOutput("looping", 90.0)) << run.out() << run.err();
+            run.signal(signal);
+            const ChildResult result = run.wait();
+            EXPECT_TRUE(quvtest::exitedWith(c.exitCode, result));
+            EXPECT_NE(std::string::npos, result.err.find("KeyboardInterrupt")) << result.err;
+            if (c.display)
+                EXPECT_NE(std::string::npos, result.out.find("exit handler ran\n")) << result.out;
+        }
+}
+
+// A script that catches the interrupt and loops again is ended by the second
+// signal, without waiting for anything.
+TEST(QuitSignals, TheSecondEndsTheProcessAtOnce)
+{
+    for (int signal : kSignals)
+    {
+        SCOPED_TRACE(strsignal(signal));
+        ScriptRun run("quit_loop.py", ScriptRun::testFile("bridge/quit_loop.py"));
+        loopingIn(run, "stubborn").withoutDisplay();
+        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(run.waitForOutput("looping", 90.0)) << run.out() << run.err();
+        run.signal(signal);
+        ASSERT_TRUE(run.waitForOutput("interrupted", 90.0)) << run.out() << run.err();
+        run.signal(signal);
+        EXPECT_TRUE(quvtest::exitedWith(128 + signal, run.wait()));
+    }
+}
+
+} // namespace
