@@ -57,8 +57,9 @@ def on_update(event):
 
 def on_exit():
     global leaving
-    leaving = True
+    # Printed first: A may run as soon as the flag is up.
     out('exit handler')
+    leaving = True
 
 
 _quvcore._ipcSendEx(1, (UPDATE_EVENT, on_update, 1, 0, 0))
