@@ -1,6 +1,8 @@
 """Stand-in of the script-side module quv: exactly the names the engine's
-script bridge and the head-mounted display's script text call, each doing
-the least."""
+script bridge, the head-mounted display's script text and the cluster's
+observer script (with its torvo and quvshape) call, each doing the least."""
+
+import math
 
 
 class _Registered(object):
@@ -51,6 +53,17 @@ class QuvNode(_Registered):
 
     def visible(self, state):
         _send(6, self.id, int(state))
+
+    def setParent(self, parent):
+        _send(291, self.id, _idOf(parent, -1))
+
+    def setPosition(self, position):
+        _send(2, self.id, 0, '', *[float(v) for v in position[:3]])
+
+    def color(self, rgb):
+        """Gives the node the diffuse colour (and its on-the-fly geometry
+        the vertex colour)."""
+        _send(11, self.id, 0, '', *[float(v) for v in rgb[:3]])
 class QuvChild(QuvNode): pass
 class QuvLight(QuvNode): pass
 class QuvView(_Registered): pass
@@ -167,6 +180,22 @@ def addExtension(file):
 def addGroup(parent=None):
     id = _send(166, 0, _idOf(parent, -1))
     return QuvNode._GetObject(id) if id is not None and id >= 0 else None
+
+
+class Matrix(object):
+    # Stand-in: only a perspective projection and its frustum; the matrix itself is missing.
+    def __init__(self, frustum):
+        self._frustum = list(frustum)
+
+    @classmethod
+    def perspective(cls, fov, aspect, near, far):
+        """The projection of a vertical field of view in degrees."""
+        top = near * math.tan(math.radians(fov) / 2.0)
+        return cls([-top * aspect, top * aspect, -top, top, near, far])
+
+    def getFrustum(self):
+        """[left, right, bottom, top] at the near plane, then near and far."""
+        return list(self._frustum)
 
 
 class _Cluster(object):

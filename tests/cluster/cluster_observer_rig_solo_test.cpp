@@ -1,7 +1,8 @@
 // An observer client on a second machine of the rig: the master gives it a
-// user and a figure, its connection file (a generated one whose path no
-// string literal could hold as it stands) reaches quvconnect by path, and
-// the view that file sets moves the observer's figure on the master.
+// user and a figure (a body and a view frustum in its colour), its connection
+// file (a generated one whose path no string literal could hold as it stands)
+// reaches quvconnect by path, and the view that file sets moves the
+// observer's figure on the master.
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PrivateXvfb.h"
@@ -63,7 +64,8 @@ TEST(ClusterObserverRig, AnObserverGetsAUserAFigureThatFollowsItsViewAndItsConne
     const std::vector<std::string> inClient = rig.inClient();
     std::vector<std::string> arguments(inClient.begin() + 1, inClient.end());
     arguments.insert(arguments.end(), {QUVTEST_LAUNCH_RECEIVER, "--master", quvtest::TwoMachineRig::kMasterAddress,
-                                       "--seconds", "90", "--observer", "--no-representation", "--name", "wall",
+                                       "--seconds", "90", "--observer", "--representation", "3", "--colour",
+                                       "0x00FF00", "--name", "wall",
                                        "--connection-file", connectionFile});
     quvtest::ChildProcess receiver(inClient.front(), arguments);
     quvtest::TempDir output;
@@ -80,6 +82,11 @@ TEST(ClusterObserverRig, AnObserverGetsAUserAFigureThatFollowsItsViewAndItsConne
     EXPECT_NE(std::string::npos, result.out.find("observer users: [(4, " + user[1].str() + ")]\n")) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("figure at (1, 2, 3)\n"))
         << result.out << result.err << client.out << client.err;
+    // The body's group with its front and back in the colour and its sides
+    // in the shade, then the frustum in the colour.
+    EXPECT_NE(std::string::npos,
+              result.out.find("figure parts: 4\nfigure colours: [[0.0, 1.0, 0.0], [0.0, 0.62, 0.0], [0.0, 1.0, 0.0]]\n"))
+        << result.out << result.err;
     EXPECT_EQ(connectionFile, quvtest::readFile(master.path("connected.txt")));
 }
 

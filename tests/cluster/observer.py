@@ -1,7 +1,8 @@
 """An observer's master: two clients, client 0 on this machine and client 1
 an observer on the other. After the queries about the observers, every frame
 looks for a node at (1, 2, 3), where the observer's figure goes once its
-connection file moved the observer's view there."""
+connection file moved the observer's view there; there it prints how many
+nodes are below the figure and the colours of those without children."""
 
 import sys
 
@@ -32,10 +33,17 @@ def at_target(node):
     return position is not None and all(abs(a - b) < 1e-4 for a, b in zip(position, TARGET))
 
 
+def below(node):
+    return [child for part in send(99, 12, node) for child in [part] + below(part)]
+
+
 def step(event):
     for node in send(79, -37):
         if at_target(node):
             out('figure at (1, 2, 3)')
+            parts = below(node)
+            out('figure parts:', len(parts))
+            out('figure colours:', [[round(v, 2) for v in send(99, 10, part)] for part in parts if not send(99, 12, part)])
             send(63)
             return
     if send(79, -28) >= 1500:
