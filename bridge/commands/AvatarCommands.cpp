@@ -38,15 +38,10 @@ PyObject* Cmd_Avatar_SetSpeed(const QuvCommandRecord& r)
 // q 0 stores the delay in, start time and speed; q 1 runs the state with them.
 PyObject* Cmd_Avatar_ExecuteState(const QuvCommandRecord& r)
 {
-    std::array<float, 3>& stored = AvatarStateParams();
-    switch (toInt(r.q))
-    {
-    case 0: stored = {r.x, r.y, r.z}; break;
-    case 1:
-        quv().Avatar_ExecuteState(r.param1, r.param2, stored[0], r.x, r.y, toBool(r.z), stored[1], stored[2]);
-        break;
-    default: break;
-    }
+    if (StoreSideRegisters(r) || toInt(r.q) != 1)
+        return none();
+    const std::array<float, 3>& stored = AvatarStateParams();
+    quv().Avatar_ExecuteState(r.param1, r.param2, stored[0], r.x, r.y, toBool(r.z), stored[1], stored[2]);
     return none();
 }
 

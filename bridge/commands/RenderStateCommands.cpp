@@ -28,25 +28,11 @@ PyObject* Cmd_Node_SetTexture(const QuvCommandRecord& r)
     return none();
 }
 
+// Selectors 1 and 2 fill the stencil record; 3 applies it.
 PyObject* Cmd_Node_SetStencilFunc(const QuvCommandRecord& r)
 {
-    QuvStencilFunc& stencil = StencilRecord();
-    switch (r.param1)
-    {
-    case 1:
-        stencil.function = toInt(r.x);
-        stencil.reference = toInt(r.y);
-        stencil.functionMask = r.param2;
-        break;
-    case 2:
-        stencil.stencilFailOperation = toInt(r.x);
-        stencil.depthFailOperation = toInt(r.y);
-        stencil.depthPassOperation = toInt(r.z);
-        stencil.writeMask = r.param2;
-        break;
-    case 3: quv().Node_SetStencilFunc(r.param2, &stencil, r.message, toInt(r.x)); break;
-    default: break;
-    }
+    if (!StoreSideRegisters(r) && r.param1 == 3)
+        quv().Node_SetStencilFunc(r.param2, &StencilRecord(), r.message, toInt(r.x));
     return none();
 }
 
@@ -61,8 +47,7 @@ PyObject* Cmd_Node_GetTexture(const QuvCommandRecord& r)
 {
     int kind = 0;
     const int id = quv().Node_GetTexture(r.param1, kind, r.message, r.param2, toInt(r.x));
-    PyObject* object = ScriptObject(id, kind == 1 ? 5 : 15);
-    return object ? object : none();
+    return OrNone(ScriptObject(id, kind == 1 ? 5 : 15));
 }
 
 PyObject* Cmd_Node_SetClipPlane(const QuvCommandRecord& r)
@@ -98,43 +83,16 @@ PyObject* Cmd_Node_SetPolygonMode(const QuvCommandRecord& r)
     return none();
 }
 
-void setTriple(int* target, const QuvCommandRecord& r)
-{
-    target[0] = toInt(r.x);
-    target[1] = toInt(r.y);
-    target[2] = toInt(r.z);
-}
-
+// Selectors 0 to 3 fill a quarter of the combiner each; 4 sets the scales
+// and applies it.
 PyObject* Cmd_Node_SetTextureBlend(const QuvCommandRecord& r)
 {
+    if (StoreSideRegisters(r) || r.param1 != 4)
+        return none();
     QuvTextureCombiner& combiner = CombinerRecord();
-    switch (r.param1)
-    {
-    case 0:
-        combiner.combineRGB = r.param2;
-        setTriple(combiner.sourceRGB, r);
-        combiner.constantColor[0] = r.q;
-        break;
-    case 1:
-        combiner.combineAlpha = r.param2;
-        setTriple(combiner.sourceAlpha, r);
-        combiner.constantColor[1] = r.q;
-        break;
-    case 2:
-        setTriple(combiner.operandRGB, r);
-        combiner.constantColor[2] = r.q;
-        break;
-    case 3:
-        setTriple(combiner.operandAlpha, r);
-        combiner.constantColor[3] = r.q;
-        break;
-    case 4:
-        combiner.scaleRGB = r.z;
-        combiner.scaleAlpha = r.q;
-        quv().Node_SetTextureBlend(r.param2, &combiner, r.message, toInt(r.x), toInt(r.y));
-        break;
-    default: break;
-    }
+    combiner.scaleRGB = r.z;
+    combiner.scaleAlpha = r.q;
+    quv().Node_SetTextureBlend(r.param2, &combiner, r.message, toInt(r.x), toInt(r.y));
     return none();
 }
 
@@ -160,6 +118,8 @@ PyObject* Cmd_Node_SetTextureGen(const QuvCommandRecord& r)
 PyObject* Cmd_Node_SetState(const QuvCommandRecord& r)
 {
     // Selectors 4 and 6 only keep values for later selectors, so they reach for no engine.
+    if (StoreSideRegisters(r))
+        return none();
     switch (r.param2)
     {
     case 0: quv().Node_SetDepthFunc(r.param1, toInt(r.x), r.message, toInt(r.y)); break;
@@ -169,9 +129,7 @@ PyObject* Cmd_Node_SetState(const QuvCommandRecord& r)
         break;
     case 2: quv().Node_SetCullFace(r.param1, toInt(r.x), r.message, toInt(r.y)); break;
     case 3: quv().Node_SetAlphaFunc(r.param1, toInt(r.x), r.y, r.message, toInt(r.z)); break;
-    case 4: SeparateAlphaFactors() = {toInt(r.x), toInt(r.y)}; break;
     case 5: quv().Node_SetDepthRange(r.param1, r.x, r.y, r.message, toInt(r.z)); break;
-    case 6: BlendColour() = {r.x, r.y, r.z, r.q}; break;
     case 7:
     {
         const std::array<float, 4>& colour = BlendColour();

@@ -2,17 +2,16 @@
 // The side registers: values that dedicated commands store before the
 // command that reads them, since a command record holds only two ints, four
 // floats and one text. No command clears them; a value stays until the next
-// store. Each script thread has registers and an extra-argument queue of its
-// own, so two threads filling the same register cannot interleave.
+// store. Each script thread has registers (a SideRegisterSet) and an
+// extra-argument queue of its own, so two threads filling the same register
+// cannot interleave.
 
 #include "bridge/CommandRecord.h"
+#include "bridge/SideRegisterSet.h"
 
 #include <array>
 #include <memory>
 #include <string>
-
-struct QuvStencilFunc;
-class QuvTextureCombiner;
 
 namespace QuvPython {
 
@@ -20,9 +19,17 @@ namespace QuvPython {
 // message (all messageSize bytes and a terminating zero; null stays null).
 struct QueuedRecord
 {
-    QuvCommandRecord record;
-    std::string messageCopy;
+    explicit QueuedRecord(const QuvCommandRecord& pushed) : copy(pushed), record(copy.view()) {}
+    QueuedRecord(const QueuedRecord&) = delete;
+    QueuedRecord& operator=(const QueuedRecord&) = delete;
+
+    const OwnedRecord copy;
+    const QuvCommandRecord record; // its message points into the copy
 };
+
+// Stores what a fill record carries into the calling thread's registers
+// (SideRegisterSet::store); false for a record that fills nothing.
+bool StoreSideRegisters(const QuvCommandRecord& record);
 
 // The 4x4 matrix filled row by row by commands 102 to 105 (row-major; zeros at start).
 std::array<float, 16>& PendingMatrix();

@@ -26,12 +26,8 @@ namespace {
 // q 1 stores the sub-node's name; q 0 plays the file on the node with it.
 PyObject* Cmd_Node_PlaySound(const QuvCommandRecord& r)
 {
-    switch (toInt(r.q))
-    {
-    case 0: return PyLong_FromLong(quv().Node_PlaySound(r.param1, PlaySoundText().c_str(), r.message, r.param2));
-    case 1: PlaySoundText() = r.message ? r.message : ""; break;
-    default: break;
-    }
+    if (!StoreSideRegisters(r) && toInt(r.q) == 0)
+        return PyLong_FromLong(quv().Node_PlaySound(r.param1, PlaySoundText().c_str(), r.message, r.param2));
     return none();
 }
 

@@ -158,29 +158,20 @@ PyObject* Cmd_Uniform_Set(const QuvCommandRecord& r)
 
 PyObject* Cmd_Node_SetUniform(const QuvCommandRecord& r)
 {
+    // Selectors 1, 3 and 5 store the name with one set of values.
+    if (StoreSideRegisters(r))
+        return none();
     Quv& q = quv();
     const int node = r.param2;
     switch (r.param1)
     {
-    case 1:
-        UniformNameText() = r.message ? r.message : "";
-        UniformIntValues() = {toInt(r.x), toInt(r.y), toInt(r.z), toInt(r.q)};
-        break;
     case 2:
         q.Node_SetUniformInt(node, UniformNameText().c_str(), toInt(r.y), UniformIntValues().data(), r.message,
                              toInt(r.x));
         break;
-    case 3:
-        UniformNameText() = r.message ? r.message : "";
-        UniformFloatValues() = {r.x, r.y, r.z, r.q};
-        break;
     case 4:
         q.Node_SetUniformFloat(node, UniformNameText().c_str(), toInt(r.y), UniformFloatValues().data(), r.message,
                                toInt(r.x));
-        break;
-    case 5:
-        UniformNameText() = r.message ? r.message : "";
-        UniformBoolValues() = {toBool(r.x), toBool(r.y), toBool(r.z), toBool(r.q)};
         break;
     case 6:
         q.Node_SetUniformBool(node, UniformNameText().c_str(), toInt(r.y), UniformBoolValues().data(), r.message,
