@@ -29,6 +29,10 @@ void ReleaseScriptObjects();
 
 // A new reference to None: the result of every command that answers nothing.
 inline PyObject* none() { Py_RETURN_NONE; }
+// The object, or None in its place when a conversion gave null without an
+// error set (a script-side lookup that is missing, or that raised and had
+// its error printed); null stays null while an error is set.
+inline PyObject* OrNone(PyObject* object) { return object || PyErr_Occurred() ? object : none(); }
 
 // The script object of an engine id, through the cached factory of its
 // family, else the class called with the id; null (error printed) on failure.

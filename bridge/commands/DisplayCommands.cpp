@@ -73,7 +73,7 @@ PyObject* Cmd_RenderNode_Get(const QuvCommandRecord& r)
     {
         int kind = 0;
         const int texture = engine.RenderNode_GetRenderTexture(id, toInt(r.x), kind);
-        return ScriptObject(texture, kind == 1 ? 5 : 15);
+        return OrNone(ScriptObject(texture, kind == 1 ? 5 : 15));
     }
     case 4:
     {
@@ -84,7 +84,7 @@ PyObject* Cmd_RenderNode_Get(const QuvCommandRecord& r)
     case 5:
     {
         const int scene = engine.RenderNode_GetScene(id);
-        return scene >= 0 ? ScriptObject(scene, 4) : none();
+        return scene >= 0 ? OrNone(ScriptObject(scene, 4)) : none();
     }
     case 6: return BoolObject(engine.RenderNode_GetInheritView(id));
     case 7: return PyLong_FromLong(engine.RenderNode_GetInheritViewMultOrder(id));
@@ -199,12 +199,7 @@ PyObject* Cmd_Key(const QuvCommandRecord& r)
     {
     case 1: return BoolObject(engine.Key_IsDown(r.param2, r.x != 0.0f));
     case 2: return PyLong_FromLong(engine.Key_CharToCode(r.param2));
-    case 3:
-    {
-        const int code = engine.Key_CodeToChar(r.param2);
-        const std::string text = code >= 0 && code < 256 ? std::string(1, static_cast<char>(code)) : std::to_string(code);
-        return StringObject(text.c_str());
-    }
+    case 3: return KeyObject(engine.Key_CodeToChar(r.param2));
     default: return none();
     }
 }

@@ -107,13 +107,6 @@ PyObject* Cmd_Node_SetAppearance(const QuvCommandRecord& r)
     return none();
 }
 
-// One intersection object; None when module quv offers no Intersect class.
-PyObject* intersectOrNone(const QuvIntersectInfo& hit)
-{
-    PyObject* object = IntersectObject(hit);
-    return object || PyErr_Occurred() ? object : none();
-}
-
 PyObject* Cmd_Node_Intersect(const QuvCommandRecord& r)
 {
     const std::array<float, 3>& start = ExtraVector();
@@ -244,15 +237,8 @@ PyObject* Cmd_Node_SetBox(const QuvCommandRecord& r)
 PyObject* IntersectResults(const std::list<QuvIntersectInfo>& hits, bool firstOnly)
 {
     if (firstOnly)
-        return intersectOrNone(hits.empty() ? QuvIntersectInfo() : hits.front());
-    PyRef list(PyList_New(0));
-    for (const QuvIntersectInfo& hit : hits)
-    {
-        PyRef item(intersectOrNone(hit));
-        if (!list || !item || PyList_Append(list.get(), item.get()) < 0)
-            return nullptr;
-    }
-    return list.release();
+        return OrNone(IntersectObject(hits.empty() ? QuvIntersectInfo() : hits.front()));
+    return HitList(hits, [](const QuvIntersectInfo& hit) { return IntersectObject(hit); });
 }
 
 void RegisterNodeCommands()

@@ -256,7 +256,7 @@ PyObject* Cmd_Window_Get(const QuvCommandRecord& r)
     case 130:
     {
         const int canvas = engine.Window_GetDefaultCanvas(window);
-        return canvas >= 0 ? NodeObject(canvas) : none();
+        return canvas >= 0 ? OrNone(NodeObject(canvas)) : none();
     }
     default: return none();
     }
@@ -275,11 +275,8 @@ PyObject* Cmd_Window_SetCullMask(const QuvCommandRecord& r)
 PyObject* PickedNodes(const std::list<QuvIntersectInfo>& hits, bool firstOnly)
 {
     if (firstOnly)
-        return NodeObject(hits.empty() ? -1 : hits.front().nodeId);
-    std::list<int> nodes;
-    for (const QuvIntersectInfo& hit : hits)
-        nodes.push_back(hit.nodeId);
-    return NodeObjectList(nodes);
+        return OrNone(NodeObject(hits.empty() ? -1 : hits.front().nodeId));
+    return HitList(hits, [](const QuvIntersectInfo& hit) { return NodeObject(hit.nodeId); });
 }
 
 void RegisterWindowCommands()

@@ -3,7 +3,8 @@
 // turned and read back; a second window placed, cleared and removed; user
 // data, paused frame time, the theme-change event and command 99 on a
 // loaded box; windows changed by a thread while the loop starts; and the
-// mapping table of these commands through quvrun_rec.
+// mapping table of these commands through quvrun_rec, also with module
+// quv's objects broken.
 
 #include "tests/bridge/ScriptStages.h"
 #include "tests/support/ScriptRun.h"
@@ -135,6 +136,13 @@ TEST(WindowViewCommandsScript, NodeQueriesOnALoadedBox)
 TEST(WindowViewCommandsScript, EveryRowPassesItsFieldsToTheFacadeInOrderAndReturnsItsShape)
 {
     quvtest::expectMappingTablePasses("cmd_views.py");
+}
+
+// Picks, the default canvas, a render node's texture and scene, and a node's
+// texture answer None where module quv cannot make the object.
+TEST(WindowViewCommandsScript, ObjectAnswersAreNoneWhereTheScriptSideCannotMakeThem)
+{
+    quvtest::expectMappingTablePasses("lookups.py");
 }
 
 } // namespace
