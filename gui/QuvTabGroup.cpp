@@ -250,7 +250,12 @@ void QuvTabGroup::relayout()
         const float available = (_vertical ? d : tabWidth) - 2.0f * _margin;
         const float w = textWidth(tab->label.get());
         if (_overflow == 12)
-            shortenTextToWidth(tab->text, encoding, tab->label.get(), available);
+        {
+            // The label shows a cut copy; the tab keeps its text for the
+            // next layout and for the item list.
+            std::string shown = tab->text;
+            shortenTextToWidth(shown, encoding, tab->label.get(), available);
+        }
         else if (_overflow == 1 && w > available)
             tab->label->setCharacterSize(available / w * c0);
         if (_vertical)

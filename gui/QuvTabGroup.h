@@ -8,7 +8,8 @@
 // Sizes: tabs 2 x half height high (20 without a font size, 0.75 x font size
 // with one), side-by-side tabs 2 x 50 x length wide or, with overflow 0 (the
 // default), as wide as 2 margins and the label need; a column is as wide as
-// its widest tab needs. Overflow 1 shrinks characters, 12 cuts the labels.
+// its widest tab needs. Overflow 1 shrinks characters, 12 cuts what the
+// labels show (the tabs keep their texts).
 // The tabs' pick quads sit in a geode that only GUI picks see (mask 0x4);
 // the drawn geode is left out of those picks.
 //

@@ -285,6 +285,28 @@ TEST(TabGroup, NumbersBeyondTheIntRangeSaturate)
     }
 }
 
+// Overflow 12 cuts what a label shows, never the tab's text: at the default
+// length every label is emptied, and a wider mode shows the texts again.
+TEST(TabGroup, CuttingLabelsLeavesTheTabTextsWhole)
+{
+    engine();
+    osg::ref_ptr<QuvTabGroup> tabs = new QuvTabGroup;
+    for (const char* text : {"alpha", "beta"})
+        tabs->insertItem(-1, text);
+    tabs->SetTextOverflow(12, nullptr);
+    EXPECT_EQ(0.0f, textWidth(tabs->getTab(0).label.get())) << "no room at length 0.1";
+    EXPECT_STREQ("alpha", tabs->getItemText(0));
+    EXPECT_STREQ("beta", tabs->getItemText(1));
+    EXPECT_STREQ("alpha", tabs->GetText());
+    tabs->setLength(0.6f);
+    const std::string shown = tabs->getTab(0).label->getText().createUTF8EncodedString();
+    EXPECT_LT(shown.size(), 5u);
+    EXPECT_EQ(0u, std::string("alpha").rfind(shown, 0)) << "the first characters that fit: " << shown;
+    tabs->SetTextOverflow(0, nullptr);
+    EXPECT_EQ("alpha", tabs->getTab(0).label->getText().createUTF8EncodedString());
+    EXPECT_EQ("beta", tabs->getTab(1).label->getText().createUTF8EncodedString());
+}
+
 TEST(TabGroup, SelectionFollowsInsertsDeletesAndClicks)
 {
     engine();
