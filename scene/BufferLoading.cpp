@@ -5,6 +5,7 @@
 #include "platform/TempFile.h"
 #include "scene/MemoryStream.h"
 #include "scene/PluginLibraries.h"
+#include "scene/checks/ModelChecks.h"
 
 #include <osg/Notify>
 #include <osgDB/FileNameUtils>
@@ -104,6 +105,13 @@ ReadResult readModelFromBuffer(const char* name, const char* buffer, unsigned in
     if (!source.reader)
         return source.result;
     const std::string& fileName = source.fileName;
+    const std::string refusal = modelRefusal(source.extension, buffer, length);
+    if (!refusal.empty())
+    {
+        osg::notify(osg::FATAL) << "** ERROR: Failed to load model buffer: '" << fileName << "'" << std::endl;
+        osg::notify(osg::FATAL) << "          " << refusal << std::endl;
+        return ReadResult(ReadResult::ERROR_IN_READING_FILE);
+    }
 
     // The Collada reader hands the stream's bytes to its XML parser as a C
     // string without ending it: it reads a copy that carries the end.

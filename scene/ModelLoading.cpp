@@ -3,6 +3,7 @@
 #include "scene/LoaderUtils.h"
 
 #include "core/QuvGlobalState.h"
+#include "scene/checks/ModelChecks.h"
 
 #include <osg/ImageStream>
 #include <osg/Node>
@@ -37,6 +38,7 @@ namespace LoaderUtils {
 ReadResult readModelFile(const char* file, int flags, osgDB::Options* options, LoadHandlerCalls* calls)
 {
     const std::string name = file ? file : "";
+    clearRefusal();
     osg::ref_ptr<osgDB::Options> own = privateOptions(options, osgDB::Options::CACHE_NODES);
     float unitScale = 1.0f;
     if (flags & 0x80)

@@ -8,6 +8,7 @@
 #include "scene/LoaderUtils.h"
 #include "scene/QuvAsyncLoadManager.h"
 #include "scene/QuvChild.h"
+#include "scene/checks/ModelChecks.h"
 
 #include <osg/Notify>
 
@@ -128,6 +129,8 @@ int Quv::AddChild(int index, int parent, const char* file, int flags)
     if (!node)
     {
         osg::notify(osg::FATAL) << "** ERROR: Failed to load model: '" << name << "'" << std::endl;
+        if (!LoaderUtils::lastRefusal().empty())
+            osg::notify(osg::FATAL) << "          " << LoaderUtils::lastRefusal() << std::endl;
         clearSplashStatus();
         return -1;
     }

@@ -2,8 +2,10 @@
 
 #include "scene/LoaderUtils.h"
 #include "scene/PluginLibraries.h"
+#include "scene/checks/ModelChecks.h"
 
 #include <osgDB/FileNameUtils>
+#include <osgDB/FileUtils>
 #include <osgDB/Registry>
 
 namespace {
@@ -18,6 +20,19 @@ bool readerAvailable(const std::string& file)
 ReadResult notHandled()
 {
     return ReadResult(ReadResult::FILE_NOT_HANDLED);
+}
+
+// Whether the model file is one its format's reader is known to mishandle;
+// the reason is noted for the caller that reports the failed read.
+bool refusedModel(const std::string& file, const osgDB::Options* options)
+{
+    if (!LoaderUtils::hasModelCheck(osgDB::getLowerCaseFileExtension(file)))
+        return false;
+    const std::string reason = LoaderUtils::modelFileRefusal(osgDB::findDataFile(file, options));
+    if (reason.empty())
+        return false;
+    LoaderUtils::noteRefusal(reason);
+    return true;
 }
 
 } // namespace
@@ -67,6 +82,8 @@ ReadResult QuvaneLoaderCallback::readNode(const std::string& file, const osgDB::
 {
     if (!readerAvailable(file))
         return notHandled();
+    if (refusedModel(file, options))
+        return ReadResult(ReadResult::ERROR_IN_READING_FILE);
     ReadResult result = osgDB::Registry::instance()->readNodeImplementation(file, options);
     if (result.validNode())
         LoaderUtils::captureResource(file, options);

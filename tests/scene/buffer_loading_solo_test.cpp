@@ -106,6 +106,32 @@ TEST_F(BufferLoading, WithoutTemporaryFilesAStreamlessReaderGivesTheTwoLineError
     EXPECT_TRUE(leftBehind().empty());
 }
 
+// Bytes their reader would crash or hang on never reach it, whether it reads
+// the stream or a temporary file: the buffer's failure line, then the reason.
+TEST_F(BufferLoading, BytesTheReaderWouldMishandleAreRefusedWithTheReason)
+{
+    const struct
+    {
+        const char* name;
+        const char* bytes;
+        const char* reason;
+    } cases[] = {
+        {"open.osgt", "#Ascii Scene \n#Version 161 \nosg::Group {\n  Name \"box\n}\n", ".osgt quoted string never closes"},
+        {"bare.ply", "ply\nformat ascii 1.0\nend_header\n", "PLY header names no element"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoaderUtils::loadReaderForExtension(osgDB::getLowerCaseFileExtension(c.name)));
+        quvtest::NotifyCapture log;
+        EXPECT_EQ(-1, addBuffer(c.name, c.bytes, 0));
+        const std::vector<std::string> expected = {std::string("** ERROR: Failed to load model buffer: '") + c.name + "'",
+                                                   std::string("          ") + c.reason};
+        EXPECT_EQ(expected, log.lines());
+        EXPECT_TRUE(leftBehind().empty());
+    }
+}
+
 TEST_F(BufferLoading, ABareExtensionIsAName)
 {
     const std::string osgt = _files.file("box.osgt");

@@ -6,6 +6,7 @@
 #include "core/QuvYieldManager.h"
 #include "scene/FindNamedNodeVisitor.h"
 #include "scene/LoaderUtils.h"
+#include "scene/PluginLibraries.h"
 #include "scene/QuvChild.h"
 #include "tests/scene/LoaderTestSupport.h"
 #include "tests/support/EngineEnvironment.h"
@@ -15,6 +16,7 @@
 #include <osg/ComputeBoundsVisitor>
 #include <osg/MatrixTransform>
 #include <osg/ValueObject>
+#include <osgDB/FileNameUtils>
 #include <osgDB/Options>
 #include <osgDB/ReadFile>
 #include <osgDB/WriteFile>
@@ -125,6 +127,43 @@ TEST(ModelLoading, FilesNoReaderTakesFailWithTheirLine)
         EXPECT_EQ(0u, context().modelCache.count(file));
     }
     engine().Option_Set("quv.model.cache", nullptr, false);
+}
+
+// A file its format's reader would crash or hang on never reaches the
+// reader: the usual failure line, then the reason on a line of its own. The
+// reason belongs to that read only.
+TEST(ModelLoading, FilesTheReaderWouldMishandleAreRefusedWithTheReason)
+{
+    struct Case
+    {
+        const char* name;
+        const char* bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"open.osgt", "#Ascii Scene \n#Version 161 \nosg::Group {\n  Name \"box\n}\n", ".osgt quoted string never closes"},
+        {"bare.ply", "ply\nformat ascii 1.0\nend_header\n", "PLY header names no element"},
+        {"far.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "OBJ faces name vertex 9 of 3"},
+    };
+    quvtest::TempDir folder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.write(c.name, c.bytes);
+        ASSERT_TRUE(LoaderUtils::loadReaderForExtension(osgDB::getLowerCaseFileExtension(file)));
+        const int before = nodeCount();
+        quvtest::NotifyCapture log(osg::WARN);
+        EXPECT_EQ(-1, engine().AddChild(0, -1, file.c_str(), 0));
+        const std::vector<std::string> expected = {"** ERROR: Failed to load model: '" + file + "'",
+                                                   std::string("          ") + c.reason};
+        EXPECT_EQ(expected, log.lines());
+        EXPECT_EQ(before, nodeCount());
+
+        log.clear();
+        const std::string missing = folder.file(std::string("missing-") + c.name);
+        EXPECT_EQ(-1, engine().AddChild(0, -1, missing.c_str(), 0));
+        EXPECT_EQ(std::vector<std::string>{"** ERROR: Failed to load model: '" + missing + "'"}, log.lines());
+    }
 }
 
 TEST(ModelLoading, CacheModeEightCopiesWithoutReadingAndSixteenShares)

@@ -1,0 +1,230 @@
+// Wavefront OBJ files. The reader keeps the vertices, texture coordinates
+// and normals of the whole file in three arrays and turns every face, line
+// and point into indices with sscanf ("%d/%d/%d", "%d//%d", "%d/%d", "%d" in
+// that order, over the rest of the line), a negative index counting back from
+// the values read so far. It looks the indices up without checking them, so
+// each must name a value; and a vertex with a colour makes a colour array the
+// other vertices must match.
+
+#include "scene/checks/FormatChecks.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace LoaderUtils {
+namespace checks {
+
+namespace {
+
+// Longer lines come back from the reader's buffer in pieces.
+const std::size_t kLongestLine = 4000;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The logical lines as the reader makes them: ended by "\n", "\r" or "\r\n",
+// joined where a backslash ends one, leading blanks dropped, tabs made spaces,
+// cut at a zero byte.
+std::vector<std::string> objLines(const char* bytes, std::size_t size)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    bool content = false;
+    for (std::size_t i = 0; i <= size; ++i)
+    {
+        const char c = i < size ? bytes[i] : '\n';
+        const bool lineEnd = c == '\n' || c == '\r';
+        if (c == '\\' && i + 1 < size && (bytes[i + 1] == '\n' || bytes[i + 1] == '\r'))
+        {
+            i += (bytes[i + 1] == '\r' && i + 2 < size && bytes[i + 2] == '\n') ? 2 : 1;
+            line += ' ';
+            continue;
+        }
+        if (lineEnd)
+        {
+            if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+                ++i;
+            lines.push_back(line.substr(0, line.find('\0')));
+            line.clear();
+            content = false;
+            continue;
+        }
+        if (!content && (c == ' ' || c == '\t'))
+            continue;
+        content = true;
+        line += c == '\t' ? ' ' : c;
+    }
+    return lines;
+}
+
+// sscanf's "%d" at the text's position: blanks skipped, a sign, digits.
+bool scanInt(const std::string& text, std::size_t& at, long long& value)
+{
+    std::size_t i = at;
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
+    const char* start = text.c_str() + i;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(start, &end, 10);
+    if (end == start)
+        return false;
+    if (errno == ERANGE)
+        value = LLONG_MAX;
+    at = i + static_cast<std::size_t>(end - start);
+    return true;
+}
+
+bool scanLiteral(const std::string& text, std::size_t& at, char c)
+{
+    if (at >= text.size() || text[at] != c)
+        return false;
+    ++at;
+    return true;
+}
+
+// How many of the patterns "%d", "/", "%d", ... (a '/' in the pattern is a
+// literal) sscanf assigns at the position, and the values.
+int scan(const std::string& text, std::size_t at, const char* pattern, long long values[3])
+{
+    int assigned = 0;
+    for (const char* p = pattern; *p; ++p)
+    {
+        if (*p == '/')
+        {
+            if (!scanLiteral(text, at, '/'))
+                break;
+        }
+        else if (!scanInt(text, at, values[assigned]))
+            break;
+        else
+            ++assigned;
+    }
+    return assigned;
+}
+
+// How many numbers sscanf's "%f %f ..." reads from the text, up to `most`.
+int floats(const std::string& text, int most)
+{
+    const char* at = text.c_str();
+    int read = 0;
+    for (; read < most; ++read)
+    {
+        char* end = nullptr;
+        std::strtod(at, &end);
+        if (end == at)
+            break;
+        at = end;
+    }
+    return read;
+}
+
+struct Kind
+{
+    const char* name;
+    long long count = 0;    // values read so far
+    long long greatest = -1; // the greatest index used, after remapping
+};
+
+// The reader's remapping: 1-based, or counting back from the values so far.
+bool remap(long long index, Kind& kind)
+{
+    const long long remapped = index < 0 ? kind.count + index : index - 1;
+    if (remapped < 0 || index > INT_MAX || index < INT_MIN)
+        return false;
+    if (remapped > kind.greatest)
+        kind.greatest = remapped;
+    return true;
+}
+
+} // namespace
+
+std::string objRefusal(const char* bytes, std::size_t size)
+{
+    Kind vertices{"vertex"}, texCoords{"texture coordinate"}, normals{"normal"};
+    long long colours = 0;
+    const std::vector<std::string> lines = objLines(bytes, size);
+    for (std::size_t n = 0; n < lines.size(); ++n)
+    {
+        const std::string& line = lines[n];
+        const std::string where = "OBJ line " + std::to_string(n + 1);
+        if (line.size() > kLongestLine)
+            return where + " is longer than " + std::to_string(kLongestLine) + " bytes";
+        if (line.compare(0, 2, "v ") == 0)
+        {
+            const int read = floats(line.substr(2), 7);
+            if (read != 3 && read != 4 && read != 6 && read != 7)
+                return where + " gives a vertex other than 3, 4, 6 or 7 numbers";
+            ++vertices.count;
+            if (read >= 6)
+                ++colours;
+            if (colours != 0 && colours != vertices.count)
+                return where + " gives only some vertices a colour";
+        }
+        else if (line.compare(0, 3, "vt ") == 0)
+        {
+            const int read = floats(line.substr(3), 3);
+            if (read < 2)
+                return where + " gives a texture coordinate fewer than 2 numbers";
+            ++texCoords.count;
+        }
+        else if (line.compare(0, 3, "vn ") == 0)
+        {
+            if (floats(line.substr(3), 3) != 3)
+                return where + " gives a normal other than 3 numbers";
+            ++normals.count;
+        }
+        else if (line.compare(0, 2, "f ") == 0 || line.compare(0, 3, "fo ") == 0 || line.compare(0, 2, "l ") == 0 ||
+                 line.compare(0, 2, "p ") == 0)
+        {
+            std::vector<long long> v, t, nrm;
+            std::size_t at = line[1] == 'o' ? 3 : 2;
+            while (at < line.size())
+            {
+                while (at < line.size() && line[at] == ' ')
+                    ++at;
+                if (at >= line.size())
+                    break;
+                long long values[3];
+                if (scan(line, at, "d/d/d", values) == 3)
+                {
+                    v.push_back(values[0]);
+                    t.push_back(values[1]);
+                    nrm.push_back(values[2]);
+                }
+                else if (scan(line, at, "d//d", values) == 2)
+                {
+                    v.push_back(values[0]);
+                    nrm.push_back(values[1]);
+                }
+                else if (scan(line, at, "d/d", values) == 2)
+                {
+                    v.push_back(values[0]);
+                    t.push_back(values[1]);
+                }
+                else if (scan(line, at, "d", values) == 1)
+                    v.push_back(values[0]);
+                while (at < line.size() && line[at] != ' ')
+                    ++at;
+            }
+            // Lists of another length than the vertices' are dropped unread.
+            const std::pair<std::vector<long long>*, Kind*> lists[] = {
+                {&v, &vertices}, {&t, &texCoords}, {&nrm, &normals}};
+            for (const auto& [list, kind] : lists)
+                if (list->size() == v.size())
+                    for (long long index : *list)
+                        if (!remap(index, *kind))
+                            return where + " names " + kind->name + " " + std::to_string(index) + ", which is none";
+        }
+    }
+    for (const Kind* kind : {&vertices, &texCoords, &normals})
+        if (kind->greatest >= kind->count)
+            return "OBJ faces name " + std::string(kind->name) + " " + std::to_string(kind->greatest + 1) + " of " +
+                   std::to_string(kind->count);
+    return std::string();
+}
+
+} // namespace checks
+} // namespace LoaderUtils

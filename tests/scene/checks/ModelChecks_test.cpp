@@ -1,0 +1,275 @@
+// The checks a model passes before a reader plug-in gets it: for each format,
+// a small valid file is let through, and each kind of input its reader
+// crashes or hangs on is refused with its reason. Files the reader fails on
+// safely (a PLY file cut short in its data) are let through too: the reader
+// reports them itself.
+
+#include "scene/checks/ModelChecks.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case
+{
+    const char* name;
+    const char* extension;
+    std::string bytes;
+    std::string reason; // empty: let through
+};
+
+std::string pack(std::initializer_list<std::int32_t> values)
+{
+    std::string out;
+    for (std::int32_t value : values)
+        for (int shift = 0; shift < 32; shift += 8)
+            out += static_cast<char>((static_cast<std::uint32_t>(value) >> shift) & 0xFF);
+    return out;
+}
+
+std::string pack16(std::initializer_list<std::int16_t> values)
+{
+    std::string out;
+    for (std::int16_t value : values)
+        for (int shift = 0; shift < 16; shift += 8)
+            out += static_cast<char>((static_cast<std::uint16_t>(value) >> shift) & 0xFF);
+    return out;
+}
+
+std::string packFloats(std::initializer_list<float> values)
+{
+    std::string out;
+    for (float value : values)
+    {
+        char raw[4];
+        std::memcpy(raw, &value, 4);
+        out.append(raw, 4);
+    }
+    return out;
+}
+
+// --- PLY ---
+
+const std::string kPlyHeader = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                               "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
+
+std::string ply(const std::string& data) { return kPlyHeader + data; }
+
+// The text with the first `from` made `to`.
+std::string swapped(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
+std::string binaryPly(int count, int lastIndex)
+{
+    return swapped(kPlyHeader, "ascii", "binary_little_endian") + packFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}) + std::string(1, static_cast<char>(count)) +
+           pack({0, 1, lastIndex});
+}
+
+// --- DirectX ---
+
+const std::string kMaterial = "Material mat {\n 1.0;1.0;1.0;1.0;;\n 0.0;\n 0.0;0.0;0.0;;\n 0.0;0.0;0.0;;\n}\n";
+const std::string kVertices = " 3;\n 0.0;0.0;0.0;,\n 1.0;0.0;0.0;,\n 0.0;1.0;0.0;;\n";
+const std::string kMaterialList = " MeshMaterialList {\n  1;\n  1;\n  0;;\n  {mat}\n }\n";
+
+std::string directX(const std::string& vertices, const std::string& faces, const std::string& more,
+                    const std::string& material = kMaterial)
+{
+    return "xof 0302txt 0032\n" + material + "Mesh tri {\n" + vertices + faces + more + "}\n";
+}
+
+// --- MD2: three vertices, one triangle, one frame ---
+
+std::string md2(std::int16_t lastIndex, unsigned char normal, std::int32_t framesAt = 0)
+{
+    const std::string texCoords = pack16({0, 0, 8, 0, 0, 8});
+    const std::string triangle = pack16({0, 1, lastIndex, 0, 1, 2});
+    const std::string frame = packFloats({1, 1, 1, 0, 0, 0}) + std::string("frame1").append(10, '\0') +
+                              std::string{0, 0, 0, static_cast<char>(normal)} + std::string(8, '\0');
+    const std::int32_t texCoordsAt = 68, triangleAt = texCoordsAt + 12, frameAt = triangleAt + 12;
+    const std::int32_t end = frameAt + static_cast<std::int32_t>(frame.size());
+    return "IDP2" + pack({8, 8, 8, static_cast<std::int32_t>(frame.size()), 0, 3, 3, 1, 0, 1, 0, texCoordsAt,
+                          triangleAt, framesAt ? framesAt : frameAt, end, end}) +
+           texCoords + triangle + frame;
+}
+
+// --- LWO: a FORM of the second format around the given chunks ---
+
+std::string bigEndian(std::uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string chunk(const std::string& tag, const std::string& data, std::uint32_t length)
+{
+    return tag + bigEndian(length) + data;
+}
+
+std::string lwo(const std::string& chunks) { return chunk("FORM", "LWO2" + chunks, 4 + static_cast<std::uint32_t>(chunks.size())); }
+
+// --- .osgt ---
+
+const std::string kOsgtHead = "#Ascii Scene \n#Version 161 \n#Generator OpenSceneGraph 3.6.5 \n\nosg::Geode {\n"
+                              "  UniqueID 1 \n";
+
+std::string osgt(const std::string& body) { return kOsgtHead + body; }
+
+const std::string kOsgtGeometry = "  Drawables 1 {\n    osg::Geometry {\n      UniqueID 2 \n      VertexArray TRUE {\n"
+                                  "        osg::Vec3Array {\n          UniqueID 3 \n          Binding BIND_PER_VERTEX \n"
+                                  "          vector 3 {\n            0 0 0 \n            1 0 0 \n            0 1 0 \n"
+                                  "          }\n        }\n      }\n    }\n  }\n}\n";
+
+std::string stlFacets(const std::string& facets) { return "solid t\n" + facets + "endsolid t" + std::string(60, ' ') + "\n"; }
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> all = {
+        {"PlyText", "ply", ply("0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"), ""},
+        {"PlyBinary", "ply", binaryPly(3, 2), ""},
+        {"PlyCutShortInItsData", "ply", ply("0 0 0\n1 0 0\n"), ""},
+        {"PlyBlankHeaderLine", "ply", "ply\nformat ascii 1.0\n\nelement vertex 1\nproperty float x\nend_header\n0\n",
+         "PLY header line 3 has no words"},
+        {"PlyPropertyBeforeAnyElement", "ply", "ply\nformat ascii 1.0\nproperty float x\nelement vertex 1\nend_header\n0\n",
+         "PLY header line 3 has a property before any element"},
+        {"PlyElementWithoutCount", "ply", "ply\nformat ascii 1.0\nelement vertex\nproperty float x\nend_header\n0\n",
+         "PLY header line 3 gives an element no name or count"},
+        {"PlyElementWithoutProperties", "ply",
+         "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nelement face 0\nend_header\n0\n",
+         "PLY element 'face' has no properties"},
+        {"PlyWithoutElements", "ply", "ply\nformat ascii 1.0\nend_header\n", "PLY header names no element"},
+        {"PlyFacesWithoutVertices", "ply",
+         "ply\nformat ascii 1.0\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n0\n",
+         "PLY faces come without a vertex element"},
+        {"PlyShortDataLine", "ply", ply("0 0 0\n1 0\n0 1 0\n3 0 1 2\n"),
+         "PLY data line 11 holds fewer values than a vertex takes"},
+        {"PlyListLongerThanItsLine", "ply", ply("0 0 0\n1 0 0\n0 1 0\n9 0 1 2\n"),
+         "PLY list of a face counts more values than the line holds"},
+        {"PlyNegativeIndex", "ply", ply("0 0 0\n1 0 0\n0 1 0\n3 0 1 -5\n"), "PLY face names vertex -5 of 3"},
+        {"PlyLastLineWithoutBreak", "ply", ply("0 0 0\n1 0 0\n0 1 0\n3 0 1 2"),
+         "PLY data line 13 does not end with a line break"},
+        {"PlyFaceListTheReaderDoesNotAskFor", "ply",
+         swapped(ply("0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"), "vertex_indices", "vertex_indexes"),
+         "PLY face property 'vertex_indexes' is a list the reader cannot take"},
+        {"PlyFaceListOfAnUnknownType", "ply", swapped(ply("0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"), "uchar int", "uchar mnt"),
+         "PLY face property 'vertex_indices' has a type the reader does not know"},
+        {"PlyVertexList", "ply",
+         "ply\nformat ascii 1.0\nelement vertex 1\nproperty list uchar float x\nend_header\n1 0\n",
+         "PLY vertex property 'x' is a list the reader cannot take"},
+        {"PlyBinaryListPastTheFile", "ply", binaryPly(200, 2),
+         "PLY list of a face counts more values than the file holds"},
+        {"PlyBinaryIndexPastTheVertices", "ply", binaryPly(3, 3), "PLY face names vertex 3 of 3"},
+
+        {"Obj", "obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n", ""},
+        {"ObjNormalOfNone", "obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//1 3//1\n", "OBJ faces name normal 1 of 0"},
+        {"ObjVertexZero", "obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "OBJ line 4 names vertex 0, which is none"},
+        {"ObjVertexBeforeTheFirst", "obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -1 -2 -4\n",
+         "OBJ line 4 names vertex -4, which is none"},
+        {"ObjVertexAfterTheLast", "obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "OBJ faces name vertex 4 of 3"},
+        {"ObjColourOfSomeVertices", "obj", "v 0 0 0 1 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
+         "OBJ line 2 gives only some vertices a colour"},
+
+        {"StlText", "stl", stlFacets("facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+                                     "endloop\nendfacet\n"),
+         ""},
+        {"StlBinary", "stl", std::string("solid but binary").append(64, ' ') + pack({1}) + std::string(50, '\0'), ""},
+        {"StlFourthVertexBeforeAnyNormal", "stl",
+         stlFacets("vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nvertex 1 1 0\n"),
+         "STL vertex on line 5 is a fourth one before any facet normal"},
+        {"StlFacetOfTwoVertices", "stl",
+         stlFacets("facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nendloop\nendfacet\n"),
+         "STL solid 1 has 2 vertices for 1 facets"},
+
+        {"DirectX", "x", directX(kVertices, " 1;\n 3;0,1,2;;\n", kMaterialList), ""},
+        {"DirectXMaterialLineShort", "x",
+         directX(kVertices, " 1;\n 3;0,1,2;;\n", kMaterialList, "Material mat {\n 1.0;1.0;1.0;\n 0.0;\n}\n"),
+         "DirectX line 3 holds too few values for its material line"},
+        {"DirectXVertexShort", "x", directX(" 3;\n 0.0;0.0;,\n 1.0;0.0;0.0;,\n 0.0;1.0;0.0;;\n", " 1;\n 3;0,1,2;;\n", kMaterialList),
+         "DirectX line 10 holds a vertex of fewer than 3 values"},
+        {"DirectXFaceShort", "x", directX(kVertices, " 1;\n 3;0,1;;\n", kMaterialList),
+         "DirectX line 14 holds a face of fewer indices than it counts"},
+        {"DirectXFaceIndexPastTheVertices", "x", directX(kVertices, " 1;\n 3;0,1,7;;\n", kMaterialList),
+         "DirectX mesh 1 names vertex 7 of 3"},
+        {"DirectXFaceMaterialPastTheList", "x",
+         directX(kVertices, " 1;\n 3;0,1,2;;\n", " MeshMaterialList {\n  1;\n  1;\n  5;;\n  {mat}\n }\n"),
+         "DirectX mesh 1 gives a face material 5 of 1"},
+        {"DirectXMaterialBeforeTheListCount", "x", directX(kVertices, " 1;\n 3;0,1,2;;\n", " MeshMaterialList {\n  {mat}\n }\n"),
+         "DirectX line 16 gives a material before the material list's count"},
+        {"DirectXNormalIndexPastTheNormals", "x",
+         directX(kVertices, " 1;\n 3;0,1,2;;\n", kMaterialList + " MeshNormals {\n  1;\n  0.0;0.0;1.0;;\n  1;\n  3;0,0,4;;\n }\n"),
+         "DirectX mesh 1 names normal 4 of 1"},
+
+        {"Lwo", "lwo", lwo(chunk("PNTS", std::string(24, '\0'), 24)), ""},
+        {"LwoChunkPastItsForm", "lwo", lwo(chunk("PNTS", std::string(12, '\0'), 4000)),
+         "LWO chunk 'PNTS' at byte 12 runs past its end"},
+        {"LwoChunkHeaderCutShort", "lwo", lwo("PNTS\0\0"), "LWO chunk header at byte 12 is cut short"},
+        {"LwoPartOfAPoint", "lwo", lwo(chunk("PNTS", std::string(14, '\0'), 14)),
+         "LWO point list at byte 12 holds a part of a point"},
+
+        {"Md2", "md2", md2(2, 0), ""},
+        {"Md2TriangleIndexPastTheVertices", "md2", md2(9, 0), "MD2 triangle 0 names vertex 9 of 3"},
+        {"Md2NormalIndexPastTheNormals", "md2", md2(2, 200), "MD2 frame 0 names normal 200 of 162"},
+        {"Md2FrameOutsideTheFile", "md2", md2(2, 0, 100000), "MD2 frame 0 lies outside the file"},
+
+        {"Osgt", "osgt", osgt(kOsgtGeometry), ""},
+        {"OsgtQuotedStringThatNeverCloses", "osgt", osgt("  Name \"box\n}\n"), ".osgt quoted string never closes"},
+        {"OsgtCutAfterAName", "osgt", osgt("  Name "), ".osgt text ends before its objects close"},
+        {"OsgtCountBeyondItsBlock", "osgt", osgt("  Drawables 2000000000 {\n  }\n}\n"),
+         ".osgt block counts 2000000000 entries but holds 0 values"},
+        {"OsgtPrimitiveSetOfAnotherClass", "osgt",
+         osgt("  Drawables 1 {\n    osg::Geometry {\n      PrimitiveSetList 1 {\n        osg::DrawArrays {\n"
+              "          Mode TRIANGLES \n        }\n        osg::Node {\n        }\n      }\n    }\n  }\n}\n"),
+         ".osgt primitive set list holds 'osg::Node', which is no primitive set"},
+        {"OsgtNumberOfTwoClasses", "osgt",
+         osgt("  Drawables 1 {\n    osg::Geometry {\n      UniqueID 1 \n      PrimitiveSetList 1 {\n"
+              "        osg::DrawArrays {\n          UniqueID 1 \n        }\n      }\n    }\n  }\n}\n"),
+         ".osgt object 1 is both a osg::Geode and a osg::Geometry"},
+        {"OsgtPrimitiveSetsOfAnEarlierVersion", "osgt",
+         "#Ascii Scene \n#Version 100 \nosg::Geometry {\n  UniqueID 1 \n  PrimitiveSetList 1 {\n"
+         "    osg::DrawArrays {\n      UniqueID 2 \n    }\n  }\n}\n",
+         ".osgt version 100 comes before its primitive set lists"},
+        {"OsgtPrimitiveSetListCountingMoreThanItHolds", "osgt",
+         osgt("  Drawables 1 {\n    osg::Geometry {\n      PrimitiveSetList 2 {\n        osg::DrawArrays {\n"
+              "          Mode TRIANGLES \n        }\n      }\n    }\n  }\n}\n"),
+         ".osgt primitive set list counts 2 but holds 1"},
+        {"OsgtNegativeCount", "osgt", osgt("  Drawables -1 {\n  }\n}\n"), ".osgt block counts -1 entries but holds 0 values"},
+    };
+    return all;
+}
+
+class ModelChecks : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(ModelChecks, RefusesWhatTheReaderMishandlesAndNothingElse)
+{
+    const Case& c = GetParam();
+    EXPECT_EQ(c.reason, LoaderUtils::modelRefusal(c.extension, c.bytes.data(), c.bytes.size()));
+    // A file is checked as its bytes are.
+    quvtest::TempDir folder;
+    const std::string file = folder.write(std::string("model.") + c.extension, c.bytes);
+    EXPECT_EQ(c.reason, LoaderUtils::modelFileRefusal(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ModelChecks, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(ModelChecksFiles, OtherFormatsAndUnreadableFilesAreLeftToTheReader)
+{
+    EXPECT_TRUE(LoaderUtils::hasModelCheck("ply"));
+    EXPECT_FALSE(LoaderUtils::hasModelCheck("3ds"));
+    EXPECT_EQ("", LoaderUtils::modelRefusal("3ds", "\0", 1));
+    EXPECT_EQ("", LoaderUtils::modelFileRefusal("/nonexistent/model.ply"));
+    quvtest::TempDir folder;
+    // The extension counts in any case.
+    EXPECT_EQ("PLY header names no element", LoaderUtils::modelFileRefusal(folder.write("MODEL.PLY", "ply\nformat ascii 1.0\nend_header\n")));
+}
+
+} // namespace
