@@ -1,5 +1,6 @@
 #include "scene/Hints.h"
 
+#include "anim/particles/ParticleSystem.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"
 #include "scene/ParticleSystemTransform.h"
@@ -94,7 +95,9 @@ bool HintVisitor::handleNode(osg::Node& node)
     applyTextureHints(stateSet);
     if ((_hints & kCompileGLObjects) && stateSet && _compiler->getState())
         _compiler->apply(*stateSet);
-    // Stand-in: the engine's particle-system node is not built yet, so bit 0x200 clears no node's particles.
+    if (_hints & kClearParticles)
+        if (auto* system = dynamic_cast<quvfx::ParticleSystem*>(&node))
+            system->clearParticles();
     return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "scene/Hints.h"
 
+#include "anim/particles/ParticleSystem.h"
 #include "core/QuvGlobalState.h"
 #include "core/QuvOptions.h"
 #include "scene/ParticleSystemTransform.h"
@@ -79,6 +80,14 @@ osgParticle::ParticleSystem* liveParticles()
     auto* system = new osgParticle::ParticleSystem;
     for (int i = 0; i < 3; ++i)
         system->createParticle(nullptr);
+    return system;
+}
+
+// One of the engine's particle systems with three live particles.
+quvfx::ParticleSystem* liveEngineParticles()
+{
+    auto* system = new quvfx::ParticleSystem;
+    system->emit(3);
     return system;
 }
 
@@ -242,15 +251,24 @@ TEST_F(HintTest, ParticleSystemsAreWrappedOncePerParent)
     }
 }
 
-TEST_F(HintTest, ClearingKillsEveryParticleAtTheNextUpdate)
+TEST_F(HintTest, ClearingKillsEveryParticleOfBothKindsOfSystem)
 {
     osg::ref_ptr<osgParticle::ParticleSystem> cleared = liveParticles();
     osg::ref_ptr<osgParticle::ParticleSystem> kept = liveParticles();
+    osg::ref_ptr<quvfx::ParticleSystem> clearedNode = liveEngineParticles();
+    osg::ref_ptr<quvfx::ParticleSystem> keptNode = liveEngineParticles();
+    osg::ref_ptr<osg::Group> hinted = new osg::Group;
+    hinted->addChild(geodeOf(cleared.get()));
+    hinted->addChild(clearedNode.get());
     osg::ref_ptr<osg::Group> root = new osg::Group;
-    root->addChild(geodeOf(cleared.get()));
+    root->addChild(hinted.get());
     root->addChild(geodeOf(kept.get()));
+    root->addChild(keptNode.get());
 
-    applyHint(root->getChild(0), "", 4, 0x200);
+    applyHint(hinted.get(), "", 4, 0x200);
+    // The engine's system is empty at once; the library's kills at its next update.
+    EXPECT_EQ(0u, clearedNode->getNumLiveParticles());
+    EXPECT_EQ(3u, keptNode->getNumLiveParticles());
     osg::ref_ptr<osgUtil::UpdateVisitor> update = new osgUtil::UpdateVisitor;
     for (osgParticle::ParticleSystem* system : {cleared.get(), kept.get()})
         system->update(0.01, *update);
