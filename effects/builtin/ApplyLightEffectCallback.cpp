@@ -35,16 +35,25 @@ void ApplyLightEffectCallback::setTechnique(quvshadow::Technique* technique)
 void ApplyLightEffectCallback::operator()(osg::Node* node, osg::NodeVisitor* visitor)
 {
     osgUtil::CullVisitor* cullVisitor = visitor ? visitor->asCullVisitor() : nullptr;
-    if (!_enabled || !visitor || visitor->getVisitorType() != osg::NodeVisitor::CULL_VISITOR ||
+    if (!visitor || visitor->getVisitorType() != osg::NodeVisitor::CULL_VISITOR ||
         quvshadow::isInShadowPass(cullVisitor))
     {
         traverse(node, visitor);
         return;
     }
     osg::StateSet* stateSet = quvosg::cullRootStateSet(visitor);
+    const auto mode = static_cast<osg::StateAttribute::GLMode>(GL_LIGHT0 + _lightNumber);
+    if (!_enabled)
+    {
+        // Whichever light of the number is culled first, a shining one's ON wins.
+        if (stateSet && !stateSet->getModeList().count(mode))
+            stateSet->setMode(mode, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
+        traverse(node, visitor);
+        return;
+    }
     if (stateSet)
     {
-        stateSet->setMode(static_cast<osg::StateAttribute::GLMode>(GL_LIGHT0 + _lightNumber), osg::StateAttribute::ON);
+        stateSet->setMode(mode, osg::StateAttribute::ON);
         if (_effectAttribute)
             stateSet->setAttribute(_effectAttribute.get(), osg::StateAttribute::ON);
     }

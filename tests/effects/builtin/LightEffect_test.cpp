@@ -327,9 +327,27 @@ TEST_F(MarkedLightingFile, TheCullCallbackLightsTheWholePassWhileTheLightIsEnabl
 
     companion()->setEnabled(false);
     EXPECT_FALSE(callback->getEnabled());
+    // Switched off, it forces its light off for the pass and puts no effect,
+    // so that a model switching that light on is not lit by what the light
+    // left in the context.
     Cull later;
     (*callback)(source.get(), later.visitor.get());
-    EXPECT_EQ(nullptr, later.rootState());
+    ASSERT_NE(nullptr, later.rootState());
+    EXPECT_EQ(osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE, later.rootState()->getMode(GL_LIGHT2));
+    EXPECT_EQ(nullptr, later.rootState()->getAttribute(attribute->getType()));
+    // A shining light of the same number wins, culled before or after it.
+    osg::ref_ptr<quvfx::ApplyLightEffectCallback> shining = new quvfx::ApplyLightEffectCallback(2);
+    for (bool shiningFirst : {true, false})
+    {
+        Cull both;
+        if (shiningFirst)
+            (*shining)(source.get(), both.visitor.get());
+        (*callback)(source.get(), both.visitor.get());
+        if (!shiningFirst)
+            (*shining)(source.get(), both.visitor.get());
+        EXPECT_EQ(osg::StateAttribute::ON, both.rootState()->getMode(GL_LIGHT2)) << shiningFirst;
+    }
+
 
     // Other traversals pass through without touching anything.
     companion()->setEnabled(true);

@@ -6,12 +6,14 @@
 
 #include "effects/builtin/FogAttribute.h"
 #include "effects/builtin/Light.h"
+#include "render/quvosg/NamedUserData.h"
 #include "scene/QuvLight.h"
 #include "tests/effects/builtin/LitSceneTest.h"
 #include "tests/support/NotifyCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <osg/Texture2D>
+#include <osgDB/WriteFile>
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +107,41 @@ TEST_F(LightAndFog, ADirectionalLightShinesByTheAngleOfIncidence)
     nodes.erase(std::find(nodes.begin(), nodes.end(), light));
     EXPECT_TRUE(quvtest::sameColour(RGB{0, 0, 0}, centre()));
     EXPECT_EQ(std::vector<std::string>{}, log.lines());
+}
+
+// A loaded model whose own state switches on the OpenGL light of a scene
+// light: darker once the light is switched off, also drawn fixed-function,
+// where the light's parameters stay in the context; as bright as before once
+// it is on again.
+TEST_F(LightAndFog, ASwitchedOffLightNoLongerLightsAModelThatSwitchesItsOpenGLLightOn)
+{
+    if (!started())
+        return;
+    const int light = addLight(0.866f, 0.0f, -0.5f, 0.0f);
+    osg::ref_ptr<osg::Group> model = new osg::Group;
+    quvosg::addNamedUserDataContainer(model.get(), "__QUVANE_EXPORT__");
+    model->addChild(litPlane());
+    const auto mode = static_cast<osg::StateAttribute::GLMode>(GL_LIGHT0 + engine().Light_GetNumber(light));
+    model->getOrCreateStateSet()->setMode(mode, osg::StateAttribute::ON);
+    quvtest::TempDir folder;
+    const std::string file = folder.file("lamp_on.osgt");
+    ASSERT_TRUE(osgDB::writeNodeFile(*model, file));
+    const int loaded = engine().AddChild(0, -1, file.c_str(), 0);
+    ASSERT_NE(-1, loaded);
+    nodes.push_back(loaded);
+    for (bool composed : {true, false})
+    {
+        if (!composed)
+            world()->removeAttribute(composer.get());
+        const RGB lit = centre();
+        EXPECT_LE(120, lit[0]) << "composed " << composed;
+        engine().Light_SetEnabled(light, false);
+        const RGB off = centre();
+        EXPECT_LE(off[0] + 100, lit[0]) << "composed " << composed;
+        engine().Light_SetEnabled(light, true);
+        EXPECT_TRUE(quvtest::sameColour(lit, centre())) << "composed " << composed;
+    }
+    composer->setOnStateSet(world(), osg::StateAttribute::ON);
 }
 
 TEST_F(LightAndFog, LightThreeShinesThroughItsOwnOpenGLLight)
