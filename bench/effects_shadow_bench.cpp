@@ -4,12 +4,14 @@
 // Needs a display (xvfb-run -a).
 
 #include "core/Quv.h"
+#include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "effects/builtin/DepthMapTechnique.h"
 #include "effects/builtin/Light.h"
 #include "effects/core/EffectCache.h"
 #include "effects/core/EffectComposerAttribute.h"
 #include "render/QuvScene.h"
+#include "render/QuvViewer.h"
 #include "scene/QuvChild.h"
 #include "scene/QuvLight.h"
 
@@ -109,12 +111,13 @@ void frames(benchmark::State& state, bool point, int shadowMode)
     for (int i = 0; i < 10; ++i)
         frame();
     const auto* technique = dynamic_cast<const quvshadow::DepthMapTechnique*>(effectLight->getShadowTechnique());
+    const unsigned context = QuvEngineState::get().viewer->getState()->getContextID();
     int passes = 0;
     for (auto _ : state)
     {
-        const int before = technique ? technique->getLastFrame() : 0;
+        const int before = technique ? technique->getLastFrame(context) : 0;
         frame();
-        passes += technique && technique->getLastFrame() != before ? 1 : 0;
+        passes += technique && technique->getLastFrame(context) != before ? 1 : 0;
     }
     // Shadow passes per frame: 1 with shadows on.
     state.counters["passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);

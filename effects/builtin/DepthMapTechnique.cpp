@@ -8,6 +8,7 @@
 #include <osg/ComputeBoundsVisitor>
 #include <osg/CullFace>
 #include <osg/PolygonOffset>
+#include <osg/State>
 #include <osg/TextureCubeMap>
 #include <osgUtil/CullVisitor>
 
@@ -54,6 +55,12 @@ int frameNumber(osgUtil::CullVisitor* cullVisitor)
     if (!stamp)
         stamp = cullVisitor->getFrameStamp();
     return stamp ? static_cast<int>(stamp->getFrameNumber()) : 0;
+}
+
+unsigned contextOf(const osgUtil::CullVisitor* cullVisitor)
+{
+    const osg::State* state = cullVisitor->getState();
+    return state ? state->getContextID() : 0u;
 }
 
 } // namespace
@@ -192,7 +199,7 @@ void DepthMapTechnique::fitSpot(const LightInfo& light, osg::Node* shadowRoot)
     const double farPlane = std::min(std::max(box.radius() - z, 10.0), 1000.0);
     osg::ref_ptr<osg::Light> source;
     const double cutoff = _light.lock(source) ? source->getSpotCutoff() : 45.0;
-    camera->setProjectionMatrixAsPerspective(2.0 * cutoff, 1.0, 0.1, farPlane);
+    camera->setProjectionMatrixAsPerspective(spotFieldOfView(cutoff), 1.0, 0.1, farPlane);
 }
 
 void DepthMapTechnique::fitPoint(const LightInfo& light)
@@ -216,12 +223,13 @@ void DepthMapTechnique::cull(osg::Node* shadowRoot, osgUtil::CullVisitor* cullVi
     if (_cameras.empty() || !_stateSet)
         return;
     const int frame = frameNumber(cullVisitor);
-    if (frame == _lastFrame)
+    const unsigned context = contextOf(cullVisitor);
+    if (getLastFrame(context) == frame)
         return;
     LightInfo light;
     if (!getLightInWorld(light, cullVisitor))
         return;
-    _lastFrame = frame;
+    _lastFrames[context] = frame;
     // The cameras were made for the kind of the last build; a kind change rebuilds first.
     if (light.kind == kPoint && _cameras.size() == 6)
         fitPoint(light);
@@ -242,6 +250,12 @@ void DepthMapTechnique::cull(osg::Node* shadowRoot, osgUtil::CullVisitor* cullVi
     for (const osg::ref_ptr<ShadowCamera>& camera : _cameras)
         cullCamera(camera.get(), shadowRoot, cullVisitor);
     cullVisitor->popStateSet();
+}
+
+int DepthMapTechnique::getLastFrame(unsigned contextID) const
+{
+    const auto found = _lastFrames.find(contextID);
+    return found == _lastFrames.end() ? -1 : found->second;
 }
 
 void DepthMapTechnique::resizeGLObjectBuffers(unsigned int maxSize)

@@ -7,7 +7,9 @@
 // light effect's properties "quvfx_LightShadowMap<n>" (the map),
 // "quvfx_LightShadowMatrix<n>" (world to map coordinates in [0, 1]) and
 // "quvfx_LightShadowRange<n>" (the cube map's range) follow the result. One
-// pass per frame number, whatever the number of culls (windows, eyes).
+// pass per frame number and graphics context, whatever the number of culls
+// (windows and eyes drawing into one context share it): a context samples
+// only a map drawn in it.
 //
 // Camera i of a point light renders cube face i; seen from the light, face i
 // holds the direction d of the world at the lookup direction (d.x, -d.y, -d.z).
@@ -19,6 +21,7 @@
 #include <osg/Texture2D>
 #include <osg/Uniform>
 
+#include <map>
 #include <vector>
 
 namespace quvshadow {
@@ -36,7 +39,8 @@ public:
     // Gives the map to the effect and takes its matrix and range uniforms
     // (those missing stay null); nothing while the light, effect or map is missing.
     void bindEffect() override;
-    // Fits the cameras to the light and casters and culls them, once per frame number.
+    // Fits the cameras to the light and casters and culls them, once per
+    // frame number and graphics context.
     void cull(osg::Node* shadowRoot, osgUtil::CullVisitor* cullVisitor) override;
 
     void resizeGLObjectBuffers(unsigned int maxSize) override;
@@ -46,8 +50,8 @@ public:
     osg::Texture* getShadowTexture() const { return _shadowTexture.get(); }
     const std::vector<osg::ref_ptr<ShadowCamera>>& getCameras() const { return _cameras; }
     osg::StateSet* getPassStateSet() const { return _stateSet.get(); }
-    // The frame number of the last pass.
-    int getLastFrame() const { return _lastFrame; }
+    // The frame number of the last pass in the graphics context; -1 before any.
+    int getLastFrame(unsigned contextID) const;
 
 protected:
     ~DepthMapTechnique() override = default;
@@ -65,7 +69,8 @@ private:
     osg::ref_ptr<osg::Uniform> _shadowRangeUniform;
     osg::ref_ptr<osg::StateSet> _stateSet;
     std::vector<osg::ref_ptr<ShadowCamera>> _cameras;
-    int _lastFrame = 0;
+    // The frame number of the last pass, by graphics context.
+    std::map<unsigned, int> _lastFrames;
 };
 
 } // namespace quvshadow

@@ -2,6 +2,7 @@
 
 #include "effects/builtin/ApplyLightEffectCallback.h"
 #include "effects/builtin/DepthMapTechnique.h"
+#include "effects/builtin/ShadowTechnique.h"
 #include "effects/core/EffectAttribute.h"
 #include "effects/core/EffectCache.h"
 #include "effects/language/Template.h"
@@ -201,7 +202,7 @@ void Light::updateTextureMatrix()
     {
     case kSpot:
         _textureMatrixCallback->setMatrix(
-            osg::Matrixd::perspective(2.0 * _light->getSpotCutoff(), 1.0, 0.1, 1.0) *
+            osg::Matrixd::perspective(quvshadow::spotFieldOfView(_light->getSpotCutoff()), 1.0, 0.1, 1.0) *
             osg::Matrixd::translate(1.0, 1.0, 1.0) * osg::Matrixd::scale(0.5, 0.5, 0.5));
         break;
     case kPoint:

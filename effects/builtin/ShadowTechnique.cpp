@@ -9,6 +9,8 @@
 #include <osgUtil/PositionalStateContainer>
 #include <osgUtil/RenderStage>
 
+#include <algorithm>
+
 namespace quvshadow {
 
 namespace {
@@ -35,6 +37,11 @@ osg::Vec3d perpendicular(const osg::Vec3d& v)
         up = v ^ osg::Vec3d(0.0, 0.0, 1.0);
     up.normalize();
     return up;
+}
+
+double spotFieldOfView(double cutoff)
+{
+    return std::min(2.0 * cutoff, 170.0);
 }
 
 void Technique::CameraCullCallback::operator()(osg::Node*, osg::NodeVisitor* visitor)

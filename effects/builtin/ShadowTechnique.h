@@ -50,6 +50,11 @@ bool isInShadowPass(const osgUtil::CullVisitor* cullVisitor);
 // or normalize(v x (0, 0, 1)) when the first cross product is shorter than half of v.
 osg::Vec3d perpendicular(const osg::Vec3d& v);
 
+// The vertical field of view, in degrees, of the projection along a spot
+// light's cone: twice the cut-off, at most 170 so that a cut-off of 90 (a
+// half space) still gives a finite projection.
+double spotFieldOfView(double cutoff);
+
 // The light of one pass in world coordinates.
 struct LightInfo
 {

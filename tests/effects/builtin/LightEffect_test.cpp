@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 std::string markedTemplate(const char* name)
@@ -123,6 +125,19 @@ TEST_F(MarkedLightingFile, ASpotWithA2DTextureProjectsItAlongItsCone)
     EXPECT_EQ(osg::Matrixd::perspective(90.0, 1.0, 0.1, 1.0) * osg::Matrixd::translate(1.0, 1.0, 1.0) *
                   osg::Matrixd::scale(0.5, 0.5, 0.5),
               matrix->getMatrix());
+
+    // A cone of 90 degrees is a half space: the projection stops at 170
+    // degrees, where twice the cut-off would squeeze every direction into
+    // the texture's centre. A direction 80 degrees off the axis lands
+    // between the centre and the edge.
+    light->setSpotCutoff(90.0f);
+    companion()->updateTextureMatrix();
+    EXPECT_EQ(osg::Matrixd::perspective(170.0, 1.0, 0.1, 1.0) * osg::Matrixd::translate(1.0, 1.0, 1.0) *
+                  osg::Matrixd::scale(0.5, 0.5, 0.5),
+              matrix->getMatrix());
+    const double off = osg::DegreesToRadians(80.0);
+    const osg::Vec4d mapped = osg::Vec4d(std::sin(off), 0.0, -std::cos(off), 1.0) * matrix->getMatrix();
+    EXPECT_NEAR(0.5 + 0.5 * std::tan(off) / std::tan(osg::DegreesToRadians(85.0)), mapped.x() / mapped.w(), 1e-6);
 
     // Taking the texture away takes the projection with it.
     companion()->setTexture(nullptr);
@@ -347,7 +362,6 @@ TEST_F(MarkedLightingFile, TheCullCallbackLightsTheWholePassWhileTheLightIsEnabl
             (*shining)(source.get(), both.visitor.get());
         EXPECT_EQ(osg::StateAttribute::ON, both.rootState()->getMode(GL_LIGHT2)) << shiningFirst;
     }
-
 
     // Other traversals pass through without touching anything.
     companion()->setEnabled(true);

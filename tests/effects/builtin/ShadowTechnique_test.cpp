@@ -85,10 +85,12 @@ protected:
         technique->setEffect(effect.get());
     }
 
-    // One cull of the shadow root at the frame; the number of shadow stages it made.
-    size_t cullAt(unsigned frame)
+    // One cull of the shadow root at the frame in the graphics context; the
+    // number of shadow stages it made.
+    size_t cullAt(unsigned frame, unsigned context = 0)
     {
         ShadowCull cull(light.get(), frame);
+        cull.state->setContextID(context);
         technique->cullShadowRoot(root.get(), cull.visitor.get());
         return cull.passes();
     }
@@ -180,6 +182,14 @@ TEST_F(DepthMap, ASpotLightsFarPlaneFollowsTheCastersWithinItsBounds)
         EXPECT_NEAR(0.1, zNear, 1e-6) << c.what;
         EXPECT_NEAR(c.expectedFar, zFar, 1e-3) << c.what;
     }
+
+    // A cut-off of 90 (a half space) is drawn through 170 degrees, where twice
+    // the cut-off would give a degenerate projection.
+    light->setSpotCutoff(90.0f);
+    ASSERT_EQ(1u, cullAt(frame));
+    double fovy, aspect, zNear, zFar;
+    ASSERT_TRUE(technique->getCameras()[0]->getProjectionMatrixAsPerspective(fovy, aspect, zNear, zFar));
+    EXPECT_NEAR(170.0, fovy, 1e-4);
 }
 
 TEST_F(DepthMap, APointLightRendersACubeMapOfDistancesAndASpotTurnedPointRebuildsIt)
@@ -223,15 +233,18 @@ TEST_F(DepthMap, OnePassPerFrameAndNoneForALightThatIsNotPositioned)
     light->setPosition(osg::Vec4(0, 1, 0, 0));
     root->addChild(caster(osg::Vec3(0, 0, 0)));
     EXPECT_EQ(1u, cullAt(1));
-    // Another window or eye of the same frame.
+    // Another window or eye of the same frame and graphics context.
     EXPECT_EQ(0u, cullAt(1));
+    // A window of another context samples only a map drawn in that context.
+    EXPECT_EQ(1u, cullAt(1, 1));
+    EXPECT_EQ(0u, cullAt(1, 1));
     EXPECT_EQ(1u, cullAt(2));
 
     // Not positioned in the stage: no pass, and the frame stays open.
     ShadowCull unpositioned(nullptr, 3);
     technique->cullShadowRoot(root.get(), unpositioned.visitor.get());
     EXPECT_EQ(0u, unpositioned.passes());
-    EXPECT_EQ(2, technique->getLastFrame());
+    EXPECT_EQ(2, technique->getLastFrame(0));
     EXPECT_EQ(1u, cullAt(3));
 
     // Disabled, or the light gone: nothing.

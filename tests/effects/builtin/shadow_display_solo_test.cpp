@@ -127,6 +127,9 @@ TEST_F(Shadows, ACasterDarkensTheReceiverBehindItForADirectionalAndASpotLight)
         // From (4, 1.82, 0) towards the plane's centre, through the cube.
         {"spot", {4.0f, quvtest::kViewEyeHeight, 0.0f, 1.0f}, {-4.0f, 0.0f, 5.0f}, 30.0f,
          {0.0f, quvtest::kViewEyeHeight, -5.0f}},
+        // A cut-off of 90 lights a half space; its map spans 170 degrees.
+        {"spot of 90 degrees", {4.0f, quvtest::kViewEyeHeight, 0.0f, 1.0f}, {-4.0f, 0.0f, 5.0f}, 90.0f,
+         {0.0f, quvtest::kViewEyeHeight, -5.0f}},
     };
     quvtest::NotifyCapture log(osg::WARN);
     for (const Case& c : cases)
@@ -144,6 +147,41 @@ TEST_F(Shadows, ACasterDarkensTheReceiverBehindItForADirectionalAndASpotLight)
         removeLight(light);
     }
     EXPECT_EQ(std::vector<std::string>{}, log.lines());
+}
+
+// Two windows side by side on view 0 (a vertical field of view of 90 degrees
+// in each): the shadow shows in both, the one culled second included.
+TEST_F(Shadows, EveryWindowShowsTheShadow)
+{
+    if (!started())
+        return;
+    engine().Window_SetPos(0, 0.0f, 1.0f, 0);
+    engine().Window_SetSize(0, 0.5f, 1.0f, 0);
+    const int second = engine().AddWindow(0);
+    ASSERT_EQ(1, second);
+    engine().Window_SetPos(second, 0.5f, 1.0f, 0);
+    engine().Window_SetSize(second, 0.5f, 1.0f, 0);
+    for (int window : {0, second})
+        engine().Window_SetFOV(window, 90.0, -1.0);
+    osg::ref_ptr<osg::Geode> plane =
+        receiver(osg::Vec3(0.0f, quvtest::kViewEyeHeight, -5.0f), osg::X_AXIS, osg::Y_AXIS, osg::Z_AXIS, 3.0f);
+    add(plane.get());
+    osg::ref_ptr<osg::Geode> cube = caster(osg::Vec3(1.0f, quvtest::kViewEyeHeight, -4.0f), 0.5f);
+    add(cube.get());
+    const int light = addLight(1.0f, 0.0f, -1.0f, 0.0f);
+    castShadows(light);
+
+    // Each half shows x at 16 + 32 x / -z within it.
+    const std::pair<int, int> full = pixelOf({-0.5f, quvtest::kViewEyeHeight, -5.0f});
+    for (int window : {0, second})
+    {
+        const std::pair<int, int> pixel{full.first / 2 + 32 * window, full.second};
+        const auto read = withAndWithoutShadow(cube.get(), pixel);
+        EXPECT_TRUE(darkened(read.first, read.second)) << "window " << window;
+    }
+    engine().Window_Remove(second);
+    engine().Window_SetSize(0, 1.0f, 1.0f, 0);
+    engine().Window_SetFOV(0, 90.0, 1.0);
 }
 
 TEST_F(Shadows, APointLightShadowsThroughEachFaceOfItsCubeMap)
