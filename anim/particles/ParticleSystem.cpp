@@ -52,6 +52,7 @@ ParticleSystem::ParticleSystem() : _drawState(new osg::StateSet)
     makeDrawable();
     setDataVariance(osg::Object::DYNAMIC);
     setNumChildrenRequiringUpdateTraversal(1);
+    keepAncestorsUnculled();
     seedFromClock();
 }
 
@@ -73,9 +74,21 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other, const osg::CopyOp& c
     makeDrawable();
     setDataVariance(osg::Object::DYNAMIC);
     setNumChildrenRequiringUpdateTraversal(1);
+    keepAncestorsUnculled();
     seedFromClock();
     for (const osg::ref_ptr<Processor>& processor : other._processors)
         addProcessor(static_cast<Processor*>(processor->clone(copyop)));
+}
+
+void ParticleSystem::keepAncestorsUnculled()
+{
+    // The drawables are children outside the graph that have no bound, so the
+    // node has none either and its parents' bounds leave the particles out: a
+    // group with other children far away would cull them. Counting as a child
+    // with culling off turns culling off in every ancestor, which also holds
+    // the rule after a copy or a read from a file (the count is never saved,
+    // unlike the node's own culling switch).
+    setNumChildrenWithCullingDisabled(1);
 }
 
 ParticleSystemDrawable* ParticleSystem::makeDrawable()

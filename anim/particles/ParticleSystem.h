@@ -12,6 +12,8 @@
 // with SortMode 1 one per render stage (camera), each keeping its own
 // back-to-front order. The map of those is guarded by a mutex, since a render
 // stage may be deleted on another thread; the system observes each stage.
+// Neither the system nor any ancestor is culled by the view frustum: the
+// drawables have no bound, and the node counts as a child with culling off.
 // What drawing needs (the particle composer, ON and PROTECTED, the effects
 // and uniforms of soft particles and of the processors) is in one state set
 // that all its drawables share, not in the node's own: effect and composer
@@ -321,6 +323,8 @@ private:
     std::vector<std::pair<osg::Matrixf, osg::ref_ptr<ParticleSystem>>> _cycles;
 
     void cullCycles(osg::NodeVisitor& visitor);
+    // No ancestor culls the system by the view frustum.
+    void keepAncestorsUnculled();
     // A drawable of this system under the drawing state (the first becomes the default one).
     ParticleSystemDrawable* makeDrawable();
 

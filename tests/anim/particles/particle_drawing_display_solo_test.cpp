@@ -201,6 +201,32 @@ TEST_F(ParticleDrawing, WithoutLiveParticlesNothingIsDrawnAndTheStatisticsStayZe
     EXPECT_EQ(3u, statistics._primitiveCount[GL_POINTS].second);
 }
 
+// A group whose other child lies far outside the view still draws the
+// particles in view: neither it nor a node above it is culled by that child's
+// bound. So does a deep copy of the group, such as a copied node holds.
+TEST_F(ParticleDrawing, AGroupWithAChildFarAsideStillDrawsTheParticlesInView)
+{
+    if (!started())
+        return;
+    osg::ref_ptr<osg::Group> group = new osg::Group;
+    group->addChild(quvtest::flatQuad(200.0f, quvtest::kEyeHeight, 201.0f, quvtest::kEyeHeight + 1.0f, -kDistance,
+                                      osg::Vec4(1, 0, 0, 1)));
+    auto* transform = new osg::MatrixTransform(osg::Matrix::translate(0.0f, quvtest::kEyeHeight, -kDistance));
+    transform->addChild(standingSystem(2.0f, osg::Vec4f(0, 1, 0, 1)));
+    group->addChild(transform);
+    osg::ref_ptr<osg::Group> copy = static_cast<osg::Group*>(group->clone(osg::CopyOp::DEEP_COPY_NODES));
+    for (osg::Group* shown : {group.get(), copy.get()})
+    {
+        SCOPED_TRACE(shown == copy.get() ? "copy" : "group");
+        auto* system = static_cast<quvfx::ParticleSystem*>(shown->getChild(1)->asGroup()->getChild(0));
+        system->emit(1);
+        system->advance(0.01);
+        root->addChild(shown);
+        EXPECT_TRUE(sameColour(quvtest::kGreen, read({{64, 64}})[0]));
+        root->removeChild(shown);
+    }
+}
+
 TEST_F(ParticleDrawing, AnUntexturedParticleIsAFlatSquareOfItsSizeInItsOwnColour)
 {
     if (!started())
