@@ -33,6 +33,7 @@
 #include "render/profiler/QuvDrawCallProfiler.h"
 #include "render/profiler/QuvProfilerClient.h"
 #include "scene/QuvAsyncLoadManager.h"
+#include "scene/QuvLightHandler.h"
 
 #include <osg/GL>
 #include <osgDB/Registry>
@@ -343,6 +344,8 @@ void Quv::SceneGraph_Update(const quv::Event& event)
     viewer().getImagePager()->updateSceneGraph(*viewer().getFrameStamp());
     if (QuvAsyncLoadManager* loads = QuvAsyncLoadManager::find())
         loads->update();
+    if (QuvLightHandler* lights = QuvLightHandler::find())
+        lights->releaseDroppedLights();
     forEachWindowOfEveryContext([](QuvWindow& window) { window.Update(*viewer().getUpdateVisitor()); });
     // Out of the traversal, the avatars' handlers may change the graph it walked.
     osgCal3D::Model::dispatchQueuedNotices();

@@ -188,24 +188,33 @@ QuvLightHandler::WaitingLights::iterator QuvLightHandler::findWaiting(const void
 
 void QuvLightHandler::objectDeleted(void* object)
 {
-    osg::ref_ptr<QuvLight> released;
+    Lock lock(_lock);
+    auto entry = findWaiting(object);
+    if (entry == _waiting.end())
+        return;
+    // Under the lock: once listed, the main thread may release it any time.
+    entry->second->forgetLightSource();
+    _dropped.push_back(std::move(entry->second));
+    _waiting.erase(entry);
+}
+
+void QuvLightHandler::releaseDroppedLights()
+{
+    std::vector<osg::ref_ptr<QuvLight>> released;
     {
         Lock lock(_lock);
-        auto entry = findWaiting(object);
-        if (entry == _waiting.end())
-            return;
-        released.swap(entry->second);
-        _waiting.erase(entry);
+        released.swap(_dropped);
     }
-    released->forgetLightSource();
 }
 
 void QuvLightHandler::clear()
 {
     WaitingLights released;
+    std::vector<osg::ref_ptr<QuvLight>> dropped;
     {
         Lock lock(_lock);
         released.swap(_waiting);
+        dropped.swap(_dropped);
         _groups.clear();
     }
     for (const auto& entry : released)

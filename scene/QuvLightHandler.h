@@ -7,7 +7,8 @@
 //
 // Lights for loaded light sources wait in the handler (which holds the only
 // reference and observes the source) until a script asks for them by
-// sub-node name; a source deleted first takes its waiting light with it.
+// sub-node name; a source deleted first takes its waiting light with it, at
+// the next scene-graph step of the frame (releaseDroppedLights).
 //
 // One handler per process, made on first use and destroyed at exit; engine
 // shutdown only clears it. One lock guards the groups, the waiting lights and
@@ -15,8 +16,11 @@
 // source: a source's deletion reaches objectDeleted (and a dropped light's
 // destructor) with the source's observer lock held, so the two locks may only
 // be taken in that order. Releasing a light never happens under the lock (its
-// destructor leaves its group through the lock). Lights and their sources are
-// used on the main thread (loads hand their light sources over there).
+// destructor leaves its group through the lock), nor inside a source's
+// deletion notice: the source's observer set is locked there, and anything
+// the light's destruction does that locks an observer pointer to the source
+// would wait on it for ever. Lights and their sources are used on the main
+// thread (loads hand their light sources over there).
 
 #include <osg/Observer>
 #include <osg/ref_ptr>
@@ -24,6 +28,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace osg {
 class LightSource;
@@ -65,9 +70,14 @@ public:
     // Stops waiting: the handler lets go of the light, which takes its source.
     void releaseLight(QuvLight* light);
 
-    // A waiting light's source was deleted: the light is dropped.
+    // A waiting light's source was deleted: the light forgets it and waits
+    // for releaseDroppedLights.
     void objectDeleted(void* object) override;
-    // Drops every waiting light and empties every group; the active group stays.
+    // Releases the lights whose sources were deleted (the frame's scene-graph
+    // step calls it on the main thread).
+    void releaseDroppedLights();
+    // Drops every waiting and dropped light and empties every group; the
+    // active group stays.
     void clear();
 
 private:
@@ -85,4 +95,5 @@ private:
     mutable std::mutex _lock;
     std::map<int, std::list<QuvLight*>> _groups;
     WaitingLights _waiting;
+    std::vector<osg::ref_ptr<QuvLight>> _dropped;
 };

@@ -1,6 +1,8 @@
 // Lights through the facade: numbers within light groups, switching groups,
 // the light's settings, and the lights of loaded models.
 
+#include "core/Event.h"
+#include "core/EventIds.h"
 #include "core/QuvEngineState.h"
 #include "effects/builtin/Light.h"
 #include "effects/textures/QuvTexture.h"
@@ -11,7 +13,11 @@
 #include "tests/support/NotifyCapture.h"
 #include "tests/support/TempDir.h"
 
+#include <osg/Observer>
 #include <osg/Texture2D>
+#include <osg/observer_ptr>
+
+#include <OpenThreads/Mutex>
 
 #include <gtest/gtest.h>
 
@@ -279,17 +285,55 @@ TEST_F(Lights, AModelsLightIsOneNodeOfKindFifteen)
     EXPECT_NE(first, dark);
 }
 
-TEST_F(Lights, AWaitingLightGoesWithItsSource)
+// Watches a light's effect light, which goes with the light; then asks the
+// observer pointer to the light's source for the source, as anything the
+// light's destruction runs may.
+class SourceProbe : public osg::Observer
+{
+public:
+    explicit SourceProbe(osg::LightSource* source) : _source(source), _observers(source->getOrCreateObserverSet()) {}
+    void objectDeleted(void*) override
+    {
+        released = true;
+        // The deleting thread holds the source's observer set while it
+        // notifies; locking the pointer there would wait for ever.
+        OpenThreads::Mutex* mutex = _observers->getObserverSetMutex();
+        sourceObserversFree = mutex->trylock() == 0;
+        if (!sourceObserversFree)
+            return;
+        mutex->unlock();
+        osg::ref_ptr<osg::LightSource> source;
+        sourceStillThere = _source.lock(source);
+    }
+    bool released = false;
+    bool sourceObserversFree = false;
+    bool sourceStillThere = true;
+
+private:
+    osg::observer_ptr<osg::LightSource> _source;
+    osg::ref_ptr<osg::ObserverSet> _observers;
+};
+
+TEST_F(Lights, AWaitingLightGoesWithItsSourceAtTheNextSceneGraphStep)
 {
     osg::ref_ptr<osg::LightSource> source = new osg::LightSource;
     source->setLight(new osg::Light);
     QuvLight* light = QuvLightHandler::instance().lightForSource(source.get());
     ASSERT_NE(nullptr, light);
     EXPECT_EQ(light, QuvLightHandler::instance().lightForSource(source.get()));
+    SourceProbe probe(source.get());
     // The effect light lives exactly as long as its light.
     osg::observer_ptr<quvfx::Light> effect = light->getEffectLight();
+    effect->addObserver(&probe);
     source = nullptr;
-    EXPECT_FALSE(effect.valid());
+    EXPECT_FALSE(probe.released) << "released inside the source's deletion notice";
+    engine().SceneGraph_Update(quv::Event(UPDATE_EVENT));
+    EXPECT_TRUE(probe.released);
+    EXPECT_TRUE(probe.sourceObserversFree);
+    EXPECT_FALSE(probe.sourceStillThere);
+    osg::ref_ptr<quvfx::Light> left;
+    if (effect.lock(left))
+        left->removeObserver(&probe);
 
     osg::ref_ptr<osg::LightSource> empty = new osg::LightSource;
     empty->setLight(nullptr);
