@@ -6,6 +6,7 @@
 #include "render/QuvRenderNode.h"
 #include "render/QuvSceneData.h"
 #include "render/quvosg/GlobalAttributesCullCallback.h"
+#include "render/quvosg/GraphUtils.h"
 #include "render/quvosg/HUDNode.h"
 #include "render/quvosg/NamedUserData.h"
 #include "scene/GetQuvaneNodeListVisitor.h"
@@ -114,6 +115,26 @@ osg::Group* QuvScene::GetSceneRoot() const
 osg::Group* QuvScene::GetWorldRoot() const
 {
     return _world.get();
+}
+
+void QuvScene::SetWorldRoot(osg::Group* world)
+{
+    const osg::ref_ptr<osg::Group> former = _world;
+    _world = world;
+    if (world == former.get())
+        return;
+    // Windows find the scene by the user data, the light effects cast shadows
+    // from the tagged group, and the GUI picks must not reach the world.
+    if (world->getName().empty())
+        world->setName(former->getName());
+    if (world->getNodeMask() == ~0u)
+        world->setNodeMask(former->getNodeMask());
+    world->setCullingActive(false);
+    if (!world->getUserData())
+        world->setUserData(former->getUserData());
+    quvosg::addNamedUserDataContainer(world, "quvfx.shadow_root");
+    if (const osg::StateSet* state = former->getStateSet())
+        quvosg::addMissingStateSetEntries(*world->getOrCreateStateSet(), *state);
 }
 
 osg::Group* QuvScene::GetScreenRoot() const

@@ -60,8 +60,12 @@ public:
     osg::Group* GetSceneRoot() const;
     // The world (never null).
     osg::Group* GetWorldRoot() const;
-    // Makes the group the world (not null); the caller put it in the old one's place.
-    void SetWorldRoot(osg::Group* world) { _world = world; }
+    // Makes the group (not null) the world; the caller put it in the old one's
+    // place. It takes over what the scene gave the world and it lacks: the
+    // name (when it has none), the node mask (when it has every bit), the
+    // scene data (when it has no user data), the "quvfx.shadow_root" tag and
+    // culling off; and each state-set entry of the world it has none of.
+    void SetWorldRoot(osg::Group* world);
     // The left screen camera; null while the screen layer does not exist.
     osg::Group* GetScreenRoot() const;
 

@@ -5,6 +5,7 @@
 #include <osg/Group>
 #include <osg/Light>
 #include <osg/State>
+#include <osg/StateSet>
 #include <osgUtil/CullVisitor>
 #include <osgUtil/StateGraph>
 
@@ -28,6 +29,32 @@ void copyNodeProperties(const osg::Node* from, osg::Node* to)
     to->setStateSet(const_cast<osg::StateSet*>(from->getStateSet()));
     to->setUserDataContainer(const_cast<osg::UserDataContainer*>(from->getUserDataContainer()));
     to->dirtyBound();
+}
+
+void addMissingStateSetEntries(osg::StateSet& to, const osg::StateSet& from)
+{
+    for (const auto& mode : from.getModeList())
+        if (!to.getModeList().count(mode.first))
+            to.setMode(mode.first, mode.second);
+    for (const auto& entry : from.getAttributeList())
+        if (!to.getAttributeList().count(entry.first))
+            to.setAttribute(entry.second.first.get(), entry.second.second);
+    const osg::StateSet::TextureModeList& textureModes = from.getTextureModeList();
+    for (unsigned unit = 0; unit < textureModes.size(); ++unit)
+        for (const auto& mode : textureModes[unit])
+            if (unit >= to.getTextureModeList().size() || !to.getTextureModeList()[unit].count(mode.first))
+                to.setTextureMode(unit, mode.first, mode.second);
+    const osg::StateSet::TextureAttributeList& textureAttributes = from.getTextureAttributeList();
+    for (unsigned unit = 0; unit < textureAttributes.size(); ++unit)
+        for (const auto& entry : textureAttributes[unit])
+            if (unit >= to.getTextureAttributeList().size() || !to.getTextureAttributeList()[unit].count(entry.first))
+                to.setTextureAttribute(unit, entry.second.first.get(), entry.second.second);
+    for (const auto& uniform : from.getUniformList())
+        if (!to.getUniformList().count(uniform.first))
+            to.addUniform(uniform.second.first.get(), uniform.second.second);
+    for (const auto& define : from.getDefineList())
+        if (!to.getDefineList().count(define.first))
+            to.setDefine(define.first, define.second.first, define.second.second);
 }
 
 void removeFromParents(osg::Node* node)

@@ -24,6 +24,11 @@ namespace quvosg {
 // container (both shared) from one node to another and dirties its bound.
 void copyNodeProperties(const osg::Node* from, osg::Node* to);
 
+// Adds to one state set each mode, attribute, texture mode, texture
+// attribute, uniform and define of another that it has no entry of its own
+// for (attributes and uniforms shared); its own entries stay as they are.
+void addMissingStateSetEntries(osg::StateSet& to, const osg::StateSet& from);
+
 // Removes the node from every parent; nothing for a null node.
 void removeFromParents(osg::Node* node);
 

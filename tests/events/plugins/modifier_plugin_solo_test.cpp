@@ -5,6 +5,8 @@
 #include "core/Quv.h"
 #include "effects/textures/QuvTexture.h"
 #include "render/QuvScene.h"
+#include "render/QuvSceneData.h"
+#include "render/quvosg/NamedUserData.h"
 #include "scene/QuvNode.h"
 #include "tests/events/plugins/PluginHostTestSupport.h"
 #include "tests/render/WindowPixels.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <osg/Group>
+#include <osg/StateSet>
 
 #include <string>
 
@@ -127,6 +130,44 @@ TEST(ModifierPlugin, NullSameAndNonGroupReplacementsChangeNothing)
     EXPECT_EQ("replacement", scene->GetWorldRoot()->getName());
     EXPECT_TRUE(scene->GetSceneRoot()->containsNode(scene->GetWorldRoot()));
     EXPECT_FALSE(scene->GetSceneRoot()->containsNode(world));
+}
+
+TEST(ModifierPlugin, AReplacementWorldTakesOverWhatTheSceneGaveTheWorldAndItLacks)
+{
+    const int id = addModifier();
+    const int sceneId = engine().AddScene();
+    QuvScene* scene = engine().Scene_Get(sceneId);
+    ASSERT_NE(nullptr, scene);
+    engine().Scene_SetFog(sceneId, GL_LINEAR, 1.0f, 10.0f, 0.5f);
+    osg::ref_ptr<osg::Group> world = scene->GetWorldRoot();
+    const osg::StateSet* former = world->getStateSet();
+    const osg::StateAttribute* fog = former->getAttribute(osg::StateAttribute::FOG);
+    ASSERT_NE(nullptr, fog);
+
+    engine().Modifier_SetParams(id, 5, "", 0, 0, 0, 0);
+    engine().Modifier_ModifyScene(id, sceneId);
+    osg::Group* replacement = scene->GetWorldRoot();
+    ASSERT_NE(world.get(), replacement);
+    EXPECT_EQ("QuvScene_World", replacement->getName());
+    EXPECT_EQ(0xFFFFFFFBu, replacement->getNodeMask());
+    EXPECT_FALSE(replacement->getCullingActive());
+    const auto* data = dynamic_cast<const QuvSceneData*>(replacement->getUserData());
+    ASSERT_NE(nullptr, data) << "windows and render nodes find the scene by it";
+    EXPECT_EQ(sceneId, data->id);
+    EXPECT_TRUE(quvosg::hasNamedUserDataContainer(replacement, "quvfx.shadow_root"));
+    const osg::StateSet* state = replacement->getStateSet();
+    ASSERT_NE(nullptr, state);
+    EXPECT_EQ(fog, state->getAttribute(osg::StateAttribute::FOG));
+    EXPECT_EQ(former->getMode(GL_FOG), state->getMode(GL_FOG));
+    EXPECT_EQ(osg::StateAttribute::OFF, state->getMode(GL_NORMALIZE)) << "its own entry stays";
+    // Fog set later reaches the replacement.
+    engine().Scene_SetFog(sceneId, 0, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(osg::StateAttribute::OFF, replacement->getStateSet()->getMode(GL_FOG));
+
+    // A replacement with a name of its own keeps it.
+    engine().Modifier_SetParams(id, 1, "", 0, 0, 0, 0);
+    engine().Modifier_ModifyScene(id, sceneId);
+    EXPECT_EQ("replacement", scene->GetWorldRoot()->getName());
 }
 
 TEST(ModifierPlugin, TexturesAndTheMissingTextureEntry)

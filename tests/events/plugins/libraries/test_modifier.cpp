@@ -2,7 +2,8 @@
 // act by the command set with the parameters: 0 edits in place (names the
 // node "modified"), 1 replaces the node with a new group named "replacement",
 // 2 asks for a replacement but stores none, 3 replaces with a plain node (not
-// a group), 4 hands back the node it was given. "TextureModifier" names the
+// a group), 4 hands back the node it was given, 5 replaces with a new group
+// without a name that switches GL_NORMALIZE off. "TextureModifier" names the
 // texture "modified". The data block (2 floats) counts the commands.
 // QUV_TEST_MODIFIER_FAIL=1 makes the initialisation fail; TEST_MODIFIER_NO_<ENTRY>
 // leaves an entry out.
@@ -32,11 +33,16 @@ void modify(QuvModifierRecord* record)
     case 2: break;
     case 3: replacement = new osg::Node; break;
     case 4: replacement = record->node; break;
+    case 5:
+        replacement = new osg::Group;
+        replacement->getOrCreateStateSet()->setMode(GL_NORMALIZE, osg::StateAttribute::OFF);
+        break;
     default: return;
     }
     if (replacement)
     {
-        replacement->setName("replacement");
+        if (record->command != 5)
+            replacement->setName("replacement");
         replacement->ref();
     }
     // The record's reference on the node handed in goes with it.
