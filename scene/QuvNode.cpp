@@ -1,8 +1,8 @@
 #include "scene/QuvNode.h"
 
 #include "core/Quv.h"
-#include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
+#include "events/physics/QuvPhysicsHost.h"
 #include "scene/FindNamedNodeVisitor.h"
 #include "scene/NodeQueries.h"
 #include "scene/QuvNodePrivate.h"
@@ -126,10 +126,10 @@ void QuvNode::Reset()
     _private->collideEventsEnabled = false;
     // The physics engine lets go of the body first, so that it no longer
     // collides under this node's id; then the node releases it and leaves the
-    // registry.
-    if (_private->physicsNode && QuvEngineState::exists())
-        if (Quv* engine = Quv::instance(false))
-            engine->Physics_RemoveNode(_id);
+    // registry. The host is given the node itself: the id may name another
+    // node in the current context, which need not be this node's.
+    if (_private->physicsNode)
+        QuvPhysicsHost::get().removeNode(*this);
     SetPhysicsNode(nullptr);
 }
 

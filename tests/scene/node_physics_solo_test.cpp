@@ -248,4 +248,32 @@ TEST(NodePhysics, ResetHandsTheBodyBackAndLeavesTheRegistry)
     engine().Node_Remove(parent, true);
 }
 
+TEST(NodePhysics, ResetHandsBackOnlyItsOwnBodyWhicheverContextIsCurrent)
+{
+    // A node with a body in a second context, and one of context 0 with the same id.
+    const int other = engine().Context_Add();
+    engine().Context_Set(other);
+    const int id = quvtest::addModel(quvtest::unitCube("there"));
+    osg::ref_ptr<QuvNode> there = &node(id);
+    osg::ref_ptr<FakeBody> thereBody = new FakeBody;
+    there->SetPhysicsNode(thereBody.get());
+    engine().Context_Set(0);
+    quvtest::drainFreeNodeIds();
+    while (!context().nodes.get(id))
+        ASSERT_LE(engine().AddGroup(0, -1), id);
+    QuvNode& here = node(id);
+    osg::ref_ptr<FakeBody> hereBody = new FakeBody;
+    here.SetPhysicsNode(hereBody.get());
+
+    there->Reset();
+    EXPECT_EQ(nullptr, there->GetPhysicsNode());
+    EXPECT_EQ(hereBody.get(), here.GetPhysicsNode()) << "the node of the current context kept its body";
+
+    here.SetPhysicsNode(nullptr);
+    engine().Context_Set(other);
+    engine().Node_Remove(id, true);
+    engine().Context_Set(0);
+    engine().Context_Remove(other);
+}
+
 } // namespace
