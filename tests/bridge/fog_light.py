@@ -11,9 +11,8 @@ shadows (394 selector 1, read back with 395), saved as 'shadow.bmp'. It
 prints what each step got, 'state done', and quits; a wrong answer prints a
 FAILED line."""
 
-from script_checks import callback, expect, out, send
+from script_checks import every_few_frames, expect, out, send
 
-UPDATE_EVENT = 13
 GL_LINEAR = 0x2601
 
 go = send(146, 0)
@@ -57,22 +56,10 @@ def finish():
     send(63)
 
 
-# Each step runs a few frames after the one before, so the frame it captures
-# shows the change.
 steps = [
     lambda: send(333, 10, 0, 'fog.bmp'),
     shadow_scene,
     lambda: send(333, 10, 0, 'shadow.bmp'),
     finish,
 ]
-frames = 0
-
-
-def on_update(event):
-    global frames
-    frames += 1
-    if steps and frames % 3 == 0:
-        steps.pop(0)()
-
-
-callback(UPDATE_EVENT, on_update)
+every_few_frames(steps)

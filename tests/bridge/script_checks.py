@@ -73,3 +73,17 @@ def quit_after_frames(count, line='quit'):
             send(63)
 
     callback(13, on_update)
+
+
+def every_few_frames(steps, frames=3):
+    """Runs the functions of the list in order from the update event, each
+    `frames` frames after the one before, so that a step that saves the
+    window captures a frame that shows what the step before it did."""
+    count = [0]
+
+    def on_update(event):
+        count[0] += 1
+        if steps and count[0] % frames == 0:
+            steps.pop(0)()
+
+    callback(13, on_update)

@@ -66,6 +66,25 @@ constexpr const char* kChildAsanOptions = "intercept_tls_get_addr=0";
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult passedChecks(const ChildResult& result, const std::string& lastLine)
+{
+    ::testing::AssertionResult exited = exitedWith(0, result);
+    if (!exited)
+        return exited;
+    const char* fault = nullptr;
+    if (result.out.find("FAILED") != std::string::npos)
+        fault = "a check failed";
+    else if (result.out.find("** ERROR") != std::string::npos || result.err.find("** ERROR") != std::string::npos)
+        fault = "the run logged an error";
+    else if (result.out.find(lastLine + "\n") == std::string::npos)
+        fault = "the run did not reach its last line";
+    if (!fault)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << fault << "\n--- standard output:\n"
+                                         << result.out << "\n--- standard error:\n"
+                                         << result.err;
+}
+
 void setSanitizerOptions(ChildProcess& child)
 {
     child.setEnv("LSAN_OPTIONS", std::string("suppressions=") + QUV_LSAN_SUPPRESSIONS);

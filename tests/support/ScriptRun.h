@@ -37,6 +37,10 @@ namespace quvtest {
 // Success when the text holds the parts in this order (each after the end of
 // the one before); otherwise names the first part that does not follow.
 ::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& parts);
+// Success when a script that checks itself passed: it exited with 0, printed
+// no "FAILED" line and no "** ERROR" line, and printed its last line (given
+// without the line break); otherwise says which and shows the output.
+::testing::AssertionResult passedChecks(const ChildResult& result, const std::string& lastLine);
 
 // Gives a run of one of the build's programs the sanitizer runtimes' options
 // that ScriptRun's runs get (the suppressions; nothing changes in other builds).
