@@ -41,8 +41,7 @@ PyObject* Cmd_Linkable_Create(const QuvCommandRecord& r)
     case 0:
         return PyLong_FromLong(engine.Linkable_CreateMerged(linkable(r.param1, toInt(r.x)).get(),
                                                             linkable(r.param2, toInt(r.y)).get()));
-    // On-the-fly geometry has no vertex linkables yet: -1 until OTF_GetVertexLinkable exists.
-    case 1: return PyLong_FromLong(-1);
+    case 1: return PyLong_FromLong(engine.OTF_GetVertexLinkable(r.param1, r.param2));
     case 2: return PyLong_FromLong(engine.Linkable_CreateFlagged(linkable(r.param1, r.param2).get(), toInt(r.x)));
     case 3:
         return PyLong_FromLong(engine.Linkable_CreateBlend(linkable(r.param1, toInt(r.x)).get(),

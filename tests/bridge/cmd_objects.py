@@ -132,7 +132,7 @@ row(rec(329, 4, 0), [])
 row(rec(209), ['Link_SetOperator(5, 7, 2.75, 3.5, 4.25, -1.5)'])
 row(rec(308, node, 98765, x=0.0, y=0.0, q=0.0), ['Linkable_CreateMerged(%s, None)' % NODE], 4,
     {'Linkable_CreateMerged': 4})
-row(rec(308, q=1.0), [], -1)
+row(rec(308, q=1.0), ['OTF_GetVertexLinkable(5, 7)'], 9, {'OTF_GetVertexLinkable': 9})
 row(rec(308, node, 0, q=2.0), ['Linkable_CreateFlagged(%s, 2)' % NODE], -1)
 row(rec(308, 98765, node, x=0.0, y=0.0, q=3.0), ['Linkable_CreateBlend(None, %s)' % NODE], -1)
 row(rec(308, q=4.0), ["Node_GetTransformLinkable(5, b'part')"], -1)
