@@ -58,6 +58,12 @@ std::string safeName(const std::string& name)
     return safe;
 }
 
+std::string sharedObjectPrefix()
+{
+    const char* prefix = std::getenv("QUV_SHM_PREFIX");
+    return prefix && prefix[0] ? safeName(prefix) : std::string();
+}
+
 std::string privateRuntimeFolder()
 {
     const std::string base = baseFolder();

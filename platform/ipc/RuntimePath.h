@@ -28,5 +28,11 @@ std::string privateRuntimeFolder();
 // "." or ".." or hidden); an empty name becomes "_".
 std::string safeName(const std::string& name);
 
+// What every shared-memory object's system name begins with: the value of
+// $QUV_SHM_PREFIX made safe like a name, empty when it is unset or empty.
+// The engine never sets it; test runs do, so that runs beside each other on
+// one machine never meet in names that every process of the user shares.
+std::string sharedObjectPrefix();
+
 } // namespace ipc
 } // namespace quv

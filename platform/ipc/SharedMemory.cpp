@@ -63,7 +63,7 @@ bool createExclusive(const std::string& name, std::size_t size, int& fd)
 
 std::string SharedMemory::systemName(const std::string& name)
 {
-    const std::string system = "/" + safeName(name);
+    const std::string system = "/" + sharedObjectPrefix() + safeName(name);
     return system.size() > NAME_MAX ? std::string() : system;
 }
 

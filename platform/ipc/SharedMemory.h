@@ -65,8 +65,9 @@ public:
     // root may do to any user's object: callers that must refuse another
     // user's name ask this first.
     static bool ownedByOtherUser(const std::string& name);
-    // The system's name of the object: "/" followed by `safeName` of the
-    // name (see RuntimePath.h); empty when that is longer than a file name may be.
+    // The system's name of the object: "/", `sharedObjectPrefix`, then
+    // `safeName` of the name (see RuntimePath.h); empty when that is longer
+    // than a file name may be.
     static std::string systemName(const std::string& name);
 
     // Unmaps the view; removes the name when the options asked for it.

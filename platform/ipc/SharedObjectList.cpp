@@ -1,5 +1,7 @@
 #include "platform/ipc/SharedObjectList.h"
 
+#include "platform/ipc/RuntimePath.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,8 @@ std::vector<std::string> sharedObjectNames(const std::string& prefix)
 {
     // POSIX shared-memory objects are the files of this folder on Linux.
     const std::string folder = "/dev/shm/";
+    const std::string system = sharedObjectPrefix();
+    const std::string start = system + prefix;
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
@@ -19,9 +23,9 @@ std::vector<std::string> sharedObjectNames(const std::string& prefix)
     {
         std::string name = entry->d_name;
         struct stat info;
-        if (name.compare(0, prefix.size(), prefix) == 0 && ::lstat((folder + name).c_str(), &info) == 0 &&
+        if (name.compare(0, start.size(), start) == 0 && ::lstat((folder + name).c_str(), &info) == 0 &&
             S_ISREG(info.st_mode) && info.st_uid == ::getuid())
-            names.push_back(name);
+            names.push_back(name.substr(system.size()));
     }
     ::closedir(dir);
     return names;

@@ -7,8 +7,9 @@
 namespace quv {
 namespace ipc {
 
-// The names (as given to SharedMemory::open) of this user's shared-memory
-// objects that start with the prefix; empty when none or they cannot be listed.
+// The names (as given to SharedMemory::open, without `sharedObjectPrefix`)
+// of this user's shared-memory objects that start with the prefix; empty when
+// none or they cannot be listed.
 std::vector<std::string> sharedObjectNames(const std::string& prefix);
 
 } // namespace ipc

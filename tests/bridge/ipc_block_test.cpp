@@ -3,6 +3,7 @@
 // and records appended by another thread while the bridge pumps.
 
 #include "bridge/QuvIpcBlock.h"
+#include "tests/support/SharedObjectPath.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,14 @@ namespace {
 // No process has this id: the block's name is the test's own.
 std::int64_t fakeProcessId() { return 1000000000 + ::getpid(); }
 
-std::string objectPath() { return "/dev/shm/" + QuvIpcBlock::name(fakeProcessId()); }
+std::string objectPath() { return quvtest::sharedObjectPath(QuvIpcBlock::name(fakeProcessId())); }
 
 // Makes the object as the environment would, with the mode and size given
 // and the records already in it; the test removes it.
 class EnvironmentObject
 {
 public:
-    EnvironmentObject(mode_t mode, std::size_t size) : _name("/" + QuvIpcBlock::name(fakeProcessId()))
+    EnvironmentObject(mode_t mode, std::size_t size) : _name(quv::ipc::SharedMemory::systemName(QuvIpcBlock::name(fakeProcessId())))
     {
         ::shm_unlink(_name.c_str());
         const int fd = ::shm_open(_name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
@@ -52,7 +53,7 @@ public:
         ::close(fd);
     }
     ~EnvironmentObject() { ::shm_unlink(_name.c_str()); }
-    bool exists() const { return ::access(("/dev/shm" + _name).c_str(), F_OK) == 0; }
+    bool exists() const { return ::access(objectPath().c_str(), F_OK) == 0; }
 
 private:
     std::string _name;

@@ -1,6 +1,7 @@
 """The development environment's side of the command block, for the tests:
 maps /dev/shm/Quvane5_x64_IPC_<pid> (which must be this user's, mode 0600,
-28,404 bytes), writes records and then the count.
+28,404 bytes; the test run's $QUV_SHM_PREFIX comes first in the name, as the
+engine puts it there), writes records and then the count.
 
     python3 ipc_writer.py <pid> records   # 77 (prints 'ipc marker'), 406,
                                           # 87 with 256 bytes and no zero, 63
@@ -27,7 +28,7 @@ def record(command, param1=0, param2=0, message=b'', x=0.0, y=0.0, z=0.0, q=0.0)
 
 def main():
     pid, mode = int(sys.argv[1]), sys.argv[2]
-    path = '/dev/shm/Quvane5_x64_IPC_%d' % pid
+    path = '/dev/shm/%sQuvane5_x64_IPC_%d' % (os.environ.get('QUV_SHM_PREFIX', ''), pid)
     fd = os.open(path, os.O_RDWR | os.O_NOFOLLOW)
     info = os.fstat(fd)
     if stat.S_IMODE(info.st_mode) != 0o600 or info.st_uid != os.geteuid() or info.st_size != BLOCK_SIZE:

@@ -8,6 +8,7 @@
 #include "render/profiler/QuvProfilerClient.h"
 #include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SharedObjectPath.h"
 
 #include <json/reader.h>
 #include <json/value.h>
@@ -138,8 +139,8 @@ TEST(ProfilerScene, TheToolPausesAndResumesAProfiledRun)
     ASSERT_NE(std::string::npos, started);
     const std::string pid = result.out.substr(started + 8, result.out.find('\n', started) - started - 8);
     struct stat info;
-    EXPECT_NE(0, ::stat(("/dev/shm/" + quv::profiler::sharedMemoryName(std::stoll(pid))).c_str(), &info));
-    EXPECT_NE(0, ::stat(("/dev/shm/" + quv::profiler::sharedMemoryName(std::stoll(pid)) + "_MUTEX").c_str(), &info));
+    EXPECT_NE(0, ::stat(quvtest::sharedObjectPath(quv::profiler::sharedMemoryName(std::stoll(pid))).c_str(), &info));
+    EXPECT_NE(0, ::stat(quvtest::sharedObjectPath(quv::profiler::sharedMemoryName(std::stoll(pid)) + "_MUTEX").c_str(), &info));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/NotifyCapture.h"
 #include "tests/support/ScriptRun.h"
+#include "tests/support/SharedObjectPath.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(ClusterManagerStartup, AShortBlockOrOneOfAnotherUserCountsAsAbsent)
     // A live master's block, but another user's: it is not ours to trust.
     auto block = masterBlock(static_cast<std::uint32_t>(quv::ipc::currentProcessId()));
     ASSERT_NE(nullptr, block);
-    ASSERT_EQ(0, ::chown((std::string("/dev/shm/") + MASTER_BLOCK).c_str(), 65534, 65534));
+    ASSERT_EQ(0, ::chown(quvtest::sharedObjectPath(MASTER_BLOCK).c_str(), 65534, 65534));
     quvtest::NotifyCapture log;
     EXPECT_FALSE(startsMaster());
     EXPECT_EQ(std::vector<std::string>(), log.lines());

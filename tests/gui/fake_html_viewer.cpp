@@ -10,6 +10,7 @@
 #include "platform/ipc/SharedMemory.h"
 #include "platform/ipc/SharedMutex.h"
 #include "tests/gui/HtmlQueueReader.h"
+#include "tests/support/SharedObjectPath.h"
 
 #include <sys/stat.h>
 
@@ -27,7 +28,7 @@ namespace {
 std::string accessBits(const std::string& name)
 {
     struct stat info;
-    if (::stat(("/dev/shm" + quv::ipc::SharedMemory::systemName(name)).c_str(), &info) != 0)
+    if (::stat(quvtest::sharedObjectPath(name).c_str(), &info) != 0)
         return "none";
     char text[8];
     std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(info.st_mode & 0777));

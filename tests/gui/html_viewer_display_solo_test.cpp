@@ -14,6 +14,7 @@
 #include "tests/support/NotifyCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/SharedObjectPath.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -40,13 +41,12 @@ const std::string kFailed = "** ERROR: Failed to create html viewer";
 const std::string kBusy = "** WARNING: HTML viewer queue busy, command dropped";
 
 std::string queueName() { return htmlViewerQueueName(); }
-std::string shmPath(const std::string& name) { return "/dev/shm" + quv::ipc::SharedMemory::systemName(name); }
 
 // The access bits of the object; -1 when it does not exist.
 int accessBits(const std::string& name)
 {
     struct stat info;
-    return ::stat(shmPath(name).c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+    return ::stat(quvtest::sharedObjectPath(name).c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
 }
 
 // The viewer's window: 800 x 600 for the sizes below.
@@ -139,7 +139,7 @@ TEST_F(HtmlViewer, AQueueNamePreCreatedByAnotherUserRefusesTheStart)
     EXPECT_EQ(std::vector<std::string>{kFailed}, log.lines());
     // Still there, still the other user's, and unwritten.
     struct stat info;
-    ASSERT_EQ(0, ::stat(shmPath(queueName()).c_str(), &info));
+    ASSERT_EQ(0, ::stat(quvtest::sharedObjectPath(queueName()).c_str(), &info));
     EXPECT_EQ(65534u, info.st_uid);
     std::vector<char> bytes(HtmlViewerQueue::kBlockSize, 1);
     const int fd = ::shm_open(system.c_str(), O_RDONLY, 0);

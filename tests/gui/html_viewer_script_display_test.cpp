@@ -10,6 +10,7 @@
 #include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/SharedObjectPath.h"
 
 #include <sys/stat.h>
 
@@ -30,7 +31,7 @@ using quvtest::exitedWith;
 bool shmExists(const std::string& name)
 {
     struct stat info;
-    return ::stat(("/dev/shm" + quv::ipc::SharedMemory::systemName(name)).c_str(), &info) == 0;
+    return ::stat(quvtest::sharedObjectPath(name).c_str(), &info) == 0;
 }
 
 // A run of tests/gui/help.py (640 x 480, help.html beside it) in a temporary

@@ -7,6 +7,7 @@
 #include "cluster/QuvSharedBlockRecord.h"
 #include "platform/Encoding.h"
 #include "platform/ipc/SharedMemory.h"
+#include "tests/support/SharedObjectPath.h"
 
 #include <chrono>
 #include <cstdio>
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
     {
         QuvSharedBlockRecord record = QuvSharedBlockRecord::decode(static_cast<const unsigned char*>(block->data()));
         struct stat info;
-        int mode = ::stat(("/dev/shm/" + name).c_str(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+        int mode = ::stat(quvtest::sharedObjectPath(name).c_str(), &info) == 0 ? int(info.st_mode & 0777) : -1;
         char line[512];
         std::snprintf(line, sizeof line,
                       "flags 0x%x port %d index %u position %u master %08x name %s timeouts %u %u %u "

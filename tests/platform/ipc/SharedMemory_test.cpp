@@ -3,11 +3,15 @@
 
 #include "platform/ipc/SharedMemory.h"
 #include "platform/ipc/SharedMutex.h"
+#include "platform/ipc/SharedObjectList.h"
+#include "tests/support/ScopedVariable.h"
+#include "tests/support/SharedObjectPath.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -32,7 +36,7 @@ std::string uniqueName(const char* what)
 bool objectExists(const std::string& name)
 {
     struct stat info;
-    return ::stat(("/dev/shm" + SharedMemory::systemName(name)).c_str(), &info) == 0;
+    return ::stat(quvtest::sharedObjectPath(name).c_str(), &info) == 0;
 }
 
 // Plants an object with the given mode and size, as another program might.
@@ -54,7 +58,7 @@ TEST(SharedMemory, AMadeObjectIsPrivateZeroedSharedAndRemovedByItsMaker)
     EXPECT_TRUE(maker->created());
     EXPECT_EQ(4096u, maker->size());
     struct stat info;
-    ASSERT_EQ(0, ::stat(("/dev/shm" + SharedMemory::systemName(name)).c_str(), &info));
+    ASSERT_EQ(0, ::stat(quvtest::sharedObjectPath(name).c_str(), &info));
     EXPECT_EQ(0600u, info.st_mode & 0777);
     const char* bytes = static_cast<const char*>(maker->data());
     EXPECT_EQ(std::string(4096, '\0'), std::string(bytes, 4096));
@@ -137,10 +141,38 @@ TEST(SharedMemory, OpeningOnlyFailsWithoutAnObjectAndUnlinkingIsTheCallersChoice
 
 TEST(SharedMemory, NamesCannotLeaveTheSharedFolder)
 {
+    quvtest::ScopedVariable none("QUV_SHM_PREFIX", nullptr);
     EXPECT_EQ("/_._x_y", SharedMemory::systemName(".._x/y"));
     EXPECT_EQ(std::string::npos, SharedMemory::systemName("../../etc/passwd").find('/', 1));
     EXPECT_EQ("", SharedMemory::systemName(std::string(300, 'a')));
     EXPECT_FALSE(SharedMemory::open(std::string(300, 'a'), 64));
+}
+
+TEST(SharedMemory, TheRunsPrefixBeginsEverySystemNameAndListingsLeaveItOut)
+{
+    const std::string name = uniqueName("prefixed");
+    quvtest::ScopedVariable prefix("QUV_SHM_PREFIX", "run/7-");
+    EXPECT_EQ("/run_7-" + name, SharedMemory::systemName(name));
+    SharedMemoryOptions keep;
+    keep.unlinkOnClose = UnlinkOnClose::Never;
+    ASSERT_TRUE(SharedMemory::open(name, 64, keep));
+    struct stat info;
+    EXPECT_EQ(0, ::stat(("/dev/shm/run_7-" + name).c_str(), &info));
+    EXPECT_EQ(std::vector<std::string>{name}, quv::ipc::sharedObjectNames(name));
+    {
+        // Another run neither sees nor opens it.
+        quvtest::ScopedVariable other("QUV_SHM_PREFIX", "other-");
+        EXPECT_TRUE(quv::ipc::sharedObjectNames(name).empty());
+        SharedMemoryOptions openOnly;
+        openOnly.createWhenMissing = false;
+        EXPECT_FALSE(SharedMemory::open(name, 64, openOnly));
+    }
+    {
+        quvtest::ScopedVariable none("QUV_SHM_PREFIX", nullptr);
+        EXPECT_EQ("/" + name, SharedMemory::systemName(name));
+    }
+    EXPECT_TRUE(SharedMemory::unlink(name));
+    EXPECT_NE(0, ::stat(("/dev/shm/run_7-" + name).c_str(), &info));
 }
 
 TEST(SharedMutex, LocksAcrossOpenersAndTimesOut)

@@ -9,6 +9,7 @@
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/SharedObjectPath.h"
 
 #include <osg/ref_ptr>
 
@@ -27,7 +28,7 @@ namespace {
 bool sharedObjectExists(const std::string& name)
 {
     struct stat info;
-    return ::stat(("/dev/shm/" + name).c_str(), &info) == 0;
+    return ::stat(quvtest::sharedObjectPath(name).c_str(), &info) == 0;
 }
 
 // Answers the pause like the engine would, with made-up JSON texts.
