@@ -15,7 +15,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 fuzz_build="${QUV_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUV_FUZZ=ON
 cmake --build "$fuzz_build" --parallel "$(nproc)"
-for program in "$fuzz_build"/bin/fuzz_*; do
+# Each run is one process on one core: as many run at once as there are cores.
+run_target() {
+  local program=$1 name corpus
   name="${program##*/fuzz_}"
   corpus="$(mktemp -d)"
   cp -r "$root/fuzz/$name/." "$corpus/"
@@ -23,8 +25,23 @@ for program in "$fuzz_build"/bin/fuzz_*; do
     tail -n 60 "$corpus.log"
     rm -rf "$corpus" "$corpus.log"
     echo "fuzz_$name failed" >&2
-    exit 1
+    return 1
   fi
   echo "fuzz_$name: $(grep -c . "$corpus.log") lines of output, no finding"
   rm -rf "$corpus" "$corpus.log"
+}
+failed=0
+running=0
+for program in "$fuzz_build"/bin/fuzz_*; do
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  run_target "$program" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+exit "$failed"
