@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,21 @@ std::string centreOf(const std::string& frames, int i)
 }
 
 std::string bgr(int b, int g, int r) { return std::string{char(b), char(g), char(r)}; }
+
+// The centre colours of the decoded frames, each run of equal frames once,
+// from the first frame of the colour given (what the window showed before
+// the script's first clear is left out).
+std::vector<std::string> coloursFrom(const std::string& frames, std::uint32_t count, const std::string& first)
+{
+    std::vector<std::string> runs;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const std::string colour = centreOf(frames, static_cast<int>(i));
+        if (runs.empty() ? colour == first : colour != runs.back())
+            runs.push_back(colour);
+    }
+    return runs;
+}
 
 std::string entry(const std::map<std::string, std::string>& probe, const std::string& key)
 {
@@ -71,9 +87,12 @@ TEST(RecordingScript, RecordsTheWindowAtThirtyFramesPerSecondWhateverTheDrawingR
         EXPECT_EQ("30/1", entry(probe, "r_frame_rate"));
         EXPECT_EQ(std::to_string(frames), entry(probe, "nb_read_frames"));
 
+        // The first file shows the first second's red and then the second's
+        // green, in that order and nothing after: compared by order, not by
+        // frame number, since a slow machine draws each colour later than
+        // the recorder's clock asks for it.
         const std::string decoded = quvtest::decodeBGR(run.path("rec.avi"), run.folder());
-        EXPECT_EQ(bgr(0, 0, 255), centreOf(decoded, 15)) << "half a second in: red";
-        EXPECT_EQ(bgr(0, 255, 0), centreOf(decoded, static_cast<int>(frames) - 6)) << "near the end: green";
+        EXPECT_EQ((std::vector<std::string>{bgr(0, 0, 255), bgr(0, 255, 0)}), coloursFrom(decoded, frames, bgr(0, 0, 255)));
 
         // The second file, finished by the stop, is as valid.
         const auto second = quvtest::probeVideo(run.path("second.avi"), run.folder());

@@ -1,7 +1,7 @@
 """A video texture on a texture quad filling the 320 x 240 window, played
 through the media commands. The clip is the first argument. With 'tone' as
 the second argument a plain player of the clip plays it once and the run
-ends at its MEDIA_EVENT. With 'video' it prints 'state playing' when the
+ends at its MEDIA_EVENT ('ended after <seconds since the play>'). With 'video' it prints 'state playing' when the
 video starts, 'ended <highest media time seen> <state>' at the first
 MEDIA_EVENT, then checks that a play at the end plays again ('replayed
 <time>'), that stop rewinds ('stopped <time>') and pause keeps the time
@@ -52,10 +52,14 @@ def on_media(event):
     global events
     events += 1
     if step == 'playing':
-        out('ended %.3f %d' % (highest, send(59, 78, media)))
         if mode == 'tone':
+            # No frame samples a plain player's time, and the stopped player
+            # reads 0: the time since the play shows the end came no earlier
+            # than the clip's length (a slow machine only lengthens it).
+            out('ended after %.3f' % (time.monotonic() - since))
             send(63)
             return
+        out('ended %.3f %d' % (highest, send(59, 78, media)))
         send(55, media, 0, '', 1.0)   # to the end, then play: it plays again
         send(51, media)
         enter('replaying')

@@ -119,7 +119,7 @@ TEST(VideoScript, APlainPlayerOfTheClipPlaysOneSecondOf440Hertz)
     ScriptRun run("video.py", ScriptRun::testFile("media/video.py"));
     const ChildResult result = prepared(run, clip, "tone").run();
     ASSERT_TRUE(quvtest::exitedWith(0, result));
-    EXPECT_GE(numberAfter(result.out, "ended "), 0.9) << result.out;
+    EXPECT_GE(numberAfter(result.out, "ended after "), 0.9) << result.out;
 
     unsigned channels = 0, rate = 0;
     const std::vector<float> samples = quvtest::readPcm16File(run.path("out.wav"), channels, rate);
