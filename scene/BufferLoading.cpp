@@ -5,6 +5,7 @@
 #include "platform/TempFile.h"
 #include "scene/MemoryStream.h"
 #include "scene/PluginLibraries.h"
+#include "scene/checks/GuardedRead.h"
 #include "scene/checks/ModelChecks.h"
 
 #include <osg/Notify>
@@ -123,7 +124,8 @@ ReadResult readModelFromBuffer(const char* name, const char* buffer, unsigned in
     }
     MemoryInputStream in(terminated.empty() ? buffer : terminated.data(),
                          terminated.empty() ? length : terminated.size());
-    ReadResult result = source.reader->readNode(in, source.options.get());
+    ReadResult result =
+        LoaderUtils::readGuarded(source.extension, [&] { return source.reader->readNode(in, source.options.get()); });
     if (!result.validNode() && cannotReadStreams(result) && (flags & 0x100))
         result = readThroughTempFile(fileName, source.extension, buffer, length, source.options.get());
     if (!result.validNode())

@@ -2,6 +2,7 @@
 
 #include "scene/LoaderUtils.h"
 #include "scene/PluginLibraries.h"
+#include "scene/checks/GuardedRead.h"
 #include "scene/checks/ModelChecks.h"
 
 #include <osgDB/FileNameUtils>
@@ -84,7 +85,9 @@ ReadResult QuvaneLoaderCallback::readNode(const std::string& file, const osgDB::
         return notHandled();
     if (refusedModel(file, options))
         return ReadResult(ReadResult::ERROR_IN_READING_FILE);
-    ReadResult result = osgDB::Registry::instance()->readNodeImplementation(file, options);
+    ReadResult result = LoaderUtils::readGuarded(osgDB::getLowerCaseFileExtension(file), [&] {
+        return osgDB::Registry::instance()->readNodeImplementation(file, options);
+    });
     if (result.validNode())
         LoaderUtils::captureResource(file, options);
     return result;

@@ -85,10 +85,20 @@ TEST_F(BufferLoading, StreamsAndTemporaryFilesBothLoadAndLeaveNothing)
 
 TEST_F(BufferLoading, ACorruptBufferThroughATemporaryFileLeavesNothingEither)
 {
-    quvtest::NotifyCapture log;
-    EXPECT_EQ(-1, addBuffer("bad.stl", "solid nothing here", 0));
-    EXPECT_TRUE(leftBehind().empty());
-    EXPECT_TRUE(log.hasLine("** ERROR: Failed to load model buffer: 'bad.stl'")) << log.text();
+    // The DXF reader throws on a blank line: that read fails too.
+    const struct
+    {
+        const char* name;
+        const char* bytes;
+    } cases[] = {{"bad.stl", "solid nothing here"}, {"blank.dxf", " "}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        quvtest::NotifyCapture log;
+        EXPECT_EQ(-1, addBuffer(c.name, c.bytes, 0));
+        EXPECT_TRUE(leftBehind().empty());
+        EXPECT_TRUE(log.hasLine(std::string("** ERROR: Failed to load model buffer: '") + c.name + "'")) << log.text();
+    }
 }
 
 TEST_F(BufferLoading, WithoutTemporaryFilesAStreamlessReaderGivesTheTwoLineError)

@@ -144,6 +144,10 @@ TEST(ModelLoading, FilesTheReaderWouldMishandleAreRefusedWithTheReason)
         {"open.osgt", "#Ascii Scene \n#Version 161 \nosg::Group {\n  Name \"box\n}\n", ".osgt quoted string never closes"},
         {"bare.ply", "ply\nformat ascii 1.0\nend_header\n", "PLY header names no element"},
         {"far.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "OBJ faces name vertex 9 of 3"},
+        // No check: the reader throws std::out_of_range on a blank line.
+        {"blank.dxf", " ",
+         "The dxf reader gave up with an exception: basic_string::substr: __pos (which is 18446744073709551615) > "
+         "this->size() (which is 1)"},
     };
     quvtest::TempDir folder;
     for (const Case& c : cases)
