@@ -164,8 +164,16 @@ std::string osgtRefusal(const char* bytes, std::size_t size)
     // one an entry of another class or of none reads as, and dereferences it.
     for (std::size_t i = 0; i + 2 < all.size(); ++i)
     {
-        if (all[i].quoted || all[i].text != "PrimitiveSetList" || !isBracket(all[i + 2], '{'))
+        if (all[i].quoted || all[i].text != "PrimitiveSetList")
             continue;
+        // Without its block the reader still reads as many entries as the
+        // count says, from whatever follows.
+        if (!isBracket(all[i + 2], '{'))
+        {
+            if (countOf(all[i + 1]) != 0)
+                return ".osgt primitive set list counts " + all[i + 1].text + " but opens no block";
+            continue;
+        }
         if (version < kPrimitiveSetObjects)
             return ".osgt version " + std::to_string(version) + " comes before its primitive set lists";
         long long held = 0;

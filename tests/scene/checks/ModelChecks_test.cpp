@@ -239,6 +239,10 @@ const std::vector<Case>& cases()
          osgt("  Drawables 1 {\n    osg::Geometry {\n      PrimitiveSetList 2 {\n        osg::DrawArrays {\n"
               "          Mode TRIANGLES \n        }\n      }\n    }\n  }\n}\n"),
          ".osgt primitive set list counts 2 but holds 1"},
+        {"OsgtPrimitiveSetListWithoutItsBlock", "osgt",
+         osgt("  Drawables 1 {\n    osg::Geometry {\n      PrimitiveSetList 11 1 1 {\n        osg::DrawArrays {\n"
+              "        }\n      }\n    }\n  }\n}\n"),
+         ".osgt primitive set list counts 11 but opens no block"},
         {"OsgtNegativeCount", "osgt", osgt("  Drawables -1 {\n  }\n}\n"), ".osgt block counts -1 entries but holds 0 values"},
     };
     return all;
