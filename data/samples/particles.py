@@ -1,0 +1,42 @@
+"""Particles: the fountain of fountain.osgt, a particle system with an
+emitter, a cone shooter and a gravity operator, sprays green particles up
+from below the middle of the window. Once it is full the script stops it
+(the particles go), then plays it again. Prints "ready" once the fountain is full and ends
+by itself a few seconds later. Run it from the repository's root:
+
+    build/bin/quvrun data/samples/particles.py
+"""
+
+import threading
+import time
+
+import _quvcore
+
+STATE = 5                                           # the animation setting that is its state
+PLAYING, STOPPED = 0, 2
+
+
+def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
+    return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
+
+
+send(146, 0)                                        # go(): opens the window
+
+fountain = send(0, 0, -1, 'fountain.osgt', 0.0)     # load the particle system
+send(2, fountain, 0, '', 0.0, 0.5, 8.0)             # 8 ahead, below the eye
+# It shoots along its -z: a quarter turn about x makes it shoot up.
+send(194, fountain, 0, '', -0.7071068, 0.0, 0.0, 0.7071068)
+
+
+def show():
+    time.sleep(2.0)
+    print('ready', flush=True)
+    time.sleep(1.5)
+    send(256, STATE, fountain, '', float(STOPPED))  # stop: the particles go
+    time.sleep(1.0)
+    send(256, STATE, fountain, '', float(PLAYING))  # play on
+    time.sleep(1.0)
+    send(63)                                        # quit
+
+
+threading.Thread(target=show).start()
