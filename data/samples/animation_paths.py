@@ -7,6 +7,8 @@ it ends by itself. Run it from the repository's root:
     build/bin/quvrun data/samples/animation_paths.py
 """
 
+import sys
+
 import _quvcore
 
 PATH_EVENT, UPDATE_EVENT = 5, 13
@@ -19,6 +21,13 @@ PATH, NODE = 4, 0                                   # linkable types
 
 def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
+
+
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
 
 
 send(146, 0)                                        # go(): opens the window
@@ -49,11 +58,11 @@ laps = [0]
 def on_path(event):
     if event.name == 'lap':
         laps[0] += 1
-        print('lap done', flush=True)
+        say('lap done')
         if laps[0] == 2:
             send(63)                                # quit
     else:
-        print('passed', event.name, flush=True)
+        say('passed', event.name)
 
 
 _quvcore._ipcSendEx(1, (PATH_EVENT, on_path, 1, 0, 0))   # call on_path for each path event

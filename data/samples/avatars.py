@@ -9,6 +9,7 @@ itself a few seconds later. Run it from the repository's root:
     build/bin/quvrun data/samples/avatars.py
 """
 
+import sys
 import threading
 import time
 
@@ -22,6 +23,13 @@ def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
 
 
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
+
+
 send(146, 0)                                        # go(): opens the window
 
 avatar = send(26, 0, -1, 'character/character.cfg', 0.0)   # load the character
@@ -32,7 +40,7 @@ send(73, avatar, SKINNING, '', 1.0, -1.0)           # skinned by the effect, on 
 
 walk = send(99, FIND_ANIMATION, avatar, 'walk')     # the id of its animation "walk"
 nod = send(99, FIND_ANIMATION, avatar, 'nod')       # and of "nod"
-print('walk lasts', send(99, DURATION, avatar, '', float(walk)), 'seconds', flush=True)
+say('walk lasts', send(99, DURATION, avatar, '', float(walk)), 'seconds')   # its duration
 send(86, avatar, walk, '', 0.3)                     # play the walk as its cycle, fading in 0.3 s
 send(84, avatar, 0, '', 0.2, 0.0, -1.0, 0.0)        # the next action's fade-in, start time, speed
 
@@ -40,7 +48,7 @@ send(84, avatar, 0, '', 0.2, 0.0, -1.0, 0.0)        # the next action's fade-in,
 def nod_every_second():
     while send(79, -28) < 10:                       # the number of frames drawn so far
         time.sleep(0.05)
-    print('ready', flush=True)
+    say('ready')
     for _ in range(4):
         send(84, avatar, nod, '', 0.2, 1.0, 0.0, 1.0)   # play the nod once: fade-out, weight, no lock
         time.sleep(1.0)

@@ -9,6 +9,7 @@ seconds later. Run it from the repository's root:
 """
 
 import math
+import sys
 import threading
 import time
 
@@ -51,6 +52,13 @@ def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
 
 
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
+
+
 send(146, 0)                                        # go(): opens the window
 
 left = send(148, 0, -1, '', 2.5, 2.5)               # a white quad, 2.5 units a side
@@ -91,7 +99,7 @@ _quvcore._ipcSendEx(1, (13, animate, 1, 0, 0))      # call animate every frame (
 def finish():
     while send(79, -28) < 10:                       # the number of frames drawn so far
         time.sleep(0.05)
-    print('ready', flush=True)
+    say('ready')
     time.sleep(3.0)
     send(63)                                        # quit
 

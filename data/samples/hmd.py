@@ -29,6 +29,13 @@ def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
 
 
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
+
+
 if not os.environ.get('QUV_OPENVR_RUNTIME'):
     sys.exit('Set QUV_OPENVR_RUNTIME to the headset runtime library (see the top of hmd.py).')
 runtime = ctypes.CDLL(os.environ['QUV_OPENVR_RUNTIME'])
@@ -42,11 +49,11 @@ send(146, 0)                                        # go(): opens the window
 extension = quv.addExtension('parvex.dll')          # load the headset extension
 vr = quv.ParvexExtension(extension.id)              # its script class
 headsets, controllers = vr.getHMDList(), vr.getControllerList()
-print('headsets', len(headsets), 'controllers', len(controllers), flush=True)
+say('headsets', len(headsets), 'controllers', len(controllers))
 
 torus = send(0, 0, -1, 'torus.obj', 0.0)            # something to look at
-send(2, torus, 0, '', 0.0, 1.6, 5.0)
-send(11, torus, 0, '', 0.9, 0.6, 0.2)
+send(2, torus, 0, '', 0.0, 1.6, 5.0)                # 5 ahead
+send(11, torus, 0, '', 0.9, 0.6, 0.2)               # orange
 
 
 def follow_head():
@@ -54,12 +61,13 @@ def follow_head():
         send(63)                                    # quit: nothing to follow
         return
     headset = headsets[0]
-    print('render size', headset.getRenderSize(), 'eye distance %.3f' % headset.getIPD(), flush=True)
+    say('render size', headset.getRenderSize(), 'eye distance %.3f' % headset.getIPD())
     send(351, headset.id, 0, '', float(EXTENSION_SENSOR), float(VIEW))   # link: the headset drives view 0
     frame = send(79, -28)                           # the number of frames drawn so far
-    while send(79, -28) < frame + 3:
+    while send(79, -28) < frame + 3:                # a few frames for the link to run
         time.sleep(0.02)
-    print('view follows the headset at %.2f %.2f %.2f' % tuple(send(352, 0, 0, '', float(VIEW))), flush=True)
+    place = send(352, 0, 0, '', float(VIEW))        # the position of view 0
+    say('view follows the headset at %.2f %.2f %.2f' % tuple(place))
     time.sleep(2.0)
     send(63)                                        # quit
 

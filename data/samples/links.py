@@ -9,6 +9,7 @@ repository's root:
 """
 
 import math
+import sys
 import threading
 import time
 
@@ -22,11 +23,18 @@ def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
 
 
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
+
+
 send(146, 0)                                        # go(): opens the window
 box = send(0, 0, -1, 'box.osgt', 0.0)               # the leader
 send(4, box, 0, '', 0.5, 0.5, 0.5)                  # scaled down
 torus = send(0, 0, -1, 'torus.obj', 0.0)            # the follower
-send(4, torus, 0, '', 0.5, 0.5, 0.5)
+send(4, torus, 0, '', 0.5, 0.5, 0.5)                # scaled down
 send(11, torus, 0, '', 0.9, 0.4, 0.9)               # violet
 
 link = send(351, box, torus, '', float(NODE), float(NODE))   # the box's place drives the torus's
@@ -51,7 +59,7 @@ def measure():
         time.sleep(0.02)
     leader = send(352, 0, box, '', float(NODE))     # the box's position
     follower = send(352, 0, torus, '', float(NODE))   # the torus's position
-    print('offset %.2f %.2f %.2f' % tuple(f - l for f, l in zip(follower, leader)), flush=True)
+    say('offset %.2f %.2f %.2f' % tuple(f - l for f, l in zip(follower, leader)))
     send(349, link, REMOVE)                         # remove the link
     send(63)                                        # quit
 

@@ -7,6 +7,7 @@ by itself a few seconds later. Run it from the repository's root:
     build/bin/quvrun data/samples/particles.py
 """
 
+import sys
 import threading
 import time
 
@@ -20,17 +21,24 @@ def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
 
 
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
+
+
 send(146, 0)                                        # go(): opens the window
 
 fountain = send(0, 0, -1, 'fountain.osgt', 0.0)     # load the particle system
 send(2, fountain, 0, '', 0.0, 0.5, 8.0)             # 8 ahead, below the eye
 # It shoots along its -z: a quarter turn about x makes it shoot up.
-send(194, fountain, 0, '', -0.7071068, 0.0, 0.0, 0.7071068)
+send(194, fountain, 0, '', -0.7071068, 0.0, 0.0, 0.7071068)   # turn it (a quaternion)
 
 
 def show():
     time.sleep(2.0)
-    print('ready', flush=True)
+    say('ready')
     time.sleep(1.5)
     send(256, STATE, fountain, '', float(STOPPED))  # stop: the particles go
     time.sleep(1.0)

@@ -7,6 +7,7 @@ once drawn. Run it from the repository's root:
     build/bin/quvrun data/samples/picking_input.py
 """
 
+import sys
 import threading
 import time
 
@@ -19,6 +20,13 @@ KEY_ESCAPE = 65307
 
 def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
+
+
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
 
 
 send(146, 0)                                        # go(): opens the window
@@ -38,15 +46,14 @@ def on_mouse_down(button):
     x, y = send(70, 1, 0, '', 1.0)                  # the pointer, as fractions of the window
     hit = send(177, 0, -1, '', x, y, -1, FIRST_HIT)   # pick window 0 there: the nearest hit
     if hit.valid:
-        print('picked %s at %.1f %.1f %.1f' % ((names.get(hit.node.id, 'a part'),) + tuple(hit.point)),
-              flush=True)
+        say('picked %s at %.1f %.1f %.1f' % ((names.get(hit.node.id, 'a part'),) + tuple(hit.point)))
     else:
-        print('picked nothing', flush=True)
+        say('picked nothing')
 
 
 def on_key_down(key):
     last_input[0] = time.time()
-    print('key', key, flush=True)
+    say('key', key)
     if key == KEY_ESCAPE:
         send(63)                                    # quit
 
@@ -58,7 +65,7 @@ _quvcore._ipcSendEx(1, (KEYDOWN_EVENT, on_key_down, 1, 0, 0))       # and on_key
 def idle():
     while send(79, -28) < 10:                       # the number of frames drawn so far
         time.sleep(0.05)
-    print('ready', flush=True)
+    say('ready')
     last_input[0] = time.time()
     while time.time() - last_input[0] < 5.0:
         time.sleep(0.1)

@@ -7,6 +7,7 @@ itself a few seconds later. Run it from the repository's root:
     build/bin/quvrun data/samples/shadows_fog.py
 """
 
+import sys
 import threading
 import time
 
@@ -19,6 +20,13 @@ GL_LIGHTING = 0x0B50
 
 def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
+
+
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
 
 
 send(146, 0)                                        # go(): opens the window
@@ -54,7 +62,7 @@ send(200, 0, GL_LINEAR, '', 5.0, 40.0, 0.0)         # linear fog from 5 to 40 un
 def finish():
     while send(79, -28) < 10:                       # the number of frames drawn so far
         time.sleep(0.05)
-    print('ready', flush=True)
+    say('ready')
     time.sleep(3.0)
     send(63)                                        # quit
 

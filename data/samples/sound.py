@@ -7,6 +7,7 @@ sound mixer at half volume with a low-pass filter. Sound goes to the ALSA
     build/bin/quvrun data/samples/sound.py
 """
 
+import sys
 import threading
 import time
 
@@ -20,9 +21,16 @@ def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
 
 
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
+
+
 send(146, 0)                                        # go(): events come with the frames
 tone = send(23, -1, 0, 'tone.wav')                  # an audio object of the file
-print('tone lasts %.2f seconds' % send(59, 33, tone), flush=True)   # its duration
+say('tone lasts %.2f seconds' % send(59, 33, tone))   # its duration
 
 
 def through_mixer():
@@ -30,13 +38,13 @@ def through_mixer():
     send(396, 6, mixer, '', 0.5)                    # at half volume
     send(396, 8, mixer, '', float(LOW_PASS), 1000.0, 1.0)   # low pass at 1000 Hz, Q 1
     send(396, 3, mixer, 'tone.wav', 0.0)            # play the file once through it
-    print('mixer volume', send(397, 6, mixer), flush=True)   # read its volume back
+    say('mixer volume', send(397, 6, mixer))   # read its volume back
     time.sleep(1.0)
     send(63)                                        # quit
 
 
 def on_media(event):
-    print('sound ended', flush=True)
+    say('sound ended')
     threading.Thread(target=through_mixer).start()
 
 

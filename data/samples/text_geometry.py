@@ -8,6 +8,7 @@ and ends by itself a few seconds later. Run it from the repository's root:
 """
 
 import math
+import sys
 import threading
 import time
 
@@ -21,6 +22,13 @@ def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
 
 
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
+
+
 send(146, 0)                                        # go(): opens the window
 
 title = send(22, 0, -3, 'Text and geometry')        # text in the screen layer
@@ -29,7 +37,7 @@ send(2, title, 0, '', 0.5, 0.9, 0.0)                # x, y as fractions of the w
 send(197, title, 60)                                # its font size
 
 word = send(22, 0, -1, 'Hello')                     # text in the world, scene 0
-send(17, word, ALIGN_CENTER_CENTER)
+send(17, word, ALIGN_CENTER_CENTER)                 # centred on its position
 send(2, word, 0, '', 1.6, 2.4, 6.0)                 # right, above the eye, 6 ahead
 send(11, word, 0, '', 1.0, 0.9, 0.2)                # yellow
 
@@ -56,7 +64,7 @@ _quvcore._ipcSendEx(1, (13, pulse, 1, 0, 0))        # call pulse every frame (UP
 def finish():
     while send(79, -28) < 10:                       # the number of frames drawn so far
         time.sleep(0.05)
-    print('ready', flush=True)
+    say('ready')
     time.sleep(3.0)
     send(63)                                        # quit
 

@@ -11,6 +11,7 @@ repository's root:
 import atexit
 import os
 import shutil
+import sys
 import tempfile
 import threading
 import time
@@ -22,6 +23,13 @@ VIDEO_KIND = 1                                      # a texture that is a video'
 
 def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
+
+
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
 
 
 send(333, 3, 0, '', 640.0, 480.0)                  # the window's size: the recorder's largest
@@ -47,7 +55,7 @@ def record_then_play():
     send(333, 11, 0, recording)                     # start recording the window
     time.sleep(2.0)
     send(333, 12)                                   # stop: the file is complete
-    print('recorded', os.path.basename(recording), flush=True)
+    say('recorded', os.path.basename(recording))
     send(6, torus, 0)                               # hide the torus
     video = send(21, -1, -1, recording)             # a video texture of the file
     quad = send(148, 0, -4, '', 320.0, 240.0)       # a quad in window pixels, 320 x 240
@@ -55,7 +63,7 @@ def record_then_play():
     send(18, quad, video, '', 0.0, float(VIDEO_KIND), 0.0, -1.0)   # the video is its texture
     send(57, video, 1)                              # loop it
     send(51, video)                                 # play it
-    print('playing', flush=True)
+    say('playing')
     time.sleep(3.0)
     send(63)                                        # quit
 

@@ -8,6 +8,7 @@ root:
     build/bin/quvrun data/samples/widgets.py
 """
 
+import sys
 import threading
 import time
 
@@ -18,6 +19,13 @@ BUTTON_EVENT, SLIDER_EVENT = 9, 10
 
 def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
+
+
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
 
 
 def place(widget, x, y):
@@ -37,11 +45,11 @@ bar = place(send(316, 0, canvas, 'Loading'), 400.0, 180.0)            # a progre
 
 
 def on_button(widget, state):
-    print('button', widget.id, state, flush=True)
+    say('button', widget.id, state)
 
 
 def on_slider(widget, position):
-    print('slider', widget.id, round(position, 3), flush=True)
+    say('slider', widget.id, round(position, 3))
 
 
 _quvcore._ipcSendEx(1, (BUTTON_EVENT, on_button, 1, 0, 0))   # call on_button for button events
@@ -51,7 +59,7 @@ _quvcore._ipcSendEx(1, (SLIDER_EVENT, on_slider, 1, 0, 0))   # and on_slider for
 def fill():
     while send(79, -28) < 10:                       # the number of frames drawn so far
         time.sleep(0.05)
-    print('ready', flush=True)
+    say('ready')
     for step in range(41):
         send(111, bar, 0, '', step / 40.0)          # the bar's progress, 0 to 1
         time.sleep(0.1)

@@ -29,7 +29,7 @@ def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
 
 
 def on_event(event, function):
-    _quvcore._ipcSendEx(1, (event, function, 1, 0, 0))
+    _quvcore._ipcSendEx(1, (event, function, 1, 0, 0))   # call the function at each such event
 
 
 send(146, 0)                                        # go(): opens the window
@@ -69,8 +69,8 @@ send(2, label, 0, '', 0.5, 0.9, 0.0)                # top middle
 
 # A particle fountain on the left; it shoots along its -z, so turn it up.
 fountain = send(0, 0, -1, 'fountain.osgt', 0.0)     # load the particle system
-send(2, fountain, 0, '', -2.2, 0.8, 6.0)
-send(194, fountain, 0, '', -0.7071068, 0.0, 0.0, 0.7071068)
+send(2, fountain, 0, '', -2.2, 0.8, 6.0)            # left, 6 ahead
+send(194, fountain, 0, '', -0.7071068, 0.0, 0.0, 0.7071068)   # turn it (a quaternion)
 
 # A small box flying a circle above the torus on an animation path.
 box = send(0, 0, -1, 'box.osgt', 0.0)               # load the box
@@ -107,7 +107,7 @@ def tour():
     # show it all, then say so; the run ends four seconds later.
     time.sleep(2.0)
     first = send(79, -28)                           # the frame number
-    while send(79, -28) < first + 3:
+    while send(79, -28) < first + 3:                # three more frames drawn
         time.sleep(0.01)
     sys.stdout.write('tour ready\n')
     sys.stdout.flush()

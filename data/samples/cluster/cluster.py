@@ -13,6 +13,7 @@ read before any script runs.)
 """
 
 import math
+import sys
 import threading
 import time
 
@@ -23,6 +24,13 @@ UPDATE_EVENT = 13
 
 def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
     return _quvcore._ipcSend(command, param1, param2, message, x, y, z, q)
+
+
+def say(*values):
+    # One write a line: the engine logs from other threads, and a line
+    # written in pieces could be cut by one of its lines.
+    sys.stdout.write(' '.join(str(value) for value in values) + '\n')
+    sys.stdout.flush()
 
 
 send(146, 0)                                        # go(): opens the window; the client opens its own
@@ -40,7 +48,7 @@ _quvcore._ipcSendEx(1, (UPDATE_EVENT, move, 1, 0, 0))   # call move every frame,
 def report():
     time.sleep(3.0)
     mask = send(301, 2, 0, 'localhost')             # the mask bit of the client of that name
-    print('client', send(301, 3, mask), flush=True)   # the name of the client of that mask
+    say('client', send(301, 3, mask))   # the name of the client of that mask
     send(63)                                        # quit: the master ends, and the client with it
 
 
