@@ -15,6 +15,7 @@ std::string objRefusal(const char* bytes, std::size_t size);
 std::string osgtRefusal(const char* bytes, std::size_t size);
 std::string plyRefusal(const char* bytes, std::size_t size);
 std::string stlRefusal(const char* bytes, std::size_t size);
+std::string threeDsRefusal(const char* bytes, std::size_t size);
 
 } // namespace checks
 } // namespace LoaderUtils

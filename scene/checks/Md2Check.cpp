@@ -1,9 +1,11 @@
 // Quake II models (.md2). The reader takes the file into memory and follows
 // the offsets and counts of its header without comparing them with the
 // file's size: the skin name, the texture coordinates, the triangles and
-// every frame with its vertices must lie inside the file. A vertex's normal
-// index picks one of the reader's 162 normals, and a triangle's vertex
-// indices become the geometry's, which nothing checks.
+// every frame with its vertices must lie inside the file, the frames one
+// after the other (overlapping frames would let a few bytes stand for any
+// number of them, each a geometry of its own). A vertex's normal index picks
+// one of the reader's 162 normals, and a triangle's vertex indices become
+// the geometry's, which nothing checks.
 
 #include "scene/checks/FormatChecks.h"
 
@@ -64,6 +66,12 @@ std::string md2Refusal(const char* bytes, std::size_t size)
         return "MD2 texture coordinates lie outside the file";
     if (!inside(h.trianglesAt, h.triangles, kTriangleBytes, length))
         return "MD2 triangles lie outside the file";
+    // Frames that overlap let a few bytes stand for any number of frames,
+    // each of which the reader turns into a geometry of its own.
+    const std::int64_t frameBytes = kFrameHeaderBytes + (h.vertices > 0 ? h.vertices : 0) * kVertexBytes;
+    if (h.frames > 1 && h.frameSize < frameBytes)
+        return "MD2 frame size " + std::to_string(h.frameSize) + " is smaller than a frame of " +
+               std::to_string(frameBytes) + " bytes";
     for (std::int64_t frame = 0; frame < h.frames; ++frame)
     {
         const std::int64_t at = h.framesAt + static_cast<std::int64_t>(h.frameSize) * frame;

@@ -18,6 +18,7 @@ Check checkFor(const std::string& extension)
         const char* extension;
         Check check;
     } checks[] = {
+        {"3ds", &checks::threeDsRefusal},
         {"lwo", &checks::lwoRefusal},
         {"md2", &checks::md2Refusal},
         {"obj", &checks::objRefusal},

@@ -209,6 +209,11 @@ std::string objRefusal(const char* bytes, std::size_t size)
                 while (at < line.size() && line[at] != ' ')
                     ++at;
             }
+            // A face with normals is turned round when its own normal points
+            // away from theirs; that normal is summed over the corners after
+            // the first two, a count that wraps for a face of one corner.
+            if (line[1] == ' ' && line[0] == 'f' && v.size() == 1 && nrm.size() == 1)
+                return where + " gives a face with a normal only one vertex";
             // Lists of another length than the vertices' are dropped unread.
             const std::pair<std::vector<long long>*, Kind*> lists[] = {
                 {&v, &vertices}, {&t, &texCoords}, {&nrm, &normals}};

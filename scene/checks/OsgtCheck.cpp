@@ -76,6 +76,20 @@ long long countOf(const Token& token)
     return token.quoted ? 0 : std::strtoll(token.text.c_str(), nullptr, 0);
 }
 
+// Whether a block opened after `name` with `first` as its first word holds an
+// object: its class is namespaced, or its number follows as written.
+bool isObjectStart(const Token& name, const Token& first)
+{
+    return !name.quoted && (name.text.find("::") != std::string::npos || (!first.quoted && first.text == "UniqueID"));
+}
+
+// An object's number as the reader reads it: strtoul with the text's base,
+// kept in an unsigned int (so "-1" is 4294967295).
+unsigned int objectNumber(const Token& token)
+{
+    return token.quoted ? 0u : static_cast<unsigned int>(std::strtoul(token.text.c_str(), nullptr, 0));
+}
+
 // The first version whose geometries read their primitive sets as objects.
 const long long kPrimitiveSetObjects = 112;
 
@@ -140,16 +154,19 @@ std::string osgtRefusal(const char* bytes, std::size_t size)
     }
     // An object written again is its UniqueID alone; the reader hands back the
     // object it read first under that number, and a class that does not fit
-    // where it stands reads as null.
-    std::map<long long, std::string> classes;
-    for (std::size_t i = 2; i + 1 < all.size(); ++i)
+    // where it stands reads as null. The reader takes the two words after an
+    // object's name as the bracket and the property without looking at them,
+    // and the third as the number: a word out of place there gives number 0.
+    std::map<unsigned int, std::string> classes;
+    for (std::size_t i = 1; i + 2 < all.size(); ++i)
     {
-        if (all[i].quoted || all[i].text != "UniqueID" || !isBracket(all[i - 1], '{'))
+        if (!isBracket(all[i], '{') || !isObjectStart(all[i - 1], all[i + 1]))
             continue;
-        const std::string& name = all[i - 2].text;
-        const auto entry = classes.emplace(countOf(all[i + 1]), name).first;
+        const std::string& name = all[i - 1].text;
+        const Token& number = all[i + 2];
+        const auto entry = classes.emplace(objectNumber(number), name).first;
         if (entry->second != name)
-            return ".osgt object " + all[i + 1].text + " is both a " + entry->second + " and a " + name;
+            return ".osgt object " + number.text + " is both a " + entry->second + " and a " + name;
     }
     // A text of a version before 112 (or of none) is read with the older
     // geometry fields, which take a later primitive set list out of step.

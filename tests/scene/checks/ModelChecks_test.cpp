@@ -100,6 +100,12 @@ std::string md2(std::int16_t lastIndex, unsigned char normal, std::int32_t frame
            texCoords + triangle + frame;
 }
 
+// The model of md2(2, 0) with the header's frame size and frame count replaced.
+std::string md2Frames(std::int32_t frameSize, std::int32_t frames)
+{
+    return md2(2, 0).replace(16, 4, pack({frameSize})).replace(40, 4, pack({frames}));
+}
+
 // --- LWO: a FORM of the second format around the given chunks ---
 
 std::string bigEndian(std::uint32_t value)
@@ -114,6 +120,27 @@ std::string chunk(const std::string& tag, const std::string& data, std::uint32_t
 }
 
 std::string lwo(const std::string& chunks) { return chunk("FORM", "LWO2" + chunks, 4 + static_cast<std::uint32_t>(chunks.size())); }
+
+// --- 3DS: a main chunk, the editor, object "tri" and its mesh ---
+
+std::string le16(std::uint16_t value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
+
+std::string tds(std::uint16_t id, const std::string& data)
+{
+    return le16(id) + pack({static_cast<std::int32_t>(data.size() + 6)}) + data;
+}
+
+// The mesh chunk starts at byte 22, its first chunk at byte 28.
+std::string tdsFile(const std::string& meshChunks)
+{
+    return tds(0x4D4D, tds(0x3D3D, tds(0x4000, std::string("tri", 4) + tds(0x4100, meshChunks))));
+}
+
+const std::string kTdsPoints = tds(0x4110, le16(3) + packFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}));
+
+std::string tdsFaces(std::uint16_t lastIndex) { return tds(0x4120, le16(1) + le16(0) + le16(1) + le16(lastIndex) + le16(0)); }
+
+std::string tdsTexCoords(std::uint16_t count) { return tds(0x4140, le16(count) + std::string(8u * count, '\0')); }
 
 // --- .osgt ---
 
@@ -173,6 +200,10 @@ const std::vector<Case>& cases()
         {"ObjVertexBeforeTheFirst", "obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -1 -2 -4\n",
          "OBJ line 4 names vertex -4, which is none"},
         {"ObjVertexAfterTheLast", "obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "OBJ faces name vertex 4 of 3"},
+        {"ObjFaceOfOneVertexWithANormal", "obj", "v 0 0 0\nvt 0 0\nvn 0 0 1\nf 1/1/1\n",
+         "OBJ line 4 gives a face with a normal only one vertex"},
+        // Without a normal, or as a line or point, one vertex is read safely.
+        {"ObjFaceOfOneVertex", "obj", "v 0 0 0\nvn 0 0 1\nf 1\nl 1//1\np 1//1\nf 1//1 1//1\n", ""},
         {"ObjColourOfSomeVertices", "obj", "v 0 0 0 1 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
          "OBJ line 2 gives only some vertices a colour"},
 
@@ -206,6 +237,22 @@ const std::vector<Case>& cases()
          directX(kVertices, " 1;\n 3;0,1,2;;\n", kMaterialList + " MeshNormals {\n  1;\n  0.0;0.0;1.0;;\n  1;\n  3;0,0,4;;\n }\n"),
          "DirectX mesh 1 names normal 4 of 1"},
 
+        {"Tds", "3ds", tdsFile(kTdsPoints + tdsTexCoords(3) + tdsFaces(2)), ""},
+        {"TdsFaceIndexPastTheVertices", "3ds", tdsFile(kTdsPoints + tdsFaces(3)), "3DS mesh at byte 22 names vertex 3 of 3"},
+        // Vertex flags and first texture coordinates grow the vertices.
+        {"TdsVerticesGrownByFlags", "3ds", tdsFile(kTdsPoints + tds(0x4111, le16(4) + std::string(8, '\0')) + tdsFaces(3)), ""},
+        {"TdsTexCoordsAgainPastTheVertices", "3ds", tdsFile(kTdsPoints + tdsTexCoords(3) + tdsTexCoords(4) + tdsFaces(2)),
+         "3DS mesh gives 4 texture coordinates again for 3 vertices"},
+        {"TdsChunkOfSizeZero", "3ds", tdsFile(kTdsPoints + le16(0x4150) + pack({0}) + tdsFaces(2)),
+         "3DS chunks lead back to byte 72 for ever"},
+        {"TdsChunkSizeThatWraps", "3ds", tdsFile(kTdsPoints + le16(0x4150) + pack({-44}) + tdsFaces(2)),
+         "3DS chunks lead back to byte 28 for ever"},
+        {"TdsPointsPastTheEnd", "3ds", tdsFile(kTdsPoints).substr(0, 60), "3DS chunk 0x4110 at byte 28 holds values past the end of the file"},
+        {"TdsHeaderPastTheEnd", "3ds", tdsFile(kTdsPoints + tdsFaces(2) + "\x20\x41"), "3DS chunk header at byte 88 lies past the end of the file"},
+        {"TdsShorterThanAHeader", "3ds", std::string("MM\x06", 3), "3DS file is shorter than a chunk header"},
+        // The reader gives up at a mesh too short to open, before its faces.
+        {"TdsMeshTooShortToOpen", "3ds", tds(0x4D4D, tds(0x3D3D, tds(0x4000, std::string("tri", 4) + le16(0x4100) + pack({2}) + tdsFaces(7)))), ""},
+
         {"Lwo", "lwo", lwo(chunk("PNTS", std::string(24, '\0'), 24)), ""},
         {"LwoChunkPastItsForm", "lwo", lwo(chunk("PNTS", std::string(12, '\0'), 4000)),
          "LWO chunk 'PNTS' at byte 12 runs past its end"},
@@ -217,6 +264,10 @@ const std::vector<Case>& cases()
         {"Md2TriangleIndexPastTheVertices", "md2", md2(9, 0), "MD2 triangle 0 names vertex 9 of 3"},
         {"Md2NormalIndexPastTheNormals", "md2", md2(2, 200), "MD2 frame 0 names normal 200 of 162"},
         {"Md2FrameOutsideTheFile", "md2", md2(2, 0, 100000), "MD2 frame 0 lies outside the file"},
+        // 52 bytes a frame: the header's 40 and 4 for each of the 3 vertices.
+        {"Md2OneFrameOfAnySize", "md2", md2Frames(0, 1), ""},
+        {"Md2FramesThatOverlap", "md2", md2Frames(51, 2), "MD2 frame size 51 is smaller than a frame of 52 bytes"},
+        {"Md2ManyFramesInOne", "md2", md2Frames(0, 9437184), "MD2 frame size 0 is smaller than a frame of 52 bytes"},
 
         {"Osgt", "osgt", osgt(kOsgtGeometry), ""},
         {"OsgtQuotedStringThatNeverCloses", "osgt", osgt("  Name \"box\n}\n"), ".osgt quoted string never closes"},
@@ -224,13 +275,25 @@ const std::vector<Case>& cases()
         {"OsgtCountBeyondItsBlock", "osgt", osgt("  Drawables 2000000000 {\n  }\n}\n"),
          ".osgt block counts 2000000000 entries but holds 0 values"},
         {"OsgtPrimitiveSetOfAnotherClass", "osgt",
-         osgt("  Drawables 1 {\n    osg::Geometry {\n      PrimitiveSetList 1 {\n        osg::DrawArrays {\n"
-              "          Mode TRIANGLES \n        }\n        osg::Node {\n        }\n      }\n    }\n  }\n}\n"),
+         osgt("  Drawables 1 {\n    osg::Geometry {\n      UniqueID 2 \n      PrimitiveSetList 1 {\n"
+              "        osg::DrawArrays {\n          UniqueID 3 \n        }\n        osg::Node {\n          UniqueID 4 \n"
+              "        }\n      }\n    }\n  }\n}\n"),
          ".osgt primitive set list holds 'osg::Node', which is no primitive set"},
         {"OsgtNumberOfTwoClasses", "osgt",
          osgt("  Drawables 1 {\n    osg::Geometry {\n      UniqueID 1 \n      PrimitiveSetList 1 {\n"
               "        osg::DrawArrays {\n          UniqueID 1 \n        }\n      }\n    }\n  }\n}\n"),
          ".osgt object 1 is both a osg::Geode and a osg::Geometry"},
+        // A word before UniqueID makes the reader take "UniqueID" as the
+        // number: 0 for the state set and for the primitive set alike.
+        {"OsgtNumberOutOfPlace", "osgt",
+         osgt("  StateSet TRUE {\n    osg::StateSet {\n      U UniqueID 2 \n    }\n  }\n  Drawables 1 {\n"
+              "    osg::Geometry {\n      UniqueID 3 \n      PrimitiveSetList 1 {\n        osg::DrawArrays {\n"
+              "          X UniqueID 4 \n        }\n      }\n    }\n  }\n}\n"),
+         ".osgt object UniqueID is both a osg::StateSet and a osg::DrawArrays"},
+        {"OsgtNumberWrittenTwoWays", "osgt",
+         osgt("  StateSet TRUE {\n    osg::StateSet {\n      UniqueID -1 \n    }\n  }\n  Drawables 1 {\n"
+              "    osg::Geometry {\n      UniqueID 0xffffffff \n    }\n  }\n}\n"),
+         ".osgt object 0xffffffff is both a osg::StateSet and a osg::Geometry"},
         {"OsgtPrimitiveSetsOfAnEarlierVersion", "osgt",
          "#Ascii Scene \n#Version 100 \nosg::Geometry {\n  UniqueID 1 \n  PrimitiveSetList 1 {\n"
          "    osg::DrawArrays {\n      UniqueID 2 \n    }\n  }\n}\n",
@@ -268,8 +331,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, ModelChecks, ::testing::ValuesIn(cases()),
 TEST(ModelChecksFiles, OtherFormatsAndUnreadableFilesAreLeftToTheReader)
 {
     EXPECT_TRUE(LoaderUtils::hasModelCheck("ply"));
-    EXPECT_FALSE(LoaderUtils::hasModelCheck("3ds"));
-    EXPECT_EQ("", LoaderUtils::modelRefusal("3ds", "\0", 1));
+    EXPECT_FALSE(LoaderUtils::hasModelCheck("ac"));
+    EXPECT_EQ("", LoaderUtils::modelRefusal("ac", "\0", 1));
     EXPECT_EQ("", LoaderUtils::modelFileRefusal("/nonexistent/model.ply"));
     quvtest::TempDir folder;
     // The extension counts in any case.
