@@ -90,6 +90,27 @@ unsigned int objectNumber(const Token& token)
     return token.quoted ? 0u : static_cast<unsigned int>(std::strtoul(token.text.c_str(), nullptr, 0));
 }
 
+// The version as the reader reads it: the fourth word of the text, after
+// "#Ascii", the kind of content and the property it expects to be
+// "#Version", whatever they are.
+long long fileVersion(const char* bytes, std::size_t size)
+{
+    std::size_t i = 0;
+    for (int word = 0; word < 3; ++word)
+    {
+        while (i < size && isSpace(bytes[i]))
+            ++i;
+        while (i < size && !isSpace(bytes[i]))
+            ++i;
+    }
+    while (i < size && isSpace(bytes[i]))
+        ++i;
+    std::size_t end = i;
+    while (end < size && !isSpace(bytes[end]))
+        ++end;
+    return std::strtoll(std::string(bytes + i, end - i).c_str(), nullptr, 0);
+}
+
 // The first version whose geometries read their primitive sets as objects.
 const long long kPrimitiveSetObjects = 112;
 
@@ -170,13 +191,7 @@ std::string osgtRefusal(const char* bytes, std::size_t size)
     }
     // A text of a version before 112 (or of none) is read with the older
     // geometry fields, which take a later primitive set list out of step.
-    long long version = 0;
-    for (std::size_t i = 0; i + 1 < all.size(); ++i)
-        if (!all[i].quoted && all[i].text == "#Version")
-        {
-            version = countOf(all[i + 1]);
-            break;
-        }
+    const long long version = fileVersion(bytes, size);
     // A geometry keeps every entry of its primitive set list, also the null
     // one an entry of another class or of none reads as, and dereferences it.
     for (std::size_t i = 0; i + 2 < all.size(); ++i)

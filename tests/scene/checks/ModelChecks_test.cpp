@@ -298,6 +298,11 @@ const std::vector<Case>& cases()
          "#Ascii Scene \n#Version 100 \nosg::Geometry {\n  UniqueID 1 \n  PrimitiveSetList 1 {\n"
          "    osg::DrawArrays {\n      UniqueID 2 \n    }\n  }\n}\n",
          ".osgt version 100 comes before its primitive set lists"},
+        // The reader takes the version from the fourth word, here "#Version".
+        {"OsgtVersionOutOfPlace", "osgt",
+         "#Ascii Scene 1 \n#Version 161 \nosg::Geometry {\n  UniqueID 1 \n  PrimitiveSetList 1 {\n"
+         "    osg::DrawArrays {\n      UniqueID 2 \n    }\n  }\n}\n",
+         ".osgt version 0 comes before its primitive set lists"},
         {"OsgtPrimitiveSetListCountingMoreThanItHolds", "osgt",
          osgt("  Drawables 1 {\n    osg::Geometry {\n      PrimitiveSetList 2 {\n        osg::DrawArrays {\n"
               "          Mode TRIANGLES \n        }\n      }\n    }\n  }\n}\n"),
