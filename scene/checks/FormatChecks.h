@@ -8,6 +8,7 @@
 namespace LoaderUtils {
 namespace checks {
 
+std::string acRefusal(const char* bytes, std::size_t size);
 std::string directXRefusal(const char* bytes, std::size_t size);
 std::string lwoRefusal(const char* bytes, std::size_t size);
 std::string md2Refusal(const char* bytes, std::size_t size);

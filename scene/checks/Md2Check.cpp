@@ -49,10 +49,13 @@ std::string md2Refusal(const char* bytes, std::size_t size)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes);
     const std::int64_t length = static_cast<std::int64_t>(size);
-    if (length < 8)
-        return std::string();
-    if (int32At(data) != 0x32504449 || int32At(data + 4) != 8)
-        return std::string(); // not an MD2 model: the reader gives up by itself
+    // The reader compares the magic and the version with these bytes and
+    // gives up on any other, but reads them, and the header after them,
+    // whether or not the file holds them.
+    static const unsigned char kStart[8] = {'I', 'D', 'P', '2', 8, 0, 0, 0};
+    for (std::int64_t i = 0; i < length && i < 8; ++i)
+        if (data[i] != kStart[i])
+            return std::string(); // not an MD2 model: the reader gives up by itself
     if (length < kHeaderBytes)
         return "MD2 header is cut short";
     std::int32_t fields[17];

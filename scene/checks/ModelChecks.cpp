@@ -19,6 +19,7 @@ Check checkFor(const std::string& extension)
         Check check;
     } checks[] = {
         {"3ds", &checks::threeDsRefusal},
+        {"ac", &checks::acRefusal},
         {"lwo", &checks::lwoRefusal},
         {"md2", &checks::md2Refusal},
         {"obj", &checks::objRefusal},

@@ -142,6 +142,17 @@ std::string tdsFaces(std::uint16_t lastIndex) { return tds(0x4120, le16(1) + le1
 
 std::string tdsTexCoords(std::uint16_t count) { return tds(0x4140, le16(count) + std::string(8u * count, '\0')); }
 
+// --- AC3D: a world holding a triangle ---
+
+const std::string kAcTriangle = "OBJECT poly\nname \"tri\"\nnumvert 3\n0 0 0\n1 0 0\n0 1 0\nnumsurf 1\nSURF 0x10\nmat 0\n"
+                                "refs 3\n0 0 0\n1 0 0\n2 0 0\nkids 0\n";
+
+std::string acWorld(const std::string& kids)
+{
+    return "AC3Db\nMATERIAL \"\" rgb 1 1 1  amb 0.2 0.2 0.2  emis 0 0 0  spec 0.5 0.5 0.5  shi 10  trans 0\n"
+           "OBJECT world\n" + kids;
+}
+
 // --- .osgt ---
 
 const std::string kOsgtHead = "#Ascii Scene \n#Version 161 \n#Generator OpenSceneGraph 3.6.5 \n\nosg::Geode {\n"
@@ -253,6 +264,13 @@ const std::vector<Case>& cases()
         // The reader gives up at a mesh too short to open, before its faces.
         {"TdsMeshTooShortToOpen", "3ds", tds(0x4D4D, tds(0x3D3D, tds(0x4000, std::string("tri", 4) + le16(0x4100) + pack({2}) + tdsFaces(7)))), ""},
 
+        {"Ac", "ac", acWorld("kids 1\n" + kAcTriangle), ""},
+        {"AcMoreKidsThanObjects", "ac", acWorld("kids 2\n" + kAcTriangle), "AC3D object counts 2 kids but 1 objects follow"},
+        // An overflowing count reads as the largest, a negative one wraps.
+        {"AcKidsCountThatOverflows", "ac", acWorld("kids 22222222222222222222\n" + kAcTriangle),
+         "AC3D object counts 4294967295 kids but 1 objects follow"},
+        {"AcNegativeKidsCount", "ac", acWorld("kids -1\n" + kAcTriangle), "AC3D object counts 4294967295 kids but 1 objects follow"},
+
         {"Lwo", "lwo", lwo(chunk("PNTS", std::string(24, '\0'), 24)), ""},
         {"LwoChunkPastItsForm", "lwo", lwo(chunk("PNTS", std::string(12, '\0'), 4000)),
          "LWO chunk 'PNTS' at byte 12 runs past its end"},
@@ -263,6 +281,12 @@ const std::vector<Case>& cases()
         {"Md2", "md2", md2(2, 0), ""},
         {"Md2TriangleIndexPastTheVertices", "md2", md2(9, 0), "MD2 triangle 0 names vertex 9 of 3"},
         {"Md2NormalIndexPastTheNormals", "md2", md2(2, 200), "MD2 frame 0 names normal 200 of 162"},
+        {"Md2HeaderCutShort", "md2", md2(2, 0).substr(0, 67), "MD2 header is cut short"},
+        // Bytes the reader compares with its magic and version, and no more.
+        {"Md2CutInItsVersion", "md2", std::string("IDP2\x08\0\0", 7), "MD2 header is cut short"},
+        {"Md2Empty", "md2", "", "MD2 header is cut short"},
+        {"Md2OfAnotherVersion", "md2", std::string("IDP2\x09\0\0", 7), ""},
+        {"Md2OfAnotherMagic", "md2", "IDQ", ""},
         {"Md2FrameOutsideTheFile", "md2", md2(2, 0, 100000), "MD2 frame 0 lies outside the file"},
         // 52 bytes a frame: the header's 40 and 4 for each of the 3 vertices.
         {"Md2OneFrameOfAnySize", "md2", md2Frames(0, 1), ""},
@@ -336,8 +360,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, ModelChecks, ::testing::ValuesIn(cases()),
 TEST(ModelChecksFiles, OtherFormatsAndUnreadableFilesAreLeftToTheReader)
 {
     EXPECT_TRUE(LoaderUtils::hasModelCheck("ply"));
-    EXPECT_FALSE(LoaderUtils::hasModelCheck("ac"));
-    EXPECT_EQ("", LoaderUtils::modelRefusal("ac", "\0", 1));
+    EXPECT_FALSE(LoaderUtils::hasModelCheck("dxf"));
+    EXPECT_EQ("", LoaderUtils::modelRefusal("dxf", "\0", 1));
     EXPECT_EQ("", LoaderUtils::modelFileRefusal("/nonexistent/model.ply"));
     quvtest::TempDir folder;
     // The extension counts in any case.
