@@ -6,8 +6,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUV_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$@"
+# Most tests spend their time waiting for frames, child programs and the X
+# server rather than computing: two at a time per core keep the cores busy.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+  ctest --test-dir "$build" --output-on-failure --parallel "$((2 * $(nproc)))" --timeout 300
 
 # Fuzzing: a build folder of its own made with clang-14 and libFuzzer (fuzz/);
 # every target runs 10 s on a temporary copy of its seeds, fuzz/<name>/, in a

@@ -4,6 +4,7 @@
 // commands through quvrun_rec, and their failure values through quvrun.
 
 #include "tests/bridge/ScriptStages.h"
+#include "tests/bridge/WindowColours.h"
 #include "tests/support/ScriptRun.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,9 @@ namespace {
 
 using quvtest::ChildResult;
 using quvtest::RGB;
+using quvtest::kClear;
 using quvtest::ScriptRun;
 using quvtest::WindowImage;
-
-const RGB kClear{51, 77, 102};
 
 // Waits for the stage, then until the window's centre shows the box (or,
 // with `box` false, the clear colour; hang guard 30 s), then lets the script

@@ -6,6 +6,7 @@
 // script's screenshots), a key held down and the pointer's client position
 // as the script reads them.
 
+#include "tests/bridge/WindowColours.h"
 #include "tests/support/ScriptRun.h"
 
 #include <osg/Image>
@@ -19,18 +20,12 @@ namespace {
 
 using quvtest::ChildResult;
 using quvtest::RGB;
+using quvtest::kClear;
+using quvtest::kRed;
+using quvtest::pixelOf;
 using quvtest::ScriptRun;
 
-const RGB kRed{255, 0, 0};
-const RGB kClear{51, 77, 102};
 const RGB kBlue{0, 0, 255};
-
-// The colour of a pixel of a saved screenshot, counted from the bottom left.
-RGB pixelOf(const osg::Image& image, int x, int y)
-{
-    const unsigned char* p = image.data(x, y);
-    return RGB{p[0], p[1], p[2]};
-}
 
 TEST(DisplayScript, ConfiguresTheWindowDrawsARenderNodeAndReadsInput)
 {

@@ -6,6 +6,7 @@
 // y-up) and reads the script's screenshots.
 
 #include "render/quvosg/NamedUserData.h"
+#include "tests/bridge/WindowColours.h"
 #include "tests/support/ScriptRun.h"
 
 #include <osg/Geode>
@@ -24,6 +25,7 @@ namespace {
 
 using quvtest::ChildResult;
 using quvtest::RGB;
+using quvtest::pixelOf;
 using quvtest::ScriptRun;
 
 // A model root the loader keeps in the engine's frame, holding the drawable.
@@ -62,13 +64,6 @@ void writeModels(const ScriptRun& run)
 
     osg::ref_ptr<osg::Group> cube = model(new osg::ShapeDrawable(new osg::Box(osg::Vec3(), 1.0f)));
     ASSERT_TRUE(osgDB::writeNodeFile(*cube, run.path("cube.osgt")));
-}
-
-// The colour of a pixel of a saved screenshot, counted from the bottom left.
-RGB pixelOf(const osg::Image& image, int x, int y)
-{
-    const unsigned char* p = image.data(x, y);
-    return RGB{p[0], p[1], p[2]};
 }
 
 TEST(FogLightScript, FogsTheQuadAndTheCubeShadowsThePlane)

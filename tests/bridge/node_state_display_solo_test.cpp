@@ -3,6 +3,7 @@
 // named quads of one model, read back from the X server stage by stage.
 
 #include "tests/support/ArrayOf.h"
+#include "tests/bridge/WindowColours.h"
 #include "tests/support/ScriptRun.h"
 
 #include <osg/Geode>
@@ -22,6 +23,7 @@ namespace {
 
 using quvtest::ChildResult;
 using quvtest::RGB;
+using quvtest::text;
 using quvtest::ScriptRun;
 
 // A white, lit quad of half-size 0.8 named so, centred at x, at eye height
@@ -57,11 +59,6 @@ bool readWindow(ScriptRun& run, RGB& left, RGB& right, RGB& background)
     right = image.at(w / 2 + w / 5, h / 2);
     background = image.at(2, 2);
     return true;
-}
-
-std::string text(const RGB& c)
-{
-    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
 }
 
 TEST(NodeStateScript, ColourAlphaVisibilityAndMasksShowInTheWindow)

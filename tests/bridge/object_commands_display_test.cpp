@@ -4,6 +4,7 @@
 
 #include "tests/bridge/ScriptInstallation.h"
 #include "tests/support/ArrayOf.h"
+#include "tests/bridge/WindowColours.h"
 #include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 using quvtest::ChildResult;
 using quvtest::RGB;
+using quvtest::text;
 using quvtest::ScriptRun;
 using quvtest::WindowImage;
 
@@ -53,11 +55,6 @@ osg::Node* greyQuadModel()
     root->getOrCreateStateSet()->setMode(GL_LIGHT1, osg::StateAttribute::ON);
     root->addChild(geode);
     return root;
-}
-
-std::string text(const RGB& c)
-{
-    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
 }
 
 int brightness(const RGB& c) { return c[0] + c[1] + c[2]; }

@@ -4,6 +4,7 @@
 // by the script until the test has read it).
 
 #include "tests/bridge/HeldStates.h"
+#include "tests/bridge/WindowColours.h"
 #include "tests/support/ScriptRun.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,10 @@ namespace {
 
 using quvtest::ChildResult;
 using quvtest::RGB;
+using quvtest::kClear;
+using quvtest::kRed;
+using quvtest::text;
 using quvtest::ScriptRun;
-
-const RGB kRed{255, 0, 0};
-const RGB kClear{51, 77, 102};
 
 // The words of the first output line that starts with the words of `start`.
 std::vector<std::string> line(const std::string& out, const std::string& start)
@@ -45,11 +46,6 @@ std::vector<double> numbers(const std::vector<std::string>& words, std::size_t s
     for (std::size_t i = skip; i < words.size(); ++i)
         out.push_back(std::stod(words[i]));
     return out;
-}
-
-std::string text(const RGB& c)
-{
-    return std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]);
 }
 
 TEST(PickStereoScript, PicksConvertsAndDrawsSideBySide)

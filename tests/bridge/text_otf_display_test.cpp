@@ -3,6 +3,7 @@
 // shows nothing; a triangle built vertex by vertex shows its vertex colours
 // and, with a vertex removed, draws nothing without error.
 
+#include "tests/bridge/WindowColours.h"
 #include "tests/support/ScriptRun.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,11 @@
 namespace {
 
 using quvtest::RGB;
+using quvtest::kClear;
+using quvtest::kRed;
 using quvtest::ScriptRun;
 using quvtest::WindowImage;
 
-const RGB kClear{51, 77, 102};
-const RGB kRed{255, 0, 0};
 const RGB kGreen{0, 255, 0};
 
 RGB centreOf(const WindowImage& image) { return image.at(image.width / 2, image.height / 2); }

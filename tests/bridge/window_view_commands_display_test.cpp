@@ -7,6 +7,7 @@
 // quv's objects broken.
 
 #include "tests/bridge/ScriptStages.h"
+#include "tests/bridge/WindowColours.h"
 #include "tests/support/ScriptRun.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,12 @@ namespace {
 
 using quvtest::ChildResult;
 using quvtest::RGB;
+using quvtest::kClear;
+using quvtest::text;
 using quvtest::ScriptRun;
 using quvtest::WindowImage;
 
-const RGB kClear{51, 77, 102};
 const RGB kBlue{0, 0, 255};
-
-std::string text(const RGB& c)
-{
-    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
-}
 
 // Waits for the script to reach the stage, then until the window's centre
 // passes the check (hang guard 30 s), then lets the script go on; whether

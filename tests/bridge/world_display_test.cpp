@@ -2,6 +2,7 @@
 // box it places in front of view 0 is read back from the X server while
 // frames are drawn, and the run ends cleanly when its thread quits.
 
+#include "tests/bridge/WindowColours.h"
 #include "tests/support/ScriptRun.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,9 @@ namespace {
 
 using quvtest::ChildResult;
 using quvtest::RGB;
+using quvtest::kClear;
+using quvtest::kRed;
 using quvtest::ScriptRun;
-
-const RGB kRed{255, 0, 0};
-const RGB kClear{51, 77, 102};
 
 TEST(WorldScript, DrawsTheBoxAndEndsFromAScriptThread)
 {

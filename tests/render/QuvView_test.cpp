@@ -21,7 +21,7 @@ namespace {
 using Vec3 = std::array<float, 3>;
 using Vec4 = std::array<float, 4>;
 
-constexpr float kTolerance = 1e-5f;
+constexpr float kViewTolerance = 1e-5f;
 
 Vec3 translation(QuvView& view)
 {
@@ -48,7 +48,7 @@ template <size_t N>
 void expectNear(const std::array<float, N>& actual, const std::array<float, N>& expected)
 {
     for (size_t i = 0; i < N; ++i)
-        EXPECT_NEAR(actual[i], expected[i], kTolerance) << "component " << i;
+        EXPECT_NEAR(actual[i], expected[i], kViewTolerance) << "component " << i;
 }
 
 // Equal rotations: q and -q name the same one.
@@ -57,7 +57,7 @@ void expectSameRotation(const Vec4& actual, const Vec4& expected)
     float dot = 0.0f;
     for (int i = 0; i < 4; ++i)
         dot += actual[i] * expected[i];
-    EXPECT_NEAR(std::fabs(dot), 1.0f, kTolerance);
+    EXPECT_NEAR(std::fabs(dot), 1.0f, kViewTolerance);
 }
 
 // The engine-frame quaternion of a turn about the axis (degrees).
@@ -249,7 +249,7 @@ TEST_F(ViewTest, SetMatrixTakesTranslationAndRotation)
         std::array<float, 16> out{};
         view->GetMatrix(out.data(), 2);
         for (int i = 0; i < 16; ++i)
-            EXPECT_NEAR(out[i], m.ptr()[i], kTolerance) << i;
+            EXPECT_NEAR(out[i], m.ptr()[i], kViewTolerance) << i;
     }
 }
 
@@ -322,9 +322,9 @@ TEST_F(ViewTest, LookAtRollTurnsTheUpVector)
     view->SetLookAt(0, 1.82f, 5, 90, 16);
     std::array<float, 6> out{};
     view->GetLookVector(out.data(), 16);
-    EXPECT_NEAR(out[2], 1.0f, kTolerance);
-    EXPECT_NEAR(std::fabs(out[3]), 1.0f, kTolerance);
-    EXPECT_NEAR(out[4], 0.0f, kTolerance);
+    EXPECT_NEAR(out[2], 1.0f, kViewTolerance);
+    EXPECT_NEAR(std::fabs(out[3]), 1.0f, kViewTolerance);
+    EXPECT_NEAR(out[4], 0.0f, kViewTolerance);
 }
 
 // --- Velocity ---

@@ -10,6 +10,7 @@
 #include "effects/textures/QuvTexture.h"
 #include "events/QuvEventManager.h"
 #include "scene/QuvChild.h"
+#include "tests/support/Colours.h"
 
 #include <osg/GL>
 #include <osg/Geode>
@@ -24,12 +25,6 @@
 #include <vector>
 
 namespace quvtest {
-
-using RGB = std::array<int, 3>;
-
-inline const RGB kRed{255, 0, 0};
-inline const RGB kGreen{0, 255, 0};
-inline const RGB kBlue{0, 0, 255};
 
 // A quad (two triangles) from (x0, y0) to (x1, y1) at depth z, in the
 // model's own coordinates, with lighting off and one overall colour.

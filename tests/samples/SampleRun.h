@@ -17,6 +17,9 @@
 
 namespace quvtest {
 
+// quv.clearcolor of the samples' quvcore.cfg.
+inline const RGB kBackground{51, 76, 102};
+
 inline std::string samplesFolder() { return std::string(QUV_TEST_SOURCE_DIR) + "/../data/samples"; }
 
 // Adds every file below the folder (`prefix` + its path relative to it) to

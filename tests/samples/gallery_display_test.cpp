@@ -17,10 +17,9 @@ namespace {
 
 using quvtest::Region;
 using quvtest::RGB;
+using quvtest::kBackground;
 using quvtest::ScriptRun;
 using quvtest::WindowImage;
-
-const RGB kBackground{51, 76, 102}; // quv.clearcolor of the samples' quvcore.cfg
 
 // Starts the run and waits for the line; the window as it shows then (empty
 // when the line never came, with the output in the failure).

@@ -16,9 +16,9 @@ namespace {
 
 using quvtest::Region;
 using quvtest::RGB;
+using quvtest::kBackground;
 using quvtest::WindowImage;
 
-const RGB kBackground{51, 76, 102};  // quv.clearcolor of the samples' quvcore.cfg
 const RGB kParticle{0, 255, 0};
 const Region kModel{0.42, 0.37, 0.58, 0.48};  // the torus's far side, above its hole
 const Region kText{0.3, 0.04, 0.7, 0.14};

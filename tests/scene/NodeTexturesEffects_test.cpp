@@ -50,7 +50,7 @@ namespace {
 
 using Attr = osg::StateAttribute;
 
-constexpr int kDefaultMode = 4;
+constexpr int kDescendMode = 4; // descend below matches
 
 osg::Texture2D* texture2D(GLenum pixelFormat = GL_RGB)
 {
@@ -108,7 +108,7 @@ struct TwoGeodes
 
 TEST(NodeTextures, ATextureWithAlphaBlendsUnlessAlphaOnlyIsAsked)
 {
-    for (int flags : {kDefaultMode, kDefaultMode | 0x20})
+    for (int flags : {kDescendMode, kDescendMode | 0x20})
     {
         TwoGeodes model;
         model.a->getOrCreateStateSet()->setTextureAttributeAndModes(0, texture2D());
@@ -119,7 +119,7 @@ TEST(NodeTextures, ATextureWithAlphaBlendsUnlessAlphaOnlyIsAsked)
         const osg::StateSet* ss = model.root->getStateSet();
         EXPECT_EQ(alpha->GetTexture(), ss->getTextureAttribute(0, Attr::TEXTURE));
         EXPECT_EQ(Attr::ON, ss->getTextureMode(0, GL_TEXTURE_2D));
-        const bool blend = flags == kDefaultMode;
+        const bool blend = flags == kDescendMode;
         auto* env = dynamic_cast<const osg::TexEnv*>(ss->getTextureAttribute(0, Attr::TEXENV));
         EXPECT_EQ(blend, env && env->getMode() == osg::TexEnv::MODULATE) << flags;
         EXPECT_EQ(blend ? Attr::ON : Attr::INHERIT, ss->getMode(GL_BLEND)) << flags;
@@ -136,7 +136,7 @@ TEST(NodeTextures, WithoutAUnitEachStateSetGetsItsOwnUnit)
     b->setTextureAttribute(0, texture2D());
     b->setTextureAttribute(1, texture2D());
     osg::ref_ptr<QuvTexture> texture = handle(texture2D());
-    setSubNodeTexture(model.root.get(), "", kDefaultMode, texture.get(), -1, -1, "unit");
+    setSubNodeTexture(model.root.get(), "", kDescendMode, texture.get(), -1, -1, "unit");
     EXPECT_EQ(texture->GetTexture(), model.a->getStateSet()->getTextureAttribute(2, Attr::TEXTURE));
     EXPECT_EQ(texture->GetTexture(), b->getTextureAttribute(2, Attr::TEXTURE));
     int unit = -1;
@@ -151,13 +151,13 @@ TEST(NodeTextures, ASourceUnitSharesItsCoordinatesWithTheTargetUnit)
     osg::Geometry* quad = model.a->getDrawable(0)->asGeometry();
     quad->getOrCreateStateSet();
     osg::ref_ptr<QuvTexture> texture = handle(texture2D());
-    setSubNodeTexture(model.root.get(), "", kDefaultMode, texture.get(), 1, 0, "");
+    setSubNodeTexture(model.root.get(), "", kDescendMode, texture.get(), 1, 0, "");
     EXPECT_EQ(quad->getTexCoordArray(0), quad->getTexCoordArray(1));
     EXPECT_EQ(texture->GetTexture(), model.root->getStateSet()->getTextureAttribute(1, Attr::TEXTURE));
 
     // Removing with a null texture clears that unit on the root and below.
     quad->getStateSet()->setTextureAttribute(1, texture2D());
-    setSubNodeTexture(model.root.get(), "", kDefaultMode, nullptr, 1, -1, "");
+    setSubNodeTexture(model.root.get(), "", kDescendMode, nullptr, 1, -1, "");
     EXPECT_EQ(nullptr, model.root->getStateSet()->getTextureAttribute(1, Attr::TEXTURE));
     EXPECT_EQ(nullptr, quad->getStateSet()->getTextureAttribute(1, Attr::TEXTURE));
 }
@@ -173,14 +173,14 @@ TEST(NodeTextures, TexturesRefreshTheQuadsThatFollowThem)
     osg::ref_ptr<QuvTexture> texture = handle(texture2D());
     const float border[4] = {0.25f, 0.25f, 0.75f, 0.75f};
     setTextureBorderRect(texture->GetTexture(), border);
-    setSubNodeTexture(geode.get(), "", kDefaultMode, texture.get(), 0, -1, "");
+    setSubNodeTexture(geode.get(), "", kDescendMode, texture.get(), 0, -1, "");
     EXPECT_EQ(0.25f, follows->getTextureBorder()[0]) << "the quad took the new texture's border";
     EXPECT_EQ(0.5f, fixed->getTextureBorder()[0]) << "mode 1 never looks at the texture";
 
-    setNodeTexQuadDisplayMode(geode.get(), "", kDefaultMode, 0x40);
-    EXPECT_EQ(0x40, getNodeTexQuadDisplayMode(geode.get(), "", kDefaultMode));
+    setNodeTexQuadDisplayMode(geode.get(), "", kDescendMode, 0x40);
+    EXPECT_EQ(0x40, getNodeTexQuadDisplayMode(geode.get(), "", kDescendMode));
     EXPECT_EQ(0x40, follows->getDisplayMode());
-    EXPECT_EQ(0, getNodeTexQuadDisplayMode(geode.get(), "missing", kDefaultMode));
+    EXPECT_EQ(0, getNodeTexQuadDisplayMode(geode.get(), "missing", kDescendMode));
 }
 
 TEST(NodeTextures, RemovingATextureOnEveryUnitKeepsOtherTextures)
@@ -192,7 +192,7 @@ TEST(NodeTextures, RemovingATextureOnEveryUnitKeepsOtherTextures)
     ss->setTextureAttribute(0, shared->GetTexture());
     ss->setTextureAttribute(1, shared->GetTexture());
     ss->setTextureAttribute(2, other.get());
-    removeNodeTexture(geode.get(), "", kDefaultMode, shared.get(), -1);
+    removeNodeTexture(geode.get(), "", kDescendMode, shared.get(), -1);
     EXPECT_EQ(nullptr, ss->getTextureAttribute(0, Attr::TEXTURE));
     EXPECT_EQ(nullptr, ss->getTextureAttribute(1, Attr::TEXTURE));
     EXPECT_EQ(other.get(), ss->getTextureAttribute(2, Attr::TEXTURE));
@@ -204,7 +204,7 @@ TEST(NodeTextures, AnisotropyReachesEveryTextureOnEveryUnit)
     osg::ref_ptr<osg::Texture2D> t0 = texture2D(), t3 = texture2D();
     model.a->getOrCreateStateSet()->setTextureAttribute(0, t0.get());
     model.b->getOrCreateStateSet()->setTextureAttribute(3, t3.get());
-    setNodeTexAnisotropy(model.root.get(), "", kDefaultMode, 8.0f, -1);
+    setNodeTexAnisotropy(model.root.get(), "", kDescendMode, 8.0f, -1);
     EXPECT_EQ(8.0f, t0->getMaxAnisotropy());
     EXPECT_EQ(8.0f, t3->getMaxAnisotropy());
 }
@@ -219,7 +219,7 @@ TEST(NodeTextures, ACombinerUpdatesTheConstantColourUniformsItFindsAndCreatesNon
     osg::ref_ptr<osg::TexEnvCombine> combiner = new osg::TexEnvCombine;
     combiner->setSource2_Alpha(osg::TexEnvCombine::CONSTANT);
     combiner->setConstantColor(osg::Vec4(0.1f, 0.2f, 0.3f, 0.4f));
-    setNodeTextureBlend(model.root.get(), "", kDefaultMode, combiner.get(), 1);
+    setNodeTextureBlend(model.root.get(), "", kDescendMode, combiner.get(), 1);
     osg::Vec4f value;
     ASSERT_TRUE(constant->get(value));
     EXPECT_EQ(osg::Vec4f(0.1f, 0.2f, 0.3f, 0.4f), value);
@@ -228,7 +228,7 @@ TEST(NodeTextures, ACombinerUpdatesTheConstantColourUniformsItFindsAndCreatesNon
     EXPECT_EQ(combiner.get(), model.root->getStateSet()->getTextureAttribute(1, Attr::TEXENV));
 
     // A null combiner only removes.
-    setNodeTextureBlend(model.root.get(), "", kDefaultMode, nullptr, 1);
+    setNodeTextureBlend(model.root.get(), "", kDescendMode, nullptr, 1);
     EXPECT_EQ(nullptr, model.root->getStateSet()->getTextureAttribute(1, Attr::TEXENV));
 }
 
@@ -237,19 +237,19 @@ TEST(NodeTextures, TheGrabTextureMustBeTwoDimensional)
     TwoGeodes model;
     osg::ref_ptr<QuvTexture> cube = handle(new osg::TextureCubeMap);
     ::testing::internal::CaptureStderr();
-    setNodeScreenGrabTexture(model.root.get(), "", kDefaultMode, cube.get());
+    setNodeScreenGrabTexture(model.root.get(), "", kDescendMode, cube.get());
     EXPECT_EQ("** ERROR: Grab texture must be a 2D texture\n", ::testing::internal::GetCapturedStderr());
     EXPECT_EQ(nullptr, model.root->getStateSet());
 
     osg::ref_ptr<QuvTexture> flat = handle(texture2D());
     model.a->getOrCreateStateSet()->setAttribute(new quv::GrabFrame(texture2D()));
-    setNodeScreenGrabTexture(model.root.get(), "", kDefaultMode, flat.get());
+    setNodeScreenGrabTexture(model.root.get(), "", kDescendMode, flat.get());
     const auto type = static_cast<Attr::Type>(quv::GrabFrame::TYPE);
     EXPECT_EQ(nullptr, model.a->getStateSet()->getAttribute(type));
     auto* grab = dynamic_cast<quv::GrabFrame*>(model.root->getStateSet()->getAttribute(type));
     ASSERT_NE(nullptr, grab);
     EXPECT_EQ(flat->GetTexture(), grab->texture.get());
-    setNodeScreenGrabTexture(model.root.get(), "", kDefaultMode, nullptr);
+    setNodeScreenGrabTexture(model.root.get(), "", kDescendMode, nullptr);
     EXPECT_EQ(nullptr, model.root->getStateSet()->getAttribute(type));
 }
 
@@ -347,7 +347,7 @@ TEST(NodePrograms, AShaderReplacesTheProgramsBelowAndKeepsExistingTangents)
     ASSERT_EQ(6, shader->getAttributeIndex(1));
     ASSERT_EQ(-1, shader->getAttributeIndex(2));
 
-    setNodeShader(model.root.get(), "", kDefaultMode, shader.get());
+    setNodeShader(model.root.get(), "", kDescendMode, shader.get());
     EXPECT_EQ(nullptr, model.a->getStateSet()->getAttribute(Attr::PROGRAM));
     EXPECT_EQ(shader->getProgram(), model.root->getStateSet()->getAttribute(Attr::PROGRAM));
     EXPECT_EQ(kept.get(), withTangents->getVertexAttribArray(6));
@@ -357,7 +357,7 @@ TEST(NodePrograms, AShaderReplacesTheProgramsBelowAndKeepsExistingTangents)
     EXPECT_EQ(nullptr, generated->getVertexAttribArray(7));
 
     // A null shader only removes.
-    setNodeShader(model.root.get(), "", kDefaultMode, nullptr);
+    setNodeShader(model.root.get(), "", kDescendMode, nullptr);
     EXPECT_EQ(nullptr, model.root->getStateSet()->getAttribute(Attr::PROGRAM));
 }
 
@@ -373,7 +373,7 @@ TEST(NodePrograms, RemovingAShaderWritesOneLinePerDrawableStateSet)
     }
     geode->addDrawable(texturedQuad());
     ::testing::internal::CaptureStdout();
-    removeNodeShader(geode.get(), "", kDefaultMode, shader.get());
+    removeNodeShader(geode.get(), "", kDescendMode, shader.get());
     EXPECT_EQ("remove shader\nremove shader\n", ::testing::internal::GetCapturedStdout());
     EXPECT_EQ(nullptr, geode->getDrawable(0)->getStateSet()->getAttribute(Attr::PROGRAM));
 }
@@ -385,18 +385,18 @@ TEST(NodePrograms, UniformsReplaceByNameAndRemoveByObject)
     model.a->getOrCreateStateSet()->addUniform(below.get());
     model.b->getOrCreateStateSet()->addUniform(new osg::Uniform("v", 1));
     osg::ref_ptr<osg::Uniform> set = new osg::Uniform("u", 2.0f);
-    setNodeUniform(model.root.get(), "", kDefaultMode, set.get());
+    setNodeUniform(model.root.get(), "", kDescendMode, set.get());
     EXPECT_EQ(nullptr, model.a->getStateSet()->getUniform("u"));
     EXPECT_EQ(set.get(), model.root->getStateSet()->getUniform("u"));
 
     // Another object of the same name is not this uniform.
-    removeNodeUniform(model.root.get(), "", kDefaultMode, below.get());
+    removeNodeUniform(model.root.get(), "", kDescendMode, below.get());
     EXPECT_EQ(set.get(), model.root->getStateSet()->getUniform("u"));
-    removeNodeUniform(model.root.get(), "", kDefaultMode, set.get());
+    removeNodeUniform(model.root.get(), "", kDescendMode, set.get());
     EXPECT_EQ(nullptr, model.root->getStateSet()->getUniform("u"));
 
     model.root->getStateSet()->addUniform(set.get());
-    clearNodeUniforms(model.root.get(), "", kDefaultMode, "");
+    clearNodeUniforms(model.root.get(), "", kDescendMode, "");
     EXPECT_TRUE(model.root->getStateSet()->getUniformList().empty());
     EXPECT_TRUE(model.b->getStateSet()->getUniformList().empty());
 }
@@ -406,11 +406,11 @@ TEST(NodePrograms, AssemblyProgramsReplaceAndClear)
     TwoGeodes model;
     osg::ref_ptr<osg::VertexProgram> program = new osg::VertexProgram;
     model.a->getOrCreateStateSet()->setAttribute(new osg::VertexProgram);
-    setNodeVertexProgram(model.root.get(), "", kDefaultMode, program.get());
+    setNodeVertexProgram(model.root.get(), "", kDescendMode, program.get());
     EXPECT_EQ(nullptr, model.a->getStateSet()->getAttribute(Attr::VERTEXPROGRAM));
     EXPECT_EQ(program.get(), model.root->getStateSet()->getAttribute(Attr::VERTEXPROGRAM));
     EXPECT_EQ(Attr::ON, model.root->getStateSet()->getMode(GL_VERTEX_PROGRAM_ARB));
-    setNodeVertexProgram(model.root.get(), "", kDefaultMode, nullptr);
+    setNodeVertexProgram(model.root.get(), "", kDescendMode, nullptr);
     EXPECT_EQ(nullptr, model.root->getStateSet()->getAttribute(Attr::VERTEXPROGRAM));
 }
 
@@ -434,18 +434,18 @@ TEST(NodeEffects, EffectsReplaceTheirTypeAndClearByTypeName)
     osg::ref_ptr<quvfx::EffectAttribute> newer = new quvfx::EffectAttribute(effectOfType("nodeTestGlow").get());
     // As numbers: a type from 10000 up held in the scene graph's enumeration is undefined.
     EXPECT_EQ(static_cast<int>(older->getType()), static_cast<int>(newer->getType()));
-    setNodeEffect(model.root.get(), "", kDefaultMode, newer.get());
+    setNodeEffect(model.root.get(), "", kDescendMode, newer.get());
     EXPECT_EQ(nullptr, model.a->getStateSet()->getAttribute(older->getType()));
     EXPECT_EQ(other.get(), model.a->getStateSet()->getAttribute(other->getType()));
     EXPECT_EQ(newer.get(), model.root->getStateSet()->getAttribute(newer->getType()));
 
-    clearNodeEffects(model.root.get(), "", kDefaultMode, "nodeTestNeverRegistered");
+    clearNodeEffects(model.root.get(), "", kDescendMode, "nodeTestNeverRegistered");
     EXPECT_EQ(-1, quvfx::Effect::getTypeID("nodeTestNeverRegistered", false));
     EXPECT_EQ(other.get(), model.a->getStateSet()->getAttribute(other->getType()));
-    clearNodeEffects(model.root.get(), "", kDefaultMode, "nodeTestBump");
+    clearNodeEffects(model.root.get(), "", kDescendMode, "nodeTestBump");
     EXPECT_EQ(nullptr, model.a->getStateSet()->getAttribute(other->getType()));
     EXPECT_EQ(newer.get(), model.root->getStateSet()->getAttribute(newer->getType()));
-    clearNodeEffects(model.root.get(), "", kDefaultMode, "");
+    clearNodeEffects(model.root.get(), "", kDescendMode, "");
     EXPECT_TRUE(model.root->getStateSet()->getAttributeList().empty());
 }
 
@@ -590,7 +590,7 @@ TEST(NodeEffects, TangentGenerationWarnsWithTheNameItHas)
     generateTangentData(quad.get(), 0, -1, -1);
     EXPECT_TRUE(log.lines().empty());
     osg::ref_ptr<osg::Geode> holder = geodeWith("", quad.get());
-    generateTangents(holder.get(), "", kDefaultMode, 0, 6, 7);
+    generateTangents(holder.get(), "", kDescendMode, 0, 6, 7);
     EXPECT_NE(nullptr, quad->getVertexAttribArray(6));
     EXPECT_NE(nullptr, quad->getVertexAttribArray(7));
 }
@@ -639,7 +639,7 @@ TEST(NodeParticles, EmissionTruncatesItsCountAndIgnoresWhatIsNoCount)
         model->addChild(right);
         osg::ref_ptr<QuvChild> node = new QuvChild;
         node->setModel(model.get());
-        node->CommandParticleSystem(c.command, c.count, 0, 0, "", kDefaultMode);
+        node->CommandParticleSystem(c.command, c.count, 0, 0, "", kDescendMode);
         EXPECT_EQ(c.live, system->getNumLiveParticles()) << c.command << " " << c.count;
         EXPECT_EQ(c.cycles, system->getNumCycles()) << c.command << " " << c.count;
     }
@@ -655,14 +655,14 @@ TEST(NodeParticles, EmittersSwitchOffAndTakeTheirColourRange)
     model->addChild(system.get());
     model->addChild(emitter.get());
 
-    setNodeSpecialMode(model.get(), "", kDefaultMode, -10, false, 0);
+    setNodeSpecialMode(model.get(), "", kDescendMode, -10, false, 0);
     EXPECT_FALSE(system->getEnabled());
     EXPECT_FALSE(emitter->isEnabled());
-    setNodeSpecialMode(model.get(), "", kDefaultMode, -10, true, 0);
+    setNodeSpecialMode(model.get(), "", kDescendMode, -10, true, 0);
     EXPECT_TRUE(system->getEnabled());
 
-    setNodeColor(model.get(), "", kDefaultMode, osg::Vec4(1, 0, 0, 0.5f), 5, false);
-    setNodeColor(model.get(), "", kDefaultMode, osg::Vec4(0, 0, 1, 0.25f), 6, false);
+    setNodeColor(model.get(), "", kDescendMode, osg::Vec4(1, 0, 0, 0.5f), 5, false);
+    setNodeColor(model.get(), "", kDescendMode, osg::Vec4(0, 0, 1, 0.25f), 6, false);
     const std::vector<const osgParticle::Particle*> templates = {&emitter->getParticleTemplate(),
                                                                  &library->getDefaultParticleTemplate()};
     for (const osgParticle::Particle* particle : templates)

@@ -19,7 +19,7 @@ using quvfx::ParticleSystem;
 using quvtest::readSceneText;
 using quvtest::writeSceneText;
 
-quv::AnimationCurve::Key key(double time, double value, std::uint32_t flags)
+quv::AnimationCurve::Key curveKey(double time, double value, std::uint32_t flags)
 {
     return quv::AnimationCurve::Key{time, value, 0.0, 0.0, flags};
 }
@@ -40,7 +40,7 @@ osg::ref_ptr<ParticleSystem> everyKind()
 
     auto* start = new quvfx::ParticleStartState;
     start->Lifetime.Mode = quvfx::ParticleValue::RandomBetweenCurves;
-    start->Lifetime.Curve1.addKey(key(0.5, 2.0, quv::AnimationCurve::LinearIn | quv::AnimationCurve::LinearOut));
+    start->Lifetime.Curve1.addKey(curveKey(0.5, 2.0, quv::AnimationCurve::LinearIn | quv::AnimationCurve::LinearOut));
     start->Color.Mode = quvfx::ParticleColorValue::RandomBetweenGradients;
     start->Color.Gradient2.addColorKey(0.5, 1.0f, 0.5f, 0.25f);
     // The text reader's own number parser reads 0.75 a little off; halves read exactly.
@@ -70,7 +70,7 @@ osg::ref_ptr<ParticleSystem> everyKind()
     system->addProcessor(color);
     auto* size = new quvfx::ParticleSizeLifetime;
     size->SizeMode = 2;
-    size->Size.Curve1.addKey(key(1.0, 4.0, 0));
+    size->Size.Curve1.addKey(curveKey(1.0, 4.0, 0));
     system->addProcessor(size);
     system->addProcessor(new quvfx::ParticleRotationLifetime);
     auto* spin = new quvfx::ParticleRotationRateLifetime;

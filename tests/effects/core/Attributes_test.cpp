@@ -8,6 +8,7 @@
 #include "effects/core/ShadowEnableAttribute.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/effects/core/EffectTexts.h"
 
 #include <osg/Geode>
 #include <osg/Geometry>
@@ -25,6 +26,8 @@
 
 namespace {
 
+using quvtest::readEffect;
+
 osg::StateAttribute::Type typeOf(int type)
 {
     return static_cast<osg::StateAttribute::Type>(type);
@@ -35,12 +38,6 @@ osg::StateAttribute::Type typeOf(int type)
 int typeNumber(const osg::StateAttribute& attribute)
 {
     return static_cast<int>(attribute.getType());
-}
-
-osg::ref_ptr<quvfx::Effect> readEffect(const std::string& text)
-{
-    std::istringstream in(text);
-    return quvfx::Effect::read(in, "<effect string>");
 }
 
 std::string readFile(const std::string& path)

@@ -9,6 +9,7 @@
 
 #include "tests/effects/core/ComposerTexts.h"
 #include "tests/support/NotifyCapture.h"
+#include "tests/effects/core/EffectTexts.h"
 
 #include <osg/State>
 #include <osg/Texture2D>
@@ -19,17 +20,8 @@
 
 namespace {
 
-osg::ref_ptr<quvfx::EffectComposer> readComposer(const std::string& text)
-{
-    std::istringstream in(text);
-    return quvfx::readComposer(in, "<composer string>");
-}
-
-osg::ref_ptr<quvfx::Effect> readEffect(const std::string& text)
-{
-    std::istringstream in(text);
-    return quvfx::Effect::read(in, "<effect string>");
-}
+using quvtest::readComposer;
+using quvtest::readEffect;
 
 using quvtest::kGreenEffect;
 using quvtest::kTestComposer;

@@ -6,6 +6,7 @@
 #include "effects/language/Block.h"
 
 #include "tests/support/NotifyCapture.h"
+#include "tests/effects/core/EffectTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,14 @@
 
 namespace {
 
-osg::ref_ptr<quvfx::EffectComposer> readComposer(const std::string& text)
-{
-    std::istringstream in(text);
-    return quvfx::readComposer(in, "<composer string>");
-}
+using quvtest::readComposer;
+using quvtest::readEffect;
 
 // A composer text with the given vertex and fragment templates and extra lines.
 std::string composerText(const std::string& vertex, const std::string& fragment, const std::string& extra = "")
 {
     return "Composer Test {\nVertex {\nBEGIN\n" + vertex + "\nEND\n}\nFragment {\nBEGIN\n" + fragment +
            "\nEND\n}\n" + extra + "\n}\n";
-}
-
-osg::ref_ptr<quvfx::Effect> readEffect(const std::string& text)
-{
-    std::istringstream in(text);
-    return quvfx::Effect::read(in, "<effect string>");
 }
 
 std::string kindOf(const quvfx::EffectComposer& composer, const std::string& placeholder)

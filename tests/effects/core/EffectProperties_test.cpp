@@ -3,6 +3,7 @@
 
 #include "effects/core/Effect.h"
 
+#include "tests/effects/core/EffectTexts.h"
 #include "tests/support/TempDir.h"
 
 #include <osg/Image>
@@ -16,10 +17,10 @@
 
 namespace {
 
-osg::ref_ptr<quvfx::Effect> readEffect(const std::string& body)
+// An effect with the given lines as its body.
+osg::ref_ptr<quvfx::Effect> readEffectBody(const std::string& body)
 {
-    std::istringstream in("Effect {\n" + body + "\n}\n");
-    return quvfx::Effect::read(in, "<effect string>");
+    return quvtest::readEffect("Effect {\n" + body + "\n}\n");
 }
 
 std::vector<std::pair<std::string, std::string>> unitsOf(const quvfx::Effect& effect)
@@ -44,7 +45,7 @@ std::vector<int> intsOf(const osg::Uniform& uniform)
 
 TEST(EffectProperties, ValuePropertiesBecomeDeclaredUniforms)
 {
-    const auto effect = readEffect("Float FinalAlpha { value 1.0 }");
+    const auto effect = readEffectBody("Float FinalAlpha { value 1.0 }");
     ASSERT_TRUE(effect.valid());
     const std::string declaration = "uniform float FinalAlpha;";
     EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{"VertexHeader", declaration},
@@ -85,7 +86,7 @@ TEST(EffectProperties, ValueCountsPickScalarsAndVectors)
     };
     for (const Case& c : cases)
     {
-        const auto effect = readEffect(c.block);
+        const auto effect = readEffectBody(c.block);
         const osg::Uniform* uniform = effect->getProperty("P");
         ASSERT_NE(nullptr, uniform) << c.block;
         EXPECT_EQ(c.type, uniform->getType()) << c.block;
@@ -98,7 +99,7 @@ TEST(EffectProperties, ValueCountsPickScalarsAndVectors)
 
 TEST(EffectProperties, ALaterPropertyOfANameReplacesTheUniformButKeepsBothDeclarations)
 {
-    const auto effect = readEffect("Float P { value 1 }\nInt P { value 2 }\nFloat { value 3 }");
+    const auto effect = readEffectBody("Float P { value 1 }\nInt P { value 2 }\nFloat { value 3 }");
     EXPECT_EQ(osg::Uniform::INT, effect->getProperty("P")->getType());
     EXPECT_EQ(1u, effect->uniforms.size());
     EXPECT_EQ(6u, effect->units.size());
@@ -139,7 +140,7 @@ TEST(EffectProperties, TexturesDeclareTheirCoordinatesAndSamplers)
     };
     for (const Case& c : cases)
     {
-        const auto effect = readEffect(c.block);
+        const auto effect = readEffectBody(c.block);
         EXPECT_EQ(c.units, unitsOf(*effect)) << c.block;
         ASSERT_EQ(1u, effect->textures.size()) << c.block;
         const quvfx::Effect::TextureProperty& property = *effect->textures.begin()->second;
@@ -170,7 +171,7 @@ TEST(EffectProperties, ColoursBecomeOnePixelTextures)
     };
     for (const Case& c : cases)
     {
-        const auto effect = readEffect(c.block);
+        const auto effect = readEffectBody(c.block);
         const osg::Texture* texture = effect->textures.at("T")->texture.get();
         ASSERT_NE(nullptr, texture) << c.block;
         ASSERT_GE(texture->getNumImages(), 1u) << c.block;
@@ -186,8 +187,8 @@ TEST(EffectProperties, ColoursBecomeOnePixelTextures)
         EXPECT_EQ(osg::Texture::NEAREST, texture->getFilter(osg::Texture::MIN_FILTER));
         EXPECT_EQ(std::string(c.block).find("Shadow") != std::string::npos, texture->getShadowComparison());
     }
-    EXPECT_EQ(6u, readEffect("TextureCube T { color 1 1 1 }")->textures.at("T")->texture->getNumImages());
-    EXPECT_EQ(nullptr, readEffect("Texture2D T { color 1 1 }")->textures.at("T")->texture.get());
+    EXPECT_EQ(6u, readEffectBody("TextureCube T { color 1 1 1 }")->textures.at("T")->texture->getNumImages());
+    EXPECT_EQ(nullptr, readEffectBody("Texture2D T { color 1 1 }")->textures.at("T")->texture.get());
 }
 
 TEST(EffectProperties, AReadableFileWinsOverTheColour)
@@ -199,7 +200,8 @@ TEST(EffectProperties, AReadableFileWinsOverTheColour)
     const std::string file = folder.file("two.rgb");
     ASSERT_TRUE(osgDB::writeImageFile(*image, file));
 
-    const auto fromFile = readEffect("Texture2D T {\nfile \"" + file + "\"\nwrap Repeat\nfilter nearest\ncolor 1 1 1\n}");
+    const auto fromFile =
+        readEffectBody("Texture2D T {\nfile \"" + file + "\"\nwrap Repeat\nfilter nearest\ncolor 1 1 1\n}");
     const osg::Texture* texture = fromFile->textures.at("T")->texture.get();
     ASSERT_NE(nullptr, texture);
     EXPECT_EQ(2, texture->getImage(0)->s());
@@ -207,13 +209,13 @@ TEST(EffectProperties, AReadableFileWinsOverTheColour)
     EXPECT_EQ(osg::Texture::REPEAT, texture->getWrap(osg::Texture::WRAP_T));
     EXPECT_EQ(osg::Texture::NEAREST, texture->getFilter(osg::Texture::MIN_FILTER));
 
-    const auto defaults = readEffect("Texture2D T { file \"" + file + "\" }");
+    const auto defaults = readEffectBody("Texture2D T { file \"" + file + "\" }");
     texture = defaults->textures.at("T")->texture.get();
     EXPECT_EQ(osg::Texture::CLAMP_TO_EDGE, texture->getWrap(osg::Texture::WRAP_R));
     EXPECT_EQ(osg::Texture::LINEAR_MIPMAP_LINEAR, texture->getFilter(osg::Texture::MIN_FILTER));
     EXPECT_EQ(osg::Texture::LINEAR, texture->getFilter(osg::Texture::MAG_FILTER));
 
-    const auto missing = readEffect("Texture2D T { file \"" + folder.file("none.rgb") + "\"; color 0 1 0 }");
+    const auto missing = readEffectBody("Texture2D T { file \"" + folder.file("none.rgb") + "\"; color 0 1 0 }");
     texture = missing->textures.at("T")->texture.get();
     ASSERT_NE(nullptr, texture);
     EXPECT_EQ(1, texture->getImage(0)->s());
@@ -222,7 +224,7 @@ TEST(EffectProperties, AReadableFileWinsOverTheColour)
 
 TEST(EffectProperties, SetTextureReplacesOnlyAnExistingTexture)
 {
-    const auto effect = readEffect("Texture2D T { color 1 1 1 }");
+    const auto effect = readEffectBody("Texture2D T { color 1 1 1 }");
     osg::ref_ptr<osg::Texture2D> replacement = new osg::Texture2D;
     EXPECT_TRUE(effect->setTexture("T", replacement.get()));
     EXPECT_EQ(replacement.get(), effect->textures.at("T")->texture.get());

@@ -4,6 +4,7 @@
 #include "effects/core/Effect.h"
 #include "effects/core/EffectComposer.h"
 #include "effects/language/TemplateManager.h"
+#include "tests/effects/core/EffectTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,7 @@
 
 namespace {
 
-osg::ref_ptr<quvfx::Effect> readEffect(const std::string& text)
-{
-    std::istringstream in(text);
-    return quvfx::Effect::read(in, "<effect string>");
-}
+using quvtest::readEffect;
 
 TEST(Effect, ReadsNameTypePassAndShaderUnits)
 {

@@ -8,7 +8,7 @@
 
 namespace {
 
-quv::Block parse(const std::string& text)
+quv::Block blocksOf(const std::string& text)
 {
     quv::Block root;
     std::istringstream in(text);
@@ -30,16 +30,16 @@ TEST(Block, BoolsReadNumbersAndTheWordsOnAndTrue)
     };
     for (const Case& c : cases)
     {
-        const quv::Block root = parse(std::string("flag ") + c.value + "\n");
+        const quv::Block root = blocksOf(std::string("flag ") + c.value + "\n");
         EXPECT_EQ(c.withFalseDefault, root.getBool("flag", false)) << c.value;
         EXPECT_EQ(c.withTrueDefault, root.getBool("flag", true)) << c.value;
     }
-    EXPECT_TRUE(parse("").getBool("flag", true));
+    EXPECT_TRUE(blocksOf("").getBool("flag", true));
 }
 
 TEST(Block, ScalarAccessorsFallBackToTheirDefaults)
 {
-    const quv::Block root = parse("count 3.7\nname \"Quoted Name\"\nword Mixed\nnumber 5\nword Second\n");
+    const quv::Block root = blocksOf("count 3.7\nname \"Quoted Name\"\nword Mixed\nnumber 5\nword Second\n");
     EXPECT_EQ(3, root.getInt("count", -1));
     EXPECT_EQ(-1, root.getInt("name", -1));
     EXPECT_EQ(-1, root.getInt("missing", -1));
@@ -54,7 +54,7 @@ TEST(Block, ScalarAccessorsFallBackToTheirDefaults)
 
 TEST(Block, HasValueLooksFromAnIndexOnIgnoringCase)
 {
-    const quv::Block root = parse("coordUnit 2 MODIFY\n");
+    const quv::Block root = blocksOf("coordUnit 2 MODIFY\n");
     EXPECT_TRUE(root.hasValue("coordUnit", "modify", 1));
     EXPECT_FALSE(root.hasValue("coordUnit", "modify", 2));
     EXPECT_TRUE(root.hasValue("coordUnit", "2", 0));
@@ -63,7 +63,7 @@ TEST(Block, HasValueLooksFromAnIndexOnIgnoringCase)
 
 TEST(Block, ListsFillTheirIndicesOrTakeTheLeadingNumbers)
 {
-    const quv::Block root = parse("value 1 x 3 4\nfloats 0.5 2 word 7\n");
+    const quv::Block root = blocksOf("value 1 x 3 4\nfloats 0.5 2 word 7\n");
     std::vector<int> three = {-1, -2, -3};
     root.getInts("value", three);
     EXPECT_EQ((std::vector<int>{1, -2, 3}), three);

@@ -26,7 +26,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-osg::ref_ptr<QuvTexture> make(int kind) { return new QuvTexture(kind); }
+osg::ref_ptr<QuvTexture> newTexture(int kind) { return new QuvTexture(kind); }
 
 // An image of one byte value throughout (named for the messages).
 osg::ref_ptr<osg::Image> filledImage(int width, int height, int depth, unsigned char value, GLenum format = GL_RGB,
@@ -66,7 +66,7 @@ TEST(TextureImages, SetImageDataChecksSizeFormatAndBuffer)
     };
     for (const Case& c : refused)
     {
-        osg::ref_ptr<QuvTexture> texture = make(1);
+        osg::ref_ptr<QuvTexture> texture = newTexture(1);
         quvtest::NotifyCapture log(osg::WARN);
         EXPECT_FALSE(texture->SetImageData(c.format, c.width, c.height, c.depth, bytes.data(), c.size, 0));
         EXPECT_EQ(c.expected, log.lines());
@@ -75,13 +75,13 @@ TEST(TextureImages, SetImageDataChecksSizeFormatAndBuffer)
 
     {
         // A volume whose byte count passes 64 bits is refused, not wrapped to a count the buffer meets.
-        osg::ref_ptr<QuvTexture> volume = make(2);
+        osg::ref_ptr<QuvTexture> volume = newTexture(2);
         quvtest::NotifyCapture log(osg::WARN);
         EXPECT_FALSE(volume->SetImageData(1, 2097152, 2097152, 2097152, bytes.data(), 64, 0));
         EXPECT_EQ(Lines{"** ERROR: Invalid size for image data ( 2097152 x 2097152 x 2097152 )"}, log.lines());
     }
 
-    osg::ref_ptr<QuvTexture> texture = make(1);
+    osg::ref_ptr<QuvTexture> texture = newTexture(1);
     ASSERT_TRUE(texture->SetImageData(0, 4, 4, 1, bytes.data(), 48, 0));
     osg::ref_ptr<osg::Image> first = texture->GetImage(0);
     ASSERT_NE(nullptr, first);
@@ -98,10 +98,10 @@ TEST(TextureImages, SetImageDataChecksSizeFormatAndBuffer)
     EXPECT_EQ(modified + 1, first->getModifiedCount());
 
     // A 1D texture takes height 1 whatever is given; a 3D texture the depth.
-    osg::ref_ptr<QuvTexture> line = make(0);
+    osg::ref_ptr<QuvTexture> line = newTexture(0);
     ASSERT_TRUE(line->SetImageData(10, 8, 5, 3, bytes.data(), 8, 0));
     EXPECT_EQ(1, line->GetImage(0)->t());
-    osg::ref_ptr<QuvTexture> volume = make(2);
+    osg::ref_ptr<QuvTexture> volume = newTexture(2);
     ASSERT_TRUE(volume->SetImageData(10, 2, 2, 3, bytes.data(), 12, 0));
     EXPECT_EQ(3, volume->GetImage(0)->r());
 }
@@ -109,10 +109,10 @@ TEST(TextureImages, SetImageDataChecksSizeFormatAndBuffer)
 TEST(TextureImages, ARefusedFaceMakesTheImageOperationsFail)
 {
     const std::vector<char> bytes(48, 1);
-    osg::ref_ptr<QuvTexture> multisample = make(5);
+    osg::ref_ptr<QuvTexture> multisample = newTexture(5);
     quvtest::NotifyCapture log(osg::WARN);
     EXPECT_FALSE(multisample->SetImageData(0, 4, 4, 1, bytes.data(), 48, 0));
-    osg::ref_ptr<QuvTexture> flat = make(1);
+    osg::ref_ptr<QuvTexture> flat = newTexture(1);
     EXPECT_FALSE(flat->SetImageData(0, 4, 4, 1, bytes.data(), 48, 1));
     EXPECT_FALSE(flat->SetImage(filledImage(2, 2, 1, 0), -1));
     EXPECT_EQ((Lines{"** ERROR: Cannot set image for texture, invalid face: 0",
@@ -207,7 +207,7 @@ class VolumeTexture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        texture = make(2);
+        texture = newTexture(2);
         volume = filledImage(64, 64, 8, 0x11, GL_RGB, GL_UNSIGNED_BYTE, "volume.rgb");
         ASSERT_TRUE(texture->SetImage(volume.get(), 0));
     }
@@ -264,7 +264,7 @@ TEST_F(VolumeTexture, AnotherImageAtFaceZeroReplacesTheWholeImage)
 
 TEST(TextureImages, AnEmptyVolumeRefusesSlicesAboveZero)
 {
-    osg::ref_ptr<QuvTexture> texture = make(2);
+    osg::ref_ptr<QuvTexture> texture = newTexture(2);
     quvtest::NotifyCapture log(osg::WARN);
     EXPECT_FALSE(texture->SetImage(filledImage(4, 4, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, "b.png"), 2));
     EXPECT_EQ(Lines{"** ERROR: Cannot load 'b.png' into existing 3D image"}, log.lines());
@@ -289,7 +289,7 @@ TEST_F(ImageFiles, CubeFacesSwapTwoAndThreeAndOnlyFaceZeroNamesTheTexture)
 {
     const std::string first = writePng("first.png", 4, 4, 0x10);
     const std::string third = writePng("third.png", 4, 4, 0x30);
-    osg::ref_ptr<QuvTexture> cube = make(3);
+    osg::ref_ptr<QuvTexture> cube = newTexture(3);
     ASSERT_TRUE(cube->LoadFile(first.c_str(), 0));
     ASSERT_TRUE(cube->LoadFile(third.c_str(), 3));
     EXPECT_EQ(first, cube->GetFilename());
@@ -298,7 +298,7 @@ TEST_F(ImageFiles, CubeFacesSwapTwoAndThreeAndOnlyFaceZeroNamesTheTexture)
     EXPECT_EQ(nullptr, cube->GetTexture()->getImage(3));
     EXPECT_EQ(cube->GetTexture()->getImage(2), cube->GetImage(3));
 
-    osg::ref_ptr<QuvTexture> flat = make(1);
+    osg::ref_ptr<QuvTexture> flat = newTexture(1);
     ASSERT_TRUE(flat->LoadFile(third.c_str(), 0));
     EXPECT_EQ(third, flat->GetFilename());
 }
@@ -306,14 +306,14 @@ TEST_F(ImageFiles, CubeFacesSwapTwoAndThreeAndOnlyFaceZeroNamesTheTexture)
 TEST_F(ImageFiles, LoadingFailuresAndVolumeSlicesFromFiles)
 {
     quvtest::NotifyCapture log(osg::WARN);
-    osg::ref_ptr<QuvTexture> texture = make(1);
+    osg::ref_ptr<QuvTexture> texture = newTexture(1);
     const std::string missing = folder.file("missing.png");
     EXPECT_FALSE(texture->LoadFile(missing.c_str(), 0));
     EXPECT_EQ(Lines{"** ERROR: Failed to load texture: '" + missing + "'"}, log.lines());
     EXPECT_EQ("", texture->GetFilename());
 
     const std::string slice = writePng("slice.png", 64, 64, 0x77);
-    osg::ref_ptr<QuvTexture> volume = make(2);
+    osg::ref_ptr<QuvTexture> volume = newTexture(2);
     osg::ref_ptr<osg::Image> image = filledImage(64, 64, 8, 0x11);
     ASSERT_TRUE(volume->SetImage(image.get(), 0));
     ASSERT_TRUE(volume->LoadFile(slice.c_str(), 3));
@@ -328,7 +328,7 @@ TEST_F(ImageFiles, LoadingFailuresAndVolumeSlicesFromFiles)
 
 TEST_F(ImageFiles, SavingToStreamsAndFiles)
 {
-    osg::ref_ptr<QuvTexture> texture = make(1);
+    osg::ref_ptr<QuvTexture> texture = newTexture(1);
     osg::ref_ptr<osg::Image> image = filledImage(4, 2, 1, 0);
     for (int i = 0; i < 24; ++i)
         image->data()[i] = static_cast<unsigned char>(i * 10);
@@ -366,7 +366,7 @@ TEST_F(ImageFiles, SavingToStreamsAndFiles)
     }
 
     // Without an image and without a graphics state there is nothing to save.
-    osg::ref_ptr<QuvTexture> empty = make(1);
+    osg::ref_ptr<QuvTexture> empty = newTexture(1);
     quvtest::NotifyCapture log(osg::WARN);
     EXPECT_FALSE(empty->SaveToBuffer("png", ignored, 0, -1));
     EXPECT_FALSE(empty->Save(folder.file("out.png").c_str(), 0));
@@ -387,13 +387,13 @@ TEST(TextureImages, ViewedBytesAreNeverWrittenAFreshImageTakesTheirPlace)
     const std::vector<char> bytes(48, 5);
     {
         // A volume whose byte count passes 64 bits is refused, not wrapped to a count the buffer meets.
-        osg::ref_ptr<QuvTexture> volume = make(2);
+        osg::ref_ptr<QuvTexture> volume = newTexture(2);
         quvtest::NotifyCapture log(osg::WARN);
         EXPECT_FALSE(volume->SetImageData(1, 2097152, 2097152, 2097152, bytes.data(), 64, 0));
         EXPECT_EQ(Lines{"** ERROR: Invalid size for image data ( 2097152 x 2097152 x 2097152 )"}, log.lines());
     }
 
-    osg::ref_ptr<QuvTexture> texture = make(1);
+    osg::ref_ptr<QuvTexture> texture = newTexture(1);
     ASSERT_TRUE(texture->SetImageData(0, 4, 4, 1, bytes.data(), 48, 0));
     osg::ref_ptr<osg::Image> viewed = texture->GetImage(0);
     viewed->setUserValue("quv_buffer_views", 1);
@@ -407,7 +407,7 @@ TEST(TextureImages, ViewedBytesAreNeverWrittenAFreshImageTakesTheirPlace)
     EXPECT_EQ(5, viewed->data()[47]);
 
     // A slice copied into a viewed volume goes to a copy of it.
-    osg::ref_ptr<QuvTexture> volumeTexture = make(2);
+    osg::ref_ptr<QuvTexture> volumeTexture = newTexture(2);
     osg::ref_ptr<osg::Image> volume = filledImage(4, 4, 3, 0x11);
     ASSERT_TRUE(volumeTexture->SetImage(volume.get(), 0));
     volume->setUserValue("quv_buffer_views", 2);

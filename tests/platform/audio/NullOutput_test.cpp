@@ -14,16 +14,16 @@ namespace {
 
 using namespace quv::audio;
 
-constexpr unsigned kRate = 8000;
-constexpr unsigned kPeriod = kRate / 100;
+constexpr unsigned kNullRate = 8000;
+constexpr unsigned kNullPeriod = kNullRate / 100;
 
 TEST(NullOutput, TakesPeriodsAtRealTime)
 {
-    NullOutput output(2, kRate);
-    std::vector<float> period(kPeriod * 2, 0.0f);
+    NullOutput output(2, kNullRate);
+    std::vector<float> period(kNullPeriod * 2, 0.0f);
     const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < 21; ++i)
-        output.write(period.data(), kPeriod);
+        output.write(period.data(), kNullPeriod);
     // Twenty periods are due before the twenty-first is taken.
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(199));
 }
@@ -35,23 +35,23 @@ TEST(NullOutput, WritesClampedSamplesWithCurrentSizes)
     unsigned channels = 0;
     unsigned rate = 0;
     {
-        NullOutput output(2, kRate);
+        NullOutput output(2, kNullRate);
         ASSERT_EQ(0, output.openWavFile(path));
         const float first[] = {2.0f, -2.0f, 0.5f, std::numeric_limits<float>::quiet_NaN()};
-        std::vector<float> period(kPeriod * 2, 0.25f);
+        std::vector<float> period(kNullPeriod * 2, 0.25f);
         std::copy(std::begin(first), std::end(first), period.begin());
         for (unsigned i = 0; i < 100; ++i) // one second: the header is rewritten
-            output.write(period.data(), kPeriod);
+            output.write(period.data(), kNullPeriod);
         const auto early = quvtest::readPcm16File(path, channels, rate);
-        EXPECT_EQ(kRate * 2u, early.size());
+        EXPECT_EQ(kNullRate * 2u, early.size());
         EXPECT_EQ(2u, channels);
-        EXPECT_EQ(kRate, rate);
+        EXPECT_EQ(kNullRate, rate);
         EXPECT_EQ((std::vector<float>{32767 / 32768.0f, -32767 / 32768.0f, 16384 / 32768.0f, 0.0f}),
                   std::vector<float>(early.begin(), early.begin() + 4));
-        output.write(period.data(), kPeriod);
+        output.write(period.data(), kNullPeriod);
     }
-    EXPECT_EQ((kRate + kPeriod) * 2u, quvtest::readPcm16File(path, channels, rate).size()) << "sizes at close";
-    EXPECT_NE(0, NullOutput(2, kRate).openWavFile(folder.file("missing/out.wav")));
+    EXPECT_EQ((kNullRate + kNullPeriod) * 2u, quvtest::readPcm16File(path, channels, rate).size()) << "sizes at close";
+    EXPECT_NE(0, NullOutput(2, kNullRate).openWavFile(folder.file("missing/out.wav")));
 }
 
 } // namespace
