@@ -56,10 +56,25 @@ void SceneView::draw()
         stage->setName(getName());
     if (stage && !stage->getViewport())
         stage->setViewport(getViewport());
+    forgetBoundArrays();
     osgUtil::SceneView::draw();
     std::vector<osgUtil::RenderStage*>& stack = getRenderStageStack(contextID);
     if (!stack.empty())
         stack.pop_back();
+}
+
+void SceneView::forgetBoundArrays()
+{
+    osg::State* state = getState();
+    if (!state || !state->getCurrentVertexArrayState())
+        return;
+    // The state skips binding an array whose address and modification count
+    // match the last one bound. Between two draws a removed node can free its
+    // arrays and a new node take the same addresses with the same counts, and
+    // then draw from the old node's buffers: disabling every array clears what
+    // the state remembers, and the first drawable binds its own again.
+    state->lazyDisablingOfVertexAttributes();
+    state->applyDisablingOfVertexAttributes();
 }
 
 } // namespace quvosg

@@ -31,8 +31,8 @@ public:
     const char* className() const override { return "SceneView"; }
 
     // Pushes the scene view's stage on its context's stage stack (giving the
-    // stage the scene view's name and viewport when it has none), draws as
-    // the library does, then pops it.
+    // stage the scene view's name and viewport when it has none), forgets the
+    // arrays the context last bound, draws as the library does, then pops it.
     void draw() override;
 
 protected:
@@ -46,6 +46,8 @@ protected:
 
 private:
     void nameStage(osgUtil::RenderStage& stage);
+    // Disables the context's vertex arrays so that the next draw binds each anew.
+    void forgetBoundArrays();
 };
 
 } // namespace quvosg

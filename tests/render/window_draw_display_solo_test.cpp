@@ -230,4 +230,51 @@ TEST_F(WindowDraw, WindowsDrawInTheOrderOfTheirPriorities)
     EXPECT_EQ((std::vector<int>{ids[2], ids[1], ids[0], ids[3]}), order);
 }
 
+// A geometry drawn from a buffer of its own, all arrays left to the buffer.
+osg::Geode* bufferedQuad(osg::Vec3Array* vertices, const osg::Vec4& colour)
+{
+    auto* colours = new osg::Vec4Array;
+    colours->push_back(colour);
+    auto* geometry = new osg::Geometry;
+    geometry->setUseDisplayList(false);
+    geometry->setUseVertexBufferObjects(true);
+    geometry->setVertexArray(vertices);
+    geometry->setColorArray(colours, osg::Array::BIND_OVERALL);
+    geometry->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices->size())));
+    auto* geode = new osg::Geode;
+    geode->addDrawable(geometry);
+    geode->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+    return geode;
+}
+
+// A node removed between two frames frees its arrays, and a new node's array
+// may take a freed one's address with the same modification count. The same
+// array object stands for such a pair here: moved to the right half, given its
+// old count back and a buffer of its own, it must be drawn from that buffer,
+// not from the removed node's.
+TEST_F(WindowDraw, AnArrayAtAFreedArraysAddressWithItsCountIsBoundAnew)
+{
+    engine().Window_SetClearColor(0, 0.0f, 1.0f, 0.0f, 1.0f);
+    const float top = quvtest::kEyeHeight + 100.0f, bottom = quvtest::kEyeHeight - 100.0f;
+    osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+    for (const auto& v : {osg::Vec3(-100, bottom, -5), osg::Vec3(0, bottom, -5), osg::Vec3(0, top, -5),
+                          osg::Vec3(-100, bottom, -5), osg::Vec3(0, top, -5), osg::Vec3(-100, top, -5)})
+        vertices->push_back(v);
+    const int left = quvtest::addModel(engine(), bufferedQuad(vertices.get(), osg::Vec4(1, 0, 0, 1)), 0, -1);
+    std::vector<quvtest::RGB> read = frameReading({{80, 120}, {240, 120}});
+    ASSERT_TRUE(sameColour(kRed, read[0]));
+    ASSERT_TRUE(sameColour(kGreen, read[1]));
+
+    engine().Node_Remove(left, true);
+    const unsigned count = vertices->getModifiedCount();
+    for (osg::Vec3& v : *vertices)
+        v.x() += 100.0f;
+    vertices->setBufferObject(nullptr);
+    vertices->setModifiedCount(count);
+    quvtest::addModel(engine(), bufferedQuad(vertices.get(), osg::Vec4(1, 0, 0, 1)), 0, -1);
+    read = frameReading({{80, 120}, {240, 120}});
+    EXPECT_TRUE(sameColour(kGreen, read[0])) << "drawn from the removed node's buffer";
+    EXPECT_TRUE(sameColour(kRed, read[1]));
+}
+
 } // namespace
