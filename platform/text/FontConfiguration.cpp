@@ -24,12 +24,22 @@ Uses& uses()
     return *all;
 }
 
+// Never destroyed, for the same reason.
+std::mutex& callMutex()
+{
+    static auto* const mutex = new std::mutex;
+    return *mutex;
+}
+
 // Called with the mutex held; once exit has begun and nothing is held.
 void releaseWhenUnused(Uses& all)
 {
     if (all.exiting && all.held == 0)
     {
-        FcFini();
+        {
+            const FontConfigurationCall call;
+            FcFini();
+        }
         // A use that begins afterwards loads the configuration again; it is
         // then left to the end of the process.
         all.exiting = false;
@@ -65,6 +75,16 @@ FontConfigurationUse::~FontConfigurationUse()
     std::lock_guard<std::mutex> lock(all.mutex);
     --all.held;
     releaseWhenUnused(all);
+}
+
+FontConfigurationCall::FontConfigurationCall()
+{
+    callMutex().lock();
+}
+
+FontConfigurationCall::~FontConfigurationCall()
+{
+    callMutex().unlock();
 }
 
 } // namespace text

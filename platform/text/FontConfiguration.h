@@ -11,6 +11,12 @@
 // At exit the configuration is given back at once when no use is held, else
 // when the last one ends (a window thread may close its font after the
 // statics of the main thread have gone). Uses may be held on any thread.
+//
+// Calls into fontconfig, directly or through Xft's font functions, are made
+// one at a time under a FontConfigurationCall: fontconfig sets up its own
+// locks and configuration on whichever thread calls it first, with atomic
+// operations of its own, and the call lock orders that set-up before every
+// other thread's first call. A use is taken before a call, never inside one.
 
 namespace quv {
 namespace text {
@@ -22,6 +28,15 @@ public:
     ~FontConfigurationUse();
     FontConfigurationUse(const FontConfigurationUse&) = delete;
     FontConfigurationUse& operator=(const FontConfigurationUse&) = delete;
+};
+
+class FontConfigurationCall
+{
+public:
+    FontConfigurationCall();
+    ~FontConfigurationCall();
+    FontConfigurationCall(const FontConfigurationCall&) = delete;
+    FontConfigurationCall& operator=(const FontConfigurationCall&) = delete;
 };
 
 } // namespace text

@@ -97,6 +97,7 @@ std::string findInstalledFont(const std::string& face, bool bold, bool italic)
 {
     const std::string name = faceName(face);
     const FontConfigurationUse use;
+    const FontConfigurationCall call;
     if (name.empty() || !FcInit())
         return std::string();
     PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));

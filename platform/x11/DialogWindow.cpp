@@ -51,16 +51,20 @@ bool DialogWindow::measureFont(Display* display, const std::string& pattern, int
         return false;
     closeFontsAtOnce(display);
     const text::FontConfigurationUse use;
-    XftFont* font = XftFontOpenName(display, DefaultScreen(display), pattern.c_str());
-    const bool opened = font != nullptr;
-    if (opened)
+    bool opened = false;
     {
-        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        XGlyphInfo extents;
-        XftTextExtentsUtf8(display, font, reinterpret_cast<const FcChar8*>(letters), 52, &extents);
-        averageWidth = (extents.xOff + 26) / 52;
-        height = font->ascent + font->descent;
-        XftFontClose(display, font);
+        const text::FontConfigurationCall call;
+        XftFont* font = XftFontOpenName(display, DefaultScreen(display), pattern.c_str());
+        opened = font != nullptr;
+        if (opened)
+        {
+            static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+            XGlyphInfo extents;
+            XftTextExtentsUtf8(display, font, reinterpret_cast<const FcChar8*>(letters), 52, &extents);
+            averageWidth = (extents.xOff + 26) / 52;
+            height = font->ascent + font->descent;
+            XftFontClose(display, font);
+        }
     }
     forgetFontDefaults(display);
     return opened && averageWidth > 0 && height > 0;

@@ -47,6 +47,7 @@ void closeFontsAtOnce(Display* display)
     // Xft keeps closed fonts for reuse until the connection closes, holding
     // fontconfig's caches; fontconfig's release at exit waits only for the
     // fonts still open (text::FontConfigurationUse), not for the connections.
+    const text::FontConfigurationCall call;
     FcPattern* defaults = FcPatternCreate();
     if (!defaults)
         return;
@@ -56,6 +57,7 @@ void closeFontsAtOnce(Display* display)
 
 void forgetFontDefaults(Display* display)
 {
+    const text::FontConfigurationCall call;
     XftDefaultSet(display, nullptr); // destroys the pattern held
 }
 
@@ -200,7 +202,10 @@ bool PaintBuffer::openFont(const std::string& pattern)
         return false;
     closeFontsAtOnce(_display);
     _fontUse.reset(new text::FontConfigurationUse);
-    _font = XftFontOpenName(_display, DefaultScreen(_display), pattern.c_str());
+    {
+        const text::FontConfigurationCall call;
+        _font = XftFontOpenName(_display, DefaultScreen(_display), pattern.c_str());
+    }
     if (!_font)
         _fontUse.reset();
     return _font != nullptr;
@@ -225,7 +230,10 @@ int PaintBuffer::fontHeight() const
 void PaintBuffer::closeFont()
 {
     if (_font && _display)
+    {
+        const text::FontConfigurationCall call;
         XftFontClose(_display, static_cast<XftFont*>(_font));
+    }
     _font = nullptr;
     _fontUse.reset();
 }

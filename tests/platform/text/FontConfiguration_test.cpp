@@ -3,6 +3,7 @@
 // process (fontconfig asserts that its caches are unreferenced), keeping it
 // leaves what its parse allocated unreachable (the leak check of the
 // sanitizer build fails the exit code). Each case exits in a fresh process.
+// Calls into fontconfig from two threads are made one at a time.
 
 #include "platform/text/FontConfiguration.h"
 #include "platform/text/FontLookup.h"
@@ -10,8 +11,11 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <thread>
 
 #ifdef QUV_TEST_ASAN
 #include <sanitizer/lsan_interface.h>
@@ -19,6 +23,7 @@
 
 namespace {
 
+using quv::text::FontConfigurationCall;
 using quv::text::FontConfigurationUse;
 
 // What an open Xft font keeps: a matched pattern, which holds a reference on
@@ -93,6 +98,40 @@ TEST_F(FontConfigurationExit, ALookupThatHasReturnedHoldsNothingAtExit)
         {
             const std::string file = quv::text::findInstalledFont("DejaVu Sans", false, false);
             std::exit(file.empty() ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The first calls of a process, on two threads at once: a lookup, and a
+// match made as Xft's font opening makes one, under a use and a call. Under
+// the thread checker a call that fontconfig's set-up on the other thread did
+// not happen before is reported, and the report changes the exit code.
+TEST_F(FontConfigurationExit, FirstCallsOnTwoThreadsAtOnceAreOrdered)
+{
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> go{false};
+            std::string file;
+            bool matched = false;
+            std::thread lookup([&] {
+                while (!go)
+                    std::this_thread::yield();
+                file = quv::text::findInstalledFont("DejaVu Sans", false, false);
+            });
+            std::thread opening([&] {
+                while (!go)
+                    std::this_thread::yield();
+                const FontConfigurationUse use;
+                const FontConfigurationCall call;
+                FcPattern* match = matchSans();
+                matched = match != nullptr;
+                if (match)
+                    FcPatternDestroy(match);
+            });
+            go = true;
+            lookup.join();
+            opening.join();
+            std::exit(!file.empty() && matched ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }
