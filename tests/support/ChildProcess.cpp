@@ -1,6 +1,7 @@
 #include "tests/support/ChildProcess.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 #include <chrono>
 #include <csignal>
@@ -98,7 +99,7 @@ bool ChildProcess::running()
 
 ChildResult ChildProcess::wait(double seconds)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(hangGuard(seconds));
     while (running() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (running())

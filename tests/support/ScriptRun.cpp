@@ -1,6 +1,7 @@
 #include "tests/support/ScriptRun.h"
 
 #include "tests/support/PrivateXvfb.h"
+#include "tests/support/WaitFor.h"
 
 #include <chrono>
 #include <csignal>
@@ -14,7 +15,7 @@ namespace {
 template <typename Condition>
 bool pollUntil(double seconds, Condition condition)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(hangGuard(seconds));
     for (;;)
     {
         if (condition())

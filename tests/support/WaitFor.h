@@ -7,11 +7,24 @@
 
 namespace quvtest {
 
+// A hang guard of `seconds` as this build needs it: the sanitizer builds run
+// the engine and its scripts several times slower, so their guards are longer.
+inline double hangGuard(double seconds)
+{
+#if defined(QUV_TEST_TSAN)
+    return seconds * 4.0;
+#elif defined(QUV_TEST_ASAN)
+    return seconds * 2.0;
+#else
+    return seconds;
+#endif
+}
+
 // Polls until the condition holds, at most `seconds` (a hang guard: a loaded
 // machine may take long); whether it did.
 inline bool waitFor(const std::function<bool()>& condition, double seconds = 30.0)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(hangGuard(seconds));
     while (!condition())
     {
         if (std::chrono::steady_clock::now() > until)
