@@ -13,7 +13,13 @@ void QuvEventClassList::handleEvent(const quv::Event& event)
     // A handler may drop the owner's last reference to this list (clearing the
     // hub, removing the last handler elsewhere); the walk must outlive that.
     osg::ref_ptr<QuvEventClassList> keepAlive(this);
+    deliver(event);
+}
 
+void QuvEventClassList::deliver(const quv::Event& event)
+{
+    if (_entries.empty())
+        return;
     ++_nesting;
     for (auto it = _entries.begin(); it != _entries.end(); ++it)
     {

@@ -36,6 +36,10 @@ public:
     // Calls the active handlers in order until one sets the event's stop mark;
     // returns at once when the list is empty or the stop mark is already set.
     void handleEvent(const quv::Event& event) override;
+    // The same walk for a caller that holds its own reference to the list for
+    // the whole call, so the walk takes none (the hub delivers every posted
+    // event this way).
+    void deliver(const quv::Event& event);
 
     // Adds the handler at its priority, after the entries of equal priority;
     // while a delivery runs, before a busy entry of equal priority instead, so

@@ -24,6 +24,10 @@ const char* const kBuiltinNames[QUV_BUILTIN_EVENT_COUNT] = {
     nullptr,                 "QUV_HOVER_EVENT",       "QUV_USER_EVENT",
 };
 
+// The largest posting array a flush keeps for the next one (512 KiB); a
+// larger burst's array is freed.
+constexpr std::size_t kSpareEventsCapacity = 65536;
+
 } // namespace
 
 QuvEventManager& QuvEventManager::get()
@@ -89,16 +93,23 @@ void QuvEventManager::sendEvent(const quv::Event& event)
     auto it = _lists.find(event.id);
     if (it == _lists.end())
         return;
+    // A handler may drop the hub's reference to the list (removing the last
+    // handler, clearing the hub) while the list is being walked.
     osg::ref_ptr<QuvEventClassList> list = it->second;
+    deliver(event, *list);
+}
+
+void QuvEventManager::deliver(const quv::Event& event, QuvEventClassList& list)
+{
     // A handler may replace the callback while it is dispatching.
     osg::ref_ptr<Callback> callback = _callback;
     if (callback.valid())
-        callback->dispatch(event, list.get(), Callback::KIND_LIST);
+        callback->dispatch(event, &list, Callback::KIND_LIST);
     else
-        list->handleEvent(event);
+        list.deliver(event);
     // Handlers that removed themselves while being called are released only
     // now; a list they left empty must not keep the id registered.
-    eraseIfEmpty(event.id, list.get());
+    eraseIfEmpty(event.id, &list);
 }
 
 void QuvEventManager::sendEvent(const quv::Event& event, quv::EventHandler* target)
@@ -135,7 +146,10 @@ void QuvEventManager::flushPostedEvents(bool send)
 {
     if (!_posted.load(std::memory_order_acquire))
         return;
+    // The posters get the spare array back; a flush run from a handler of
+    // this one finds no spare and starts an array of its own.
     std::vector<std::unique_ptr<quv::Event>> events;
+    events.swap(_spareEvents);
     std::vector<osg::ref_ptr<quv::EventHandler>> handlers;
     {
         std::lock_guard<std::mutex> lock(_postMutex);
@@ -143,12 +157,31 @@ void QuvEventManager::flushPostedEvents(bool send)
         handlers.swap(_postedHandlers);
         _posted.store(false, std::memory_order_relaxed);
     }
+    // Posted events mostly come in runs of one id: the list of the run is
+    // held once, not once per event. It is still looked up for every event,
+    // since a handler may replace it, and let go as soon as the hub has
+    // dropped it, as sendEvent would.
+    osg::ref_ptr<QuvEventClassList> held;
     for (auto& event : events)
     {
         if (send)
-            sendEvent(*event);
+        {
+            auto it = _lists.find(event->id);
+            if (it != _lists.end())
+            {
+                if (held != it->second)
+                    held = it->second;
+                deliver(*event, *held);
+                if (held->referenceCount() == 1)
+                    held = nullptr;
+            }
+        }
         event.reset();
     }
+    held = nullptr;
+    events.clear();
+    if (events.capacity() <= kSpareEventsCapacity && events.capacity() > _spareEvents.capacity())
+        _spareEvents.swap(events);
     if (send)
     {
         const quv::Event empty(0);

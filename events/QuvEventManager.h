@@ -118,6 +118,9 @@ private:
 
     // Drops the id's list when it is still the given one and has no entries left.
     void eraseIfEmpty(int id, QuvEventClassList* list);
+    // sendEvent's delivery to the id's list, which the caller holds a
+    // reference to for the whole call.
+    void deliver(const quv::Event& event, QuvEventClassList& list);
 
     Lists _lists;
 
@@ -130,6 +133,10 @@ private:
     // nothing posted takes no lock.
     std::atomic<bool> _posted{false};
     std::vector<std::unique_ptr<quv::Event>> _postedEvents;
+    // The emptied queue of the last flush, kept with its capacity for the next
+    // one, so that posting a burst of events does not grow (and later free) a
+    // new array every frame. Main thread only.
+    std::vector<std::unique_ptr<quv::Event>> _spareEvents;
     std::vector<osg::ref_ptr<quv::EventHandler>> _postedHandlers;
 
     osg::ref_ptr<Callback> _callback;

@@ -453,6 +453,64 @@ TEST_F(EventManagerTest, PostingDuringAFlushWaitsForTheNext)
     EXPECT_EQ(log, Log({"a", "a", "again"}));
 }
 
+TEST_F(EventManagerTest, PostedRunFollowsTheListAsHandlersReplaceIt)
+{
+    // The first event's handler clears the hub and registers a successor: the
+    // rest of the run reaches only the successor's new list, and the cleared
+    // handler is released before the successor's first call.
+    auto successor = handler("b");
+    osg::ref_ptr<RecordingHandler> first = handler("a", [this, successor](const quv::Event&) {
+        hub().clearHandlers();
+        hub().addHandler(MEDIA_EVENT, successor.get(), 0);
+    });
+    first->logRelease = true;
+    hub().addHandler(MEDIA_EVENT, first.get(), 0);
+    first = nullptr;
+    for (int i = 0; i < 3; ++i)
+        hub().postEvent(new quv::Event(MEDIA_EVENT));
+    hub().flushPostedEvents(true);
+    EXPECT_EQ(log, Log({"a", "~a", "b", "b"}));
+    EXPECT_EQ(hub().numRegistered(MEDIA_EVENT), 1u);
+
+    // Clearing the hub mid-run: nothing after it is delivered.
+    log.clear();
+    auto clearing = handler("c", [this](const quv::Event&) { hub().clearHandlers(); });
+    hub().addHandler(MEDIA_EVENT, clearing.get(), 0);
+    for (int i = 0; i < 3; ++i)
+        hub().postEvent(new quv::Event(MEDIA_EVENT));
+    hub().flushPostedEvents(true);
+    EXPECT_EQ(log, Log({"b", "c"}));
+    EXPECT_FALSE(hub().eventRegistered(MEDIA_EVENT));
+}
+
+TEST_F(EventManagerTest, FlushFromAHandlerDeliversWhatWasPostedMeanwhile)
+{
+    auto a = handler("a", [this](const quv::Event& e) {
+        log.push_back(std::to_string(e.getKey()));
+        if (e.getKey() == 0)
+        {
+            auto* inner = new quv::Event(MEDIA_EVENT);
+            inner->setValue("key", 1);
+            hub().postEvent(inner);
+            hub().flushPostedEvents(true);
+        }
+    });
+    hub().addHandler(MEDIA_EVENT, a.get(), 0);
+    // Two rounds: the second reuses whatever arrays the first left behind.
+    for (int round = 0; round < 2; ++round)
+    {
+        log.clear();
+        for (int key : {0, 2})
+        {
+            auto* event = new quv::Event(MEDIA_EVENT);
+            event->setValue("key", key);
+            hub().postEvent(event);
+        }
+        hub().flushPostedEvents(true);
+        EXPECT_EQ(log, Log({"a", "0", "a", "1", "a", "2"})) << "round " << round;
+    }
+}
+
 TEST_F(EventManagerTest, FlushWithoutSendingDiscardsEverything)
 {
     bool deleted = false;
