@@ -3,13 +3,11 @@
 // of 512 texels, and a point light with its six-face cube pass of 512 texels.
 // Needs a display (xvfb-run -a).
 
+#include "bench/SceneComposer.h"
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
-#include "core/QuvGlobalState.h"
 #include "effects/builtin/DepthMapTechnique.h"
 #include "effects/builtin/Light.h"
-#include "effects/core/EffectCache.h"
-#include "effects/core/EffectComposerAttribute.h"
 #include "render/QuvScene.h"
 #include "render/QuvViewer.h"
 #include "scene/QuvChild.h"
@@ -17,14 +15,11 @@
 
 #include <osg/Geode>
 #include <osg/ShapeDrawable>
-#include <osgDB/FileUtils>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -66,17 +61,7 @@ World& world()
             std::exit(1);
         }
         made.engine = e;
-        QuvGlobalState::get().initShaderComposer();
-        std::ifstream file(osgDB::findDataFile("fx/scene_composer.quvfx"));
-        std::stringstream text;
-        text << file.rdbuf();
-        osg::ref_ptr<quvfx::EffectComposerAttribute> composer = quvfx::EffectCache::instance().getComposer(text.str());
-        if (!composer)
-        {
-            std::fprintf(stderr, "fx/scene_composer.quvfx is not on the data path.\n");
-            std::exit(1);
-        }
-        composer->setOnStateSet(e->Scene_Get(0)->GetWorldRoot()->getOrCreateStateSet(), osg::StateAttribute::ON);
+        quvbench::installSceneComposer(e->Scene_Get(0)->GetWorldRoot()->getOrCreateStateSet());
         e->Light_SetEnabled(e->View_GetHeadLight(0), false);
         // A floor, and casters in a 10 x 10 x 10 block ahead of the eye.
         addShape(*e, new osg::Box(osg::Vec3(0.0f, -2.0f, -15.0f), 30.0f, 0.1f, 30.0f));

@@ -4,15 +4,18 @@
 // against osgViewer::Viewer::frame() of a plain single-threaded viewer
 // drawing the same geode under N osg::MatrixTransforms with the same camera,
 // projection and clear colour. No swap interval, no frame cap, glFinish after
-// each swap on both sides.
+// each swap on both sides. A third side is the engine with the scene composer
+// installed on the scene (the same cubes lit through composed shaders); it is
+// set against the same plain viewer with its default lighting, and recorded
+// only.
 //
 // Each side runs in a process of its own (this program started again with
-// --side), so neither inherits the other's window, context or driver state.
+// --side), so no side inherits another's window, context or driver state.
 // The first pair draws N = 1,000 once and compares the number of covered
 // pixels (those not of the clear colour) read back from each; they must agree
-// within 1 % or nothing is timed. Then every round times both sides at every
-// N, alternating which goes first, and the best of the rounds is printed.
-// Both sides pin the allocator's thresholds: the GL driver allocates and
+// within 1 % or nothing is timed. Then every round times the three sides at
+// every N, rotating which goes first, and the best of the rounds is printed.
+// Every side pins the allocator's thresholds: the GL driver allocates and
 // frees large blocks every frame, and with glibc's sliding thresholds whether
 // those pages go back to the system (and fault in again next frame) depends
 // on what the process freed before, which made one side several times slower
@@ -20,13 +23,15 @@
 // Needs a display (xvfb-run -a -s "-screen 0 1280x1024x24").
 //
 //   quv_bench_window_draw [--rounds=R] [--benchmark_min_time=S]
-//   quv_bench_window_draw --side=engine|viewer --nodes=N [--count-only]   (one side, as the rounds run it)
+//   quv_bench_window_draw --side=engine|composer|viewer --nodes=N [--count-only]   (one side, as the rounds run it)
 
+#include "bench/SceneComposer.h"
 #include "core/EventHandler.h"
 #include "core/EventIds.h"
 #include "core/Quv.h"
 #include "core/QuvEngineState.h"
 #include "events/QuvEventManager.h"
+#include "render/QuvScene.h"
 #include "render/QuvViewer.h"
 #include "scene/QuvChild.h"
 
@@ -59,7 +64,7 @@ const int kHeight = 600;
 const float kEyeHeight = 1.82f; // the engine's default view stands there
 const float kDistance = 20.0f;  // the grid's distance in front of the eye
 const osg::Vec4 kClear(0.2f, 0.2f, 0.4f, 1.0f);
-const int kNodeCounts[] = {100, 1000, 10000};
+const int kNodeCounts[] = {100, 1000, 10000, 30000};
 const int kCheckedNodes = 1000;
 const double kCoverageTolerance = 0.01;
 
@@ -128,7 +133,7 @@ public:
     long covered = -1;
 };
 
-Side engineSide(int n)
+Side engineSide(int n, bool composed)
 {
     Quv* engine = Quv::instance(false);
     engine->Option_Set("quv.vsync", "0", true);
@@ -143,6 +148,8 @@ Side engineSide(int n)
     }
     engine->Window_SetClearColor(0, kClear.r(), kClear.g(), kClear.b(), kClear.a());
     const int scene = engine->AddScene();
+    if (composed)
+        quvbench::installSceneComposer(engine->Scene_Get(scene)->GetWorldRoot()->getOrCreateStateSet());
     for (int i = 0; i < n; ++i)
     {
         osg::ref_ptr<QuvChild> node = new QuvChild;
@@ -266,7 +273,7 @@ int runSide(const std::string& name, int n, bool countOnly)
     // the sliding.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    Side side = name == "engine" ? engineSide(n) : viewerSide(n);
+    Side side = name == "viewer" ? viewerSide(n) : engineSide(n, name == "composer");
     for (int warm = 0; warm < 3; ++warm)
         side.frame();
     std::printf("covered %ld\n", side.coveredPixels());
@@ -351,33 +358,41 @@ int compare(const std::string& program, int rounds, const std::vector<std::strin
     }
     std::fflush(stdout);
 
-    std::map<int, SideResult> bestEngine, bestViewer;
+    // Each round runs the sides in turn, starting one later than the round
+    // before, so that no side always runs first.
+    const char* const sides[] = {"engine", "viewer", "composer"};
+    const int kSides = 3;
+    std::map<std::string, std::map<int, SideResult>> best;
     for (int round = 0; round < rounds; ++round)
     {
         for (int n : kNodeCounts)
         {
-            const bool engineFirst = round % 2 == 0;
-            for (int turn = 0; turn < 2; ++turn)
+            for (int turn = 0; turn < kSides; ++turn)
             {
-                const bool engine = (turn == 0) == engineFirst;
-                SideResult result = runChild(program, engine ? "engine" : "viewer", n, false, passOn);
+                const char* side = sides[(round + turn) % kSides];
+                SideResult result = runChild(program, side, n, false, passOn);
                 if (!result.ok)
                     return 1;
-                SideResult& best = (engine ? bestEngine : bestViewer)[n];
-                if (!best.ok || result.msPerFrame < best.msPerFrame)
-                    best = result;
+                SideResult& kept = best[side][n];
+                if (!kept.ok || result.msPerFrame < kept.msPerFrame)
+                    kept = result;
             }
         }
     }
-    std::printf("best of %d rounds, each side in its own process, order alternating:\n", rounds);
+    std::printf("best of %d rounds, each side in its own process, order rotating:\n", rounds);
     for (int n : kNodeCounts)
     {
-        const SideResult& engine = bestEngine[n];
-        const SideResult& viewer = bestViewer[n];
+        const SideResult& engine = best["engine"][n];
+        const SideResult& viewer = best["viewer"][n];
+        const SideResult& composer = best["composer"][n];
         std::printf("N = %5d: engine %8.3f ms, viewer %8.3f ms, covered pixels %7ld / %7ld (%.2f %% apart), "
                     "engine / viewer %.2f\n",
                     n, engine.msPerFrame, viewer.msPerFrame, engine.covered, viewer.covered,
                     100.0 * apart(engine.covered, viewer.covered), engine.msPerFrame / viewer.msPerFrame);
+        std::printf("           composer %8.3f ms, covered pixels %7ld (%.2f %% apart), composer / viewer %.2f "
+                    "(recorded)\n",
+                    composer.msPerFrame, composer.covered, 100.0 * apart(composer.covered, viewer.covered),
+                    composer.msPerFrame / viewer.msPerFrame);
     }
     return 0;
 }
@@ -419,7 +434,7 @@ int main(int argc, char** argv)
     {
         int count = static_cast<int>(benchmarkArguments.size());
         benchmark::Initialize(&count, benchmarkArguments.data());
-        if (side != "engine" && side != "viewer")
+        if (side != "engine" && side != "composer" && side != "viewer")
             return 2;
         return runSide(side, nodes, countOnly);
     }
