@@ -4,13 +4,14 @@
 // value through a stream without looking at the end of the file: a value
 // past it comes from uninitialised bytes, and every read after it fails the
 // same way. It turns a mesh's faces into normals and geometry through their
-// vertex indices without comparing them with the vertex count. So along the
-// levels that lead to the meshes, every chunk header and every value of the
-// mesh chunks must lie inside the file, no chunk's size may lead back to a
-// chunk of its level (the walk would go round for ever; sizes add up in 32
-// bits, so a size of 0 or one that wraps does), the faces must name vertices the mesh
-// has, and texture coordinates given a second time may not outnumber the
-// vertices (they are written into an array sized by the vertex count).
+// vertex indices without comparing them with the vertex count. So every
+// chunk the reader opens as a level, every chunk header in one and every
+// value of the mesh chunks must lie inside the file; no chunk's size may
+// lead back to a chunk of its level (the walk would go round for ever; sizes
+// add up in 32 bits, so a size of 0 or one that wraps does); the faces must
+// name vertices the mesh has; and texture coordinates given a second time
+// may not outnumber the vertices (they are written into an array sized by
+// the vertex count).
 
 #include "scene/checks/FormatChecks.h"
 
@@ -38,6 +39,33 @@ enum : std::uint16_t
     kFaces = 0x4120,
     kTexCoords = 0x4140,
 };
+
+// Chunks the reader opens as levels of their own right after their header
+// (the editor, materials and their colours, amounts and maps, the keyframer
+// and its nodes, the ambient light, the plain background) ...
+bool isPlainLevel(std::uint16_t id)
+{
+    static const std::uint16_t ids[] = {0x3D3D, 0xAFFF, 0xA010, 0xA020, 0xA030, 0xA040, 0xA041, 0xA050, 0xA052,
+                                        0xA053, 0xA084, 0xA200, 0xA204, 0xA210, 0xA220, 0xA230, 0xA33A, 0xA33C,
+                                        0xA33D, 0xB000, 0xB001, 0xB002, 0xB003, 0xB004, 0xB005, 0xB006, 0xB007,
+                                        0x2100, 0x1200};
+    for (std::uint16_t level : ids)
+        if (id == level)
+            return true;
+    return false;
+}
+
+// ... and after values of their own (named objects, meshes and their faces,
+// lights, spotlights, cameras, gradients, fogs, distance cues, views).
+bool isLevelAfterValues(std::uint16_t id)
+{
+    static const std::uint16_t ids[] = {0x4000, 0x4100, 0x4120, 0x4600, 0x4610, 0x4700,
+                                        0x1300, 0x2200, 0x2300, 0x2302, 0x3000, 0x7001};
+    for (std::uint16_t level : ids)
+        if (id == level)
+            return true;
+    return false;
+}
 
 const std::uint32_t kHeaderBytes = 6;
 const std::size_t kLongestName = 64; // with its zero byte
@@ -100,6 +128,10 @@ Finding walk(const Reader& file, std::uint32_t from, std::uint32_t end, Visit vi
         const Chunk chunk{file.word(at), at, static_cast<std::uint32_t>(at + file.dword(at + 2))};
         if (chunk.id == 0)
             break;
+        // Its chunks would be read up to its end, past the end of the file.
+        if ((isPlainLevel(chunk.id) || isLevelAfterValues(chunk.id)) && chunk.end > file.size() &&
+            chunk.end >= chunk.start)
+            return {"3DS chunk " + hex(chunk.id) + " at byte " + std::to_string(at) + " runs past the end of the file"};
         const Finding found = visit(chunk);
         if (!found.refusal.empty() || found.stop)
             return found;
@@ -202,12 +234,15 @@ Finding namedObjectFinding(const Reader& file, const Chunk& object)
     });
 }
 
-Finding editorFinding(const Reader& file, const Chunk& editor)
+// A level opened right after its header, and the levels within it.
+Finding levelFinding(const Reader& file, const Chunk& level)
 {
-    if (editor.tooShortToOpen())
+    if (level.tooShortToOpen())
         return {"", true};
-    return walk(file, editor.start + kHeaderBytes, editor.end, [&](const Chunk& chunk) {
-        return chunk.id == kNamedObject ? namedObjectFinding(file, chunk) : Finding();
+    return walk(file, level.start + kHeaderBytes, level.end, [&](const Chunk& chunk) {
+        if (chunk.id == kNamedObject)
+            return namedObjectFinding(file, chunk);
+        return isPlainLevel(chunk.id) ? levelFinding(file, chunk) : Finding();
     });
 }
 
@@ -219,13 +254,11 @@ std::string threeDsRefusal(const char* bytes, std::size_t size)
     if (!file.has(0, kHeaderBytes))
         return "3DS file is shorter than a chunk header";
     const Chunk root{file.word(0), 0, file.dword(2)};
-    if (root.id == kEditor)
-        return editorFinding(file, root).refusal;
-    if ((root.id != kMain && root.id != kLibrary && root.id != kProject) || root.tooShortToOpen())
+    if (root.id != kEditor && root.id != kMain && root.id != kLibrary && root.id != kProject)
         return std::string();
-    return walk(file, kHeaderBytes, root.end, [&](const Chunk& chunk) {
-        return chunk.id == kEditor ? editorFinding(file, chunk) : Finding();
-    }).refusal;
+    if (root.end > size)
+        return "3DS chunk " + hex(root.id) + " at byte 0 runs past the end of the file";
+    return levelFinding(file, root).refusal;
 }
 
 } // namespace checks

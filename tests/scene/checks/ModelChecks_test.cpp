@@ -258,7 +258,12 @@ const std::vector<Case>& cases()
          "3DS chunks lead back to byte 72 for ever"},
         {"TdsChunkSizeThatWraps", "3ds", tdsFile(kTdsPoints + le16(0x4150) + pack({-44}) + tdsFaces(2)),
          "3DS chunks lead back to byte 28 for ever"},
-        {"TdsPointsPastTheEnd", "3ds", tdsFile(kTdsPoints).substr(0, 60), "3DS chunk 0x4110 at byte 28 holds values past the end of the file"},
+        // Three points counted, one given: the levels end with the file.
+        {"TdsPointsPastTheEnd", "3ds", tdsFile(le16(0x4110) + pack({44}) + le16(3) + packFloats({0, 0, 0})),
+         "3DS chunk 0x4110 at byte 28 holds values past the end of the file"},
+        {"TdsFileCutShort", "3ds", tdsFile(kTdsPoints).substr(0, 60), "3DS chunk 0x4D4D at byte 0 runs past the end of the file"},
+        {"TdsLevelPastTheEnd", "3ds", tds(0x4D4D, tds(0x3D3D, le16(0x2100) + pack({1000}) + packFloats({1, 1, 1}))),
+         "3DS chunk 0x2100 at byte 12 runs past the end of the file"},
         {"TdsHeaderPastTheEnd", "3ds", tdsFile(kTdsPoints + tdsFaces(2) + "\x20\x41"), "3DS chunk header at byte 88 lies past the end of the file"},
         {"TdsShorterThanAHeader", "3ds", std::string("MM\x06", 3), "3DS file is shorter than a chunk header"},
         // The reader gives up at a mesh too short to open, before its faces.
