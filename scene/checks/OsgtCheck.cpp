@@ -5,13 +5,14 @@
 // an array by the count before its block before reading the block. So every
 // quoted string must close, the objects must close before the text ends, no
 // block may count more entries than it holds, an object's number may not
-// stand for objects of two classes, and a geometry's primitive set list may
-// hold primitive sets only.
+// stand for objects of two classes, a geometry's primitive set list may
+// hold primitive sets only, and a data variance must be one of its values.
 
 #include "scene/checks/FormatChecks.h"
 
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,15 @@ long long fileVersion(const char* bytes, std::size_t size)
     return std::strtoll(std::string(bytes + i, end - i).c_str(), nullptr, 0);
 }
 
+bool isDataVariance(const Token& token)
+{
+    if (token.text == "DYNAMIC" || token.text == "STATIC" || token.text == "UNSPECIFIED")
+        return true;
+    int value = 0;
+    std::istringstream(token.text) >> value;
+    return value >= 0 && value <= 2;
+}
+
 // The first version whose geometries read their primitive sets as objects.
 const long long kPrimitiveSetObjects = 112;
 
@@ -189,6 +199,12 @@ std::string osgtRefusal(const char* bytes, std::size_t size)
         if (entry->second != name)
             return ".osgt object " + number.text + " is both a " + entry->second + " and a " + name;
     }
+    // The reader takes a word it does not know as an enumeration's name for
+    // the number it starts with; the engine reads the data variance back,
+    // which must be one of its three values.
+    for (std::size_t i = 0; i + 1 < all.size(); ++i)
+        if (!all[i].quoted && all[i].text == "DataVariance" && !isDataVariance(all[i + 1]))
+            return ".osgt data variance '" + all[i + 1].text + "' is none of DYNAMIC, STATIC and UNSPECIFIED";
     // A text of a version before 112 (or of none) is read with the older
     // geometry fields, which take a later primitive set list out of step.
     const long long version = fileVersion(bytes, size);

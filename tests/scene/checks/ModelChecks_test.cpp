@@ -332,6 +332,10 @@ const std::vector<Case>& cases()
          "#Ascii Scene 1 \n#Version 161 \nosg::Geometry {\n  UniqueID 1 \n  PrimitiveSetList 1 {\n"
          "    osg::DrawArrays {\n      UniqueID 2 \n    }\n  }\n}\n",
          ".osgt version 0 comes before its primitive set lists"},
+        // A word that is no name reads as the number it starts with.
+        {"OsgtDataVarianceOutOfRange", "osgt", osgt("  DataVariance 8STATIC \n}\n"),
+         ".osgt data variance '8STATIC' is none of DYNAMIC, STATIC and UNSPECIFIED"},
+        {"OsgtDataVarianceAsANumber", "osgt", osgt("  DataVariance 1 \n}\n"), ""},
         {"OsgtPrimitiveSetListCountingMoreThanItHolds", "osgt",
          osgt("  Drawables 1 {\n    osg::Geometry {\n      PrimitiveSetList 2 {\n        osg::DrawArrays {\n"
               "          Mode TRIANGLES \n        }\n      }\n    }\n  }\n}\n"),
