@@ -234,15 +234,20 @@ Finding namedObjectFinding(const Reader& file, const Chunk& object)
     });
 }
 
+// The reader opens levels no deeper than a map in a material in the editor
+// in the main chunk; deeper chunks are data to it, and a file of nested
+// chunks must not run the check out of stack.
+const int kDeepestLevel = 8;
+
 // A level opened right after its header, and the levels within it.
-Finding levelFinding(const Reader& file, const Chunk& level)
+Finding levelFinding(const Reader& file, const Chunk& level, int depth = 1)
 {
     if (level.tooShortToOpen())
         return {"", true};
     return walk(file, level.start + kHeaderBytes, level.end, [&](const Chunk& chunk) {
         if (chunk.id == kNamedObject)
             return namedObjectFinding(file, chunk);
-        return isPlainLevel(chunk.id) ? levelFinding(file, chunk) : Finding();
+        return isPlainLevel(chunk.id) && depth < kDeepestLevel ? levelFinding(file, chunk, depth + 1) : Finding();
     });
 }
 

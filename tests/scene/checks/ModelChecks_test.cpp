@@ -265,6 +265,13 @@ const std::vector<Case>& cases()
         {"TdsLevelPastTheEnd", "3ds", tds(0x4D4D, tds(0x3D3D, le16(0x2100) + pack({1000}) + packFloats({1, 1, 1}))),
          "3DS chunk 0x2100 at byte 12 runs past the end of the file"},
         {"TdsHeaderPastTheEnd", "3ds", tdsFile(kTdsPoints + tdsFaces(2) + "\x20\x41"), "3DS chunk header at byte 88 lies past the end of the file"},
+        {"TdsNestedAHundredThousandDeep", "3ds", [] {
+             const int depth = 100000;
+             std::string nested;
+             for (int i = 0; i < depth; ++i)
+                 nested += le16(0xAFFF) + pack({6 * (depth - i)});
+             return tds(0x4D4D, nested);
+         }(), ""},
         {"TdsShorterThanAHeader", "3ds", std::string("MM\x06", 3), "3DS file is shorter than a chunk header"},
         // The reader gives up at a mesh too short to open, before its faces.
         {"TdsMeshTooShortToOpen", "3ds", tds(0x4D4D, tds(0x3D3D, tds(0x4000, std::string("tri", 4) + le16(0x4100) + pack({2}) + tdsFaces(7)))), ""},
