@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -51,23 +52,32 @@ TEST(WorldSample, TheTourShowsEverySubsystemInPlaceAndEndsByItself)
     ASSERT_TRUE(first);
     ASSERT_EQ(800, first.width);
 
-    EXPECT_LE(200u, coloursIn(first, kModel).size());
     EXPECT_EQ(0, quvtest::countLike(first, kModel, kBackground, 12)) << "the model does not cover its place";
     EXPECT_LE(4, quvtest::lightDarkChanges(first, kFloorRow));
     EXPECT_LE(300, quvtest::countUnlike(first, kText, kBackground));
-    EXPECT_LE(40, quvtest::countLike(first, kFountain, kParticle));
     EXPECT_LE(500, quvtest::countUnlike(first, kButton, kBackground));
 
-    // The light circles the torus: its shading changes from frame to frame.
+    // The light circles the torus: its shading changes from frame to frame,
+    // in many colours once the light faces the place looked at (with the
+    // light behind it, the place is darker and shows fewer). The fountain's
+    // particles come and go: enough of them show in some frame.
     int changed = 0;
-    for (int i = 0; i < 100 && changed < 200 && run->running(); ++i)
+    std::size_t colours = coloursIn(first, kModel).size();
+    int particles = quvtest::countLike(first, kFountain, kParticle);
+    for (int i = 0; i < 100 && (changed < 200 || colours < 200 || particles < 40) && run->running(); ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const WindowImage later = run->capture();
         if (later && later.width == first.width && later.height == first.height)
-            changed = changedPixels(first, later, kModel);
+        {
+            changed = std::max(changed, changedPixels(first, later, kModel));
+            colours = std::max(colours, coloursIn(later, kModel).size());
+            particles = std::max(particles, quvtest::countLike(later, kFountain, kParticle));
+        }
     }
     EXPECT_LE(200, changed);
+    EXPECT_LE(200u, colours);
+    EXPECT_LE(40, particles);
 
     EXPECT_TRUE(quvtest::exitedWith(0, run->wait()));
 }
