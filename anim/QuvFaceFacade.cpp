@@ -15,14 +15,13 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-QuvLinkTable* linkTable() { return context().linkTable.get(); }
+QuvLinkTable* linkTable() { return engineContext().linkTable.get(); }
 
 // The face of the node id in the current context; null when the id names no
 // node of kind 5.
 QuvFace* findFace(int id)
 {
-    QuvNode* node = context().nodes.get(id);
+    QuvNode* node = engineContext().nodes.get(id);
     return node && node->GetType() == 5 ? dynamic_cast<QuvFace*>(node) : nullptr;
 }
 
@@ -42,8 +41,8 @@ void clearSplashStatus()
 // A copy of the face cached for the file; null when none is cached.
 osg::ref_ptr<QuvNode> cachedCopy(const std::string& resolved)
 {
-    auto entry = context().modelCache.find(resolved);
-    if (entry == context().modelCache.end() || !dynamic_cast<QuvFace*>(entry->second.get()))
+    auto entry = engineContext().modelCache.find(resolved);
+    if (entry == engineContext().modelCache.end() || !dynamic_cast<QuvFace*>(entry->second.get()))
         return nullptr;
     return entry->second->Copy();
 }
@@ -82,7 +81,7 @@ int Quv::AddFace(int index, int parent, const char* file)
         LoaderUtils::shareState(face->getModel());
     if (int hint = Option_GetInt("quv.model.hint", 0))
         face->Hint(hint, nullptr, 4);
-    context().modelCache[resolved] = face;
+    engineContext().modelCache[resolved] = face;
     const int id = AddNode(face.get(), index, parent);
     clearSplashStatus();
     return id;
@@ -139,7 +138,7 @@ void Quv::Face_SetNeckTransform(int id, const float* m)
 void Quv::Face_LinkToAvatar(int face, int headBone, int neckBone)
 {
     QuvLinkTable* table = linkTable();
-    if (!table || !context().nodes.valid(face) || headBone < 0 || neckBone < 0)
+    if (!table || !engineContext().nodes.valid(face) || headBone < 0 || neckBone < 0)
         return;
     table->add(face, headBone, 0, neckBone, true);
 }

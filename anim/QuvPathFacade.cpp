@@ -16,8 +16,6 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
 bool validChannel(int channel) { return channel >= 0 && channel < QuvAnimationPath::channelCount; }
 
 // f(path) for the path of the id; the fallback for an id that names no path.
@@ -25,14 +23,14 @@ bool validChannel(int channel) { return channel >= 0 && channel < QuvAnimationPa
 template <class R, class F>
 R withPath(int id, R fallback, F&& f)
 {
-    osg::ref_ptr<QuvAnimationPath> path = context().paths.get(id);
+    osg::ref_ptr<QuvAnimationPath> path = engineContext().paths.get(id);
     return path ? f(*path) : fallback;
 }
 
 template <class F>
 void withPath(int id, F&& f)
 {
-    if (osg::ref_ptr<QuvAnimationPath> path = context().paths.get(id))
+    if (osg::ref_ptr<QuvAnimationPath> path = engineContext().paths.get(id))
         f(*path);
 }
 
@@ -49,7 +47,7 @@ void withPoint(int id, int channel, F&& f)
 {
     if (!validChannel(channel))
         return;
-    if (osg::ref_ptr<QuvControlPoint> point = context().controlPoints.get(id))
+    if (osg::ref_ptr<QuvControlPoint> point = engineContext().controlPoints.get(id))
         f(*point);
 }
 
@@ -64,19 +62,19 @@ int Quv::AddAnimationPath()
 {
     osg::ref_ptr<QuvAnimationPath> path = new QuvAnimationPath;
     ResourceContext_AddResource(path.get());
-    return context().paths.addObject(path.get());
+    return engineContext().paths.addObject(path.get());
 }
 
 int Quv::AddControlPoint()
 {
     osg::ref_ptr<QuvControlPoint> point = new QuvControlPoint;
     ResourceContext_AddResource(point.get());
-    return context().controlPoints.addObject(point.get());
+    return engineContext().controlPoints.addObject(point.get());
 }
 
 bool Quv::ControlPoint_Remove(int id)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     osg::ref_ptr<QuvControlPoint> point = c.controlPoints.get(id);
     if (!point)
         return false;
@@ -86,7 +84,7 @@ bool Quv::ControlPoint_Remove(int id)
 
 bool Quv::Path_Remove(int id, bool removePoints)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     osg::ref_ptr<QuvAnimationPath> path = c.paths.get(id);
     if (!path)
         return false;
@@ -106,7 +104,7 @@ bool Quv::Path_Remove(int id, bool removePoints)
 
 void Quv::Path_AddControlPoint(int path, int point, float time)
 {
-    osg::ref_ptr<QuvControlPoint> p = context().controlPoints.get(point);
+    osg::ref_ptr<QuvControlPoint> p = engineContext().controlPoints.get(point);
     if (!p)
         return;
     withPath(path, [&](QuvAnimationPath& a) { a.addControlPoint(p.get(), time); });
@@ -121,7 +119,7 @@ int Quv::Path_GetControlPoint(int path, int index)
 {
     return withPath(path, -1, [&](QuvAnimationPath& a) {
         QuvControlPoint* point = a.getControlPoint(index);
-        return point && context().controlPoints.get(point->GetID()) == point ? point->GetID() : -1;
+        return point && engineContext().controlPoints.get(point->GetID()) == point ? point->GetID() : -1;
     });
 }
 

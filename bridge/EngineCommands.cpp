@@ -27,7 +27,7 @@ namespace {
 
 PyClusterManager& cluster() { return PyClusterManager::instance(); }
 
-bool isClusterClient() { return cluster().role() == PyClusterManager::ROLE_CLIENT; }
+bool runsAsClusterClient() { return cluster().role() == PyClusterManager::ROLE_CLIENT; }
 
 PyObject* Cmd_Resource_Set(const QuvCommandRecord& r)
 {
@@ -88,7 +88,7 @@ PyObject* Cmd_Log_SetLevel(const QuvCommandRecord& r)
 // mutex is robust: a client that died holding it does not block the others.
 bool initGraphicsInTurn(unsigned mode)
 {
-    if (!isClusterClient())
+    if (!runsAsClusterClient())
         return InitGraphics(mode);
     quv::ipc::SharedMemoryOptions options;
     options.unlinkOnClose = quv::ipc::UnlinkOnClose::Never; // other clients may still use the name
@@ -184,7 +184,7 @@ PyObject* Cmd_Option_Set(const QuvCommandRecord& r)
 
 PyObject* Cmd_Frame(const QuvCommandRecord& r)
 {
-    if (!isClusterClient() || !cluster().frameSynchronised())
+    if (!runsAsClusterClient() || !cluster().frameSynchronised())
         Py_RETURN_NONE;
     if (r.param1 == 0)
     {

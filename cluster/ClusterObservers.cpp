@@ -12,7 +12,7 @@ namespace {
 const int COMMAND_NODE_SET_TRANSLATION = 2;
 const int COMMAND_NODE_SET_ROTATION_QUAT = 194;
 // View 0's own rotation, as the view messages carry it.
-const unsigned VIEW_ROTATION_MODE = 2;
+const unsigned OBSERVED_VIEW_ROTATION_MODE = 2;
 const int LINKABLE_VIEW = 1;
 
 void placeFigure(int node, const float* position, const float* quaternion)
@@ -126,7 +126,7 @@ void ClusterObservers::moveMasterFigure() const
     float position[3];
     float quaternion[4];
     quv.View_GetTranslation(0, position);
-    quv.View_GetRotationQuat(0, quaternion, VIEW_ROTATION_MODE);
+    quv.View_GetRotationQuat(0, quaternion, OBSERVED_VIEW_ROTATION_MODE);
     placeFigure(_masterFigure, position, quaternion);
 }
 

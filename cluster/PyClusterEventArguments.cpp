@@ -17,7 +17,7 @@ using QuvPython::PyRef;
 namespace {
 
 // Separates a text box's old and new text in the payload.
-const char TEXT_SEPARATOR = 0x1F;
+const char ARGUMENT_TEXT_SEPARATOR = 0x1F;
 
 // A fresh quv.Event as the one argument, with each attribute set (the value's
 // reference taken over; a value that could not be made becomes None, as in a
@@ -62,9 +62,9 @@ PyObject* textBoxArguments(const QuvClusterClientMessage& message, const char* p
     if (!payload || size == 0)
         return nullptr;
     const char* end = payload + size;
-    if (std::count(payload, end, TEXT_SEPARATOR) != 1)
+    if (std::count(payload, end, ARGUMENT_TEXT_SEPARATOR) != 1)
         return nullptr;
-    const char* separator = std::find(payload, end, TEXT_SEPARATOR);
+    const char* separator = std::find(payload, end, ARGUMENT_TEXT_SEPARATOR);
     return eventObject({{"object", nodeOrNone(message.values[0])},
                         {"oldText", text(payload, separator)},
                         {"newText", text(separator + 1, end)},

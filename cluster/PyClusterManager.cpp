@@ -10,6 +10,7 @@
 #include "cluster/QuvClusterBytes.h"
 #include "cluster/QuvClusterClient.h"
 #include "cluster/QuvClusterMaster.h"
+#include "cluster/QuvClusterPorts.h"
 #include "cluster/QuvClusterRecords.h"
 #include "cluster/QuvClusterResourceCache.h"
 #include "cluster/QuvClusterResourceList.h"
@@ -36,14 +37,11 @@ namespace {
 // Bridge flags the start-up reads.
 const unsigned FLAG_CLUSTER_CLIENT = 0x100;
 const unsigned FLAG_COMPOSITION_OFF = 0x1000;
-const std::uint32_t LOOPBACK = 0x7F000001;
-const std::uint64_t ALL = ~std::uint64_t(0);
+const std::uint64_t ALL_CLIENTS = ~std::uint64_t(0);
 // How long the master waits for the clients' resource requests.
 const std::uint64_t RESOURCE_REQUEST_WAIT_MS = 20000;
 
-void logError(const std::string& line) { quv::logLine(osg::FATAL, line); }
-
-Quv& engine() { return *Quv::instance(); }
+Quv& clusterEngine() { return *Quv::instance(); }
 
 std::unique_ptr<quv::ipc::SharedMemory> openExistingBlock(const std::string& name)
 {
@@ -62,7 +60,7 @@ unsigned char* bytesOf(const std::unique_ptr<quv::ipc::SharedMemory>& block)
 const int COMMAND_CLUSTER_MESSAGE = 92;
 const int COMMAND_FORWARDED_EVENT = 299;
 const int LAST_CLIENT_EVENT = 38;
-const unsigned USER_MAKES_TRACKERS = 1;
+const unsigned USER_TRACKERS_MADE = 1;
 
 } // namespace
 
@@ -112,7 +110,7 @@ bool PyClusterManager::readConfiguration(unsigned flags, QuvSharedBlockRecord& r
         // The block outlives a master that crashed: its id then names no process.
         if (quv::ipc::processExists(static_cast<long>(record.masterPid)))
         {
-            logError("** ERROR: A cluster master script is already running on this machine");
+            quv::logError("** ERROR: A cluster master script is already running on this machine");
             closeBlock();
             return false;
         }
@@ -135,7 +133,7 @@ bool PyClusterManager::readConfiguration(unsigned flags, QuvSharedBlockRecord& r
 
 bool PyClusterManager::configurationFromOptions(QuvSharedBlockRecord& record)
 {
-    Quv& quv = engine();
+    Quv& quv = clusterEngine();
     const std::string clients = quv.Option_Get("quv.cluster.master.clients", "");
     if (clients.empty())
         return false;
@@ -154,7 +152,7 @@ bool PyClusterManager::configurationFromOptions(QuvSharedBlockRecord& record)
         std::uint32_t address = QuvSocket::GetAddressFromName(entry.c_str());
         if (address == 0)
         {
-            logError("** ERROR: quv.cluster.master.clients option contains invalid client address: \"" + entry + "\"");
+            quv::logError("** ERROR: quv.cluster.master.clients option contains invalid client address: \"" + entry + "\"");
             return false;
         }
         record.clientAddresses[count] = quv::wire::hostAddress(address);
@@ -167,7 +165,7 @@ bool PyClusterManager::configurationFromOptions(QuvSharedBlockRecord& record)
     // The port travels as a signed 16-bit field: a larger one would wrap.
     if (port <= 0 || port > 32767)
     {
-        logError("** ERROR: quv.cluster.master.port option is out of range: " + std::to_string(port));
+        quv::logError("** ERROR: quv.cluster.master.port option is out of range: " + std::to_string(port));
         return false;
     }
     record.clientCount = count;
@@ -194,7 +192,7 @@ bool PyClusterManager::startMaster(unsigned flags, const QuvSharedBlockRecord& r
     _master = std::make_unique<QuvClusterMaster>();
     quv::ClusterClientLauncher* launcher = _launcher.get();
     _master->setLocalLaunch([launcher](const QuvClusterLaunchPacket& packet) {
-        launcher->launch(packet, LOOPBACK, true);
+        launcher->launch(packet, QuvClusterPorts::kLoopback, true);
     });
     quv::logLine(osg::NOTICE, "** NOTIFY: Launching in cluster master mode. Waiting for " +
                                   std::to_string(record.clientCount) + " client(s) to connect.");
@@ -212,7 +210,7 @@ bool PyClusterManager::startMaster(unsigned flags, const QuvSharedBlockRecord& r
         [master](const QuvCommandRecord& r, std::uint64_t mask) { QuvPython::ForwardEngineRecord(*master, r, mask); },
         record.clientCount);
     _handler->ref();
-    Quv& quv = engine();
+    Quv& quv = clusterEngine();
     quv.Cluster_SetHandler(_handler);
     quv.Cluster_SetID(1);
     _role = ROLE_MASTER;
@@ -220,7 +218,7 @@ bool PyClusterManager::startMaster(unsigned flags, const QuvSharedBlockRecord& r
     quv.Option_Set("quv.cluster.clients", std::to_string(record.clientCount).c_str(), false);
     _observers.reset(_master->clientCount());
     if (flags & FLAG_COMPOSITION_OFF)
-        _master->sendCommand(QuvClusterRecords::desktopCompositionOff(), ALL, false);
+        _master->sendCommand(QuvClusterRecords::desktopCompositionOff(), ALL_CLIENTS, false);
     _exclusionPatterns = record.exclusionPatterns;
     _frameLog.open("master", -1);
     if (_resourceSync)
@@ -246,7 +244,7 @@ bool PyClusterManager::startClient(const QuvSharedBlockRecord& record)
         _sync = false;
         _gpuSync = false;
     }
-    Quv& quv = engine();
+    Quv& quv = clusterEngine();
     quv.Cluster_SetID(record.clientIndex + 2);
     _role = ROLE_CLIENT;
     quv.Option_Set("quv.cluster", "1", false);
@@ -317,7 +315,7 @@ bool PyClusterManager::receiveInitialization()
         std::fprintf(stderr, "** ERROR: Failed to receive initialization commands from master\n");
         return false;
     }
-    if (engine().Done())
+    if (clusterEngine().Done())
         return false;
     if (!_client->syncFrame(_client->frameTimeout()))
     {
@@ -329,7 +327,7 @@ bool PyClusterManager::receiveInitialization()
 
 void PyClusterManager::finishLoading(double loadSeconds)
 {
-    if (_role != ROLE_MASTER || engine().Done())
+    if (_role != ROLE_MASTER || clusterEngine().Done())
         return;
     createObservers();
     endFrame();
@@ -343,8 +341,8 @@ void PyClusterManager::frameStep()
     if (_role == ROLE_MASTER)
     {
         _master->receiveClientMessages(*this);
-        if (engine().Done())
-            _master->sendCommand(QuvClusterRecords::quit(), ALL, false);
+        if (clusterEngine().Done())
+            _master->sendCommand(QuvClusterRecords::quit(), ALL_CLIENTS, false);
         endFrame();
     }
     else if (_role == ROLE_CLIENT)
@@ -371,7 +369,7 @@ bool PyClusterManager::runReceivedCommands(bool sync)
 {
     if (!_client)
         return false;
-    Quv& quv = engine();
+    Quv& quv = clusterEngine();
     const int context = quv.Context_Get();
     quv.Context_Set(0);
     bool ran = false;
@@ -397,7 +395,7 @@ void PyClusterManager::syncFrame()
     if (!_sync || _role == ROLE_NONE)
         return;
     if (_gpuSync)
-        engine().SyncDraw();
+        clusterEngine().SyncDraw();
     _frameLog.writeFrame();
     if (_role == ROLE_MASTER)
         _master->syncFrame(_master->syncTimeout(), false);
@@ -482,8 +480,8 @@ void PyClusterManager::syncResources()
     const std::string folder = cut == std::string::npos ? "." : script.substr(0, cut);
     if (!QuvPython::IsSyncableFolder(folder))
     {
-        logError("** ERROR: Cannot sync resources with script folder: '" + folder + "'");
-        logError("          Place script and all resources within its own folder.");
+        quv::logError("** ERROR: Cannot sync resources with script folder: '" + folder + "'");
+        quv::logError("          Place script and all resources within its own folder.");
         return;
     }
     QuvClusterResourceList list(_exclusionPatterns);
@@ -494,7 +492,7 @@ void PyClusterManager::syncResources()
     record.param1 = QuvClusterResourceRequests::LIST;
     record.message = text.c_str();
     record.messageSize = static_cast<std::int32_t>(text.size());
-    _master->sendCommand(record, ALL, true);
+    _master->sendCommand(record, ALL_CLIENTS, true);
 
     std::vector<std::string> paths;
     for (const QuvClusterResourceEntry& entry : list.entries())
@@ -580,9 +578,9 @@ void PyClusterManager::setForwardedEvent(const QuvCommandRecord& record)
     if (!_forwarder || record.param1 < 0 || record.param1 > LAST_CLIENT_EVENT)
         return;
     if (record.x != 0.0f)
-        engine().Event_Register(record.param1, _forwarder, record.param2);
+        clusterEngine().Event_Register(record.param1, _forwarder, record.param2);
     else
-        engine().Event_Unregister(record.param1, _forwarder);
+        clusterEngine().Event_Unregister(record.param1, _forwarder);
 }
 
 void PyClusterManager::checkCommandCount(const QuvCommandRecord& record)
@@ -628,7 +626,7 @@ void PyClusterManager::createObservers()
 {
     if (!_master || _observers.created() || _master->observerMask() == 0)
         return;
-    Quv& quv = engine();
+    Quv& quv = clusterEngine();
     ClusterObserverScript::Frustum frustum;
     frustum.fov = quv.Option_GetFloat("observer.frustum.fov", frustum.fov);
     frustum.ratio = quv.Option_GetFloat("observer.frustum.ratio", frustum.ratio);
@@ -666,8 +664,8 @@ int PyClusterManager::addClientUser(const char* name)
     record.param1 = 5;
     record.message = name;
     record.messageSize = static_cast<std::int32_t>(std::strlen(name) + 1);
-    _master->sendCommand(record, ALL, false);
-    return engine().User_Add(name, USER_MAKES_TRACKERS);
+    _master->sendCommand(record, ALL_CLIENTS, false);
+    return clusterEngine().User_Add(name, USER_TRACKERS_MADE);
 }
 
 std::uint64_t PyClusterManager::observerClientMask() const { return _master ? _master->observerMask() : 0; }

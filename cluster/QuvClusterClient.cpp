@@ -17,9 +17,6 @@ namespace {
 
 const char* const VERSION = "5.4";
 const std::size_t CHUNK_SIZE = 65536;
-const std::uint32_t LOOPBACK = 0x7F000001; // 127.0.0.1
-
-void logError(const std::string& line) { quv::logLine(osg::FATAL, line); }
 
 } // namespace
 
@@ -52,7 +49,7 @@ bool QuvClusterClient::start(const QuvSharedBlockRecord& record)
     _flags = record.flags;
     takeTimeouts(record);
     _masterName = quv::toUtf8(record.clientNames[0]);
-    _masterLocal = record.masterAddress == LOOPBACK;
+    _masterLocal = record.masterAddress == QuvClusterPorts::kLoopback;
     if (_masterLocal)
         Quv::instance()->Option_Set("quv.window.create_active", "0", true);
 
@@ -67,14 +64,14 @@ bool QuvClusterClient::start(const QuvSharedBlockRecord& record)
     _connection.setExpectedPeer(quv::wire::socketAddress(record.masterAddress));
     if (!_connection.accept(_connectTimeout))
     {
-        logError("** ERROR: Failed to establish connection with master");
+        quv::logError("** ERROR: Failed to establish connection with master");
         return false;
     }
     quv::logLine(osg::INFO, "** INFO: Creating sync socket with '" + _masterName + "' on port " +
                                 std::to_string(ports.masterSync));
     if (!openSyncSockets(record, ports.masterSync, ports.clientSync))
     {
-        logError("** ERROR: Failed to initialize synch socket");
+        quv::logError("** ERROR: Failed to initialize synch socket");
         return false;
     }
     return sendInit(record);
@@ -109,7 +106,7 @@ bool QuvClusterClient::openSyncSockets(const QuvSharedBlockRecord& record, std::
         std::vector<std::uint32_t> own;
         QuvSocket::GetAddressListFromName(QuvSocket::GetHostName().c_str(), own);
         _masterAddresses.insert(own.begin(), own.end());
-        _masterAddresses.insert(quv::wire::socketAddress(LOOPBACK));
+        _masterAddresses.insert(quv::wire::socketAddress(QuvClusterPorts::kLoopback));
     }
     return true;
 }
@@ -127,7 +124,7 @@ bool QuvClusterClient::sendInit(const QuvSharedBlockRecord& record)
     int sent = _connection.send(reinterpret_cast<const char*>(bytes), sizeof bytes, _connectTimeout);
     if (sent != static_cast<int>(sizeof bytes))
     {
-        logError("** ERROR: Failed to send initialization packet to master, socket error " +
+        quv::logError("** ERROR: Failed to send initialization packet to master, socket error " +
                  QuvSocket::GetLastErrorString());
         return false;
     }
@@ -137,7 +134,7 @@ bool QuvClusterClient::sendInit(const QuvSharedBlockRecord& record)
 void QuvClusterClient::loseMaster(const std::string& line)
 {
     _lost = true;
-    logError(line);
+    quv::logError(line);
 }
 
 bool QuvClusterClient::receiveRecord(unsigned timeoutMs)
@@ -240,7 +237,7 @@ bool QuvClusterClient::syncFrame(unsigned timeoutMs)
                 return true;
         }
     }
-    logError("** ERROR: Failed to sync frame " + std::to_string(_sync.frame) + " with master");
+    quv::logError("** ERROR: Failed to sync frame " + std::to_string(_sync.frame) + " with master");
     return false;
 }
 

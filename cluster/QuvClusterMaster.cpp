@@ -19,14 +19,12 @@
 namespace {
 
 const char* const VERSION = "5.4";
-const std::uint32_t LOOPBACK = 0x7F000001; // 127.0.0.1
 const std::size_t PIECE = 4096;
 const unsigned QUIT_TIMEOUT_MS = 100;
 
-void logError(const std::string& line) { quv::logLine(osg::FATAL, line); }
 void logInfo(const std::string& line) { quv::logLine(osg::INFO, line); }
 
-std::string lowerCase(std::string text)
+std::string lowerCaseText(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -101,7 +99,7 @@ bool QuvClusterMaster::start(const QuvSharedBlockRecord& record, const std::u16s
     logInfo("** INFO: Establishing connection with clients on port " + std::to_string(_port));
     if (!_connections.init(_connectTimeout))
     {
-        logError("** ERROR: Failed to establish connection with all clients");
+        quv::logError("** ERROR: Failed to establish connection with all clients");
         return false;
     }
     logInfo("** INFO: Creating sync socket with clients on port " + std::to_string(_port + 1));
@@ -114,7 +112,7 @@ bool QuvClusterMaster::placeClients(const QuvSharedBlockRecord& record, std::map
 {
     std::vector<std::uint32_t> local;
     QuvSocket::GetAddressListFromName(QuvSocket::GetHostName().c_str(), local);
-    local.push_back(quv::wire::socketAddress(LOOPBACK));
+    local.push_back(quv::wire::socketAddress(QuvClusterPorts::kLoopback));
     std::map<std::uint32_t, unsigned> placed; // clients per machine so far
     _connections.setBlock(false);
     _clients.resize(record.clientCount);
@@ -123,15 +121,15 @@ bool QuvClusterMaster::placeClients(const QuvSharedBlockRecord& record, std::map
         Client& client = _clients[i];
         client.address = quv::wire::socketAddress(record.clientAddresses[i]);
         if (std::find(local.begin(), local.end(), client.address) != local.end())
-            client.address = quv::wire::socketAddress(LOOPBACK);
-        client.name = lowerCase(quv::toUtf8(record.clientNames[i]));
+            client.address = quv::wire::socketAddress(QuvClusterPorts::kLoopback);
+        client.name = lowerCaseText(quv::toUtf8(record.clientNames[i]));
         logInfo(client.name.empty() ? "         (unknown name)" : "         " + quv::toUtf8(record.clientNames[i]));
         _connectedMask |= bitOf(i);
         _clientAddresses.insert(client.address);
         std::uint32_t host = quv::wire::hostAddress(client.address);
         unsigned position = placed[host]++;
         machines[host] |= bitOf(i);
-        QuvClusterPorts ports = QuvClusterPorts::forClient(_port, position, host == LOOPBACK);
+        QuvClusterPorts ports = QuvClusterPorts::forClient(_port, position, host == QuvClusterPorts::kLoopback);
         client.syncPort = ports.clientSync;
         _connections.addAddress(client.address, ports.clientListen);
     }
@@ -162,14 +160,14 @@ bool QuvClusterMaster::launchClients(const QuvSharedBlockRecord& record, const s
     QuvBroadCast launchSocket;
     if (!launchSocket.init())
     {
-        logError("** ERROR: Failed to initialize launch socket");
+        quv::logError("** ERROR: Failed to initialize launch socket");
         return false;
     }
     unsigned char bytes[QuvClusterLaunchPacket::SIZE];
     for (const auto& [address, mask] : machines)
     {
         packet.mask = mask;
-        if (address == LOOPBACK)
+        if (address == QuvClusterPorts::kLoopback)
         {
             if (_localLaunch)
                 _localLaunch(packet);
@@ -182,7 +180,7 @@ bool QuvClusterMaster::launchClients(const QuvSharedBlockRecord& record, const s
             unsigned first = 0;
             while (!(mask & bitOf(first)))
                 ++first;
-            logError("** ERROR: Failed to send launch packet to " + _clients[first].name + " (" +
+            quv::logError("** ERROR: Failed to send launch packet to " + _clients[first].name + " (" +
                      QuvSocket::GetAddressString(quv::wire::socketAddress(address)) + ")");
         }
     }
@@ -198,7 +196,7 @@ bool QuvClusterMaster::openSyncSockets(const std::vector<std::uint32_t>& ownAddr
     if (!configured.empty() && quv::net::parseDottedAddress(configured.c_str(), parsed))
         broadcast = parsed;
 
-    const std::uint32_t loopback = quv::wire::socketAddress(LOOPBACK);
+    const std::uint32_t loopback = quv::wire::socketAddress(QuvClusterPorts::kLoopback);
     std::vector<std::uint32_t> local;
     for (std::uint32_t address : ownAddresses)
         if (address != loopback)
@@ -228,7 +226,7 @@ bool QuvClusterMaster::openSyncSockets(const std::vector<std::uint32_t>& ownAddr
                 socket->setAddress(broadcast, true);
             if (!socket->init())
             {
-                logError("** ERROR: Failed to initialize synch out socket");
+                quv::logError("** ERROR: Failed to initialize synch out socket");
                 return false;
             }
             _syncOut.push_back(std::move(socket));
@@ -237,7 +235,7 @@ bool QuvClusterMaster::openSyncSockets(const std::vector<std::uint32_t>& ownAddr
     _syncIn.setBlock(false);
     if (!_syncIn.init())
     {
-        logError("** ERROR: Failed to initialize synch in socket");
+        quv::logError("** ERROR: Failed to initialize synch in socket");
         return false;
     }
     return true;
@@ -272,18 +270,18 @@ bool QuvClusterMaster::receiveInitRecords()
         }
         if (!QuvClusterClientInit::versionMatches(bytes, VERSION))
         {
-            logError("** ERROR: Cluster client version does not match master version:");
-            logError("          " + client.name + ": " + init.version);
-            logError(std::string("          Master: ") + VERSION);
+            quv::logError("** ERROR: Cluster client version does not match master version:");
+            quv::logError("          " + client.name + ": " + init.version);
+            quv::logError(std::string("          Master: ") + VERSION);
             versionsMatch = false;
         }
     }
     if (std::find(received.begin(), received.end(), false) != received.end())
     {
-        logError("** ERROR: Failed to receive information from following clients:");
+        quv::logError("** ERROR: Failed to receive information from following clients:");
         for (unsigned i = 0; i < _clients.size(); ++i)
             if (!received[i])
-                logError("          " + _clients[i].name);
+                quv::logError("          " + _clients[i].name);
         return false;
     }
     return versionsMatch;
@@ -344,7 +342,7 @@ void QuvClusterMaster::endFrame()
 bool QuvClusterMaster::allClientsLocal() const
 {
     for (const Client& client : _clients)
-        if (client.address != quv::wire::socketAddress(LOOPBACK))
+        if (client.address != quv::wire::socketAddress(QuvClusterPorts::kLoopback))
             return false;
     return true;
 }
@@ -375,7 +373,7 @@ bool QuvClusterMaster::readMessages(unsigned index, QuvClusterClientMessageHandl
             return true;
         if (result == QuvClusterStreamReader::REFUSED)
         {
-            logError("** ERROR: Cluster record of " + std::to_string(client.reader.refusedLength()) + " bytes from " +
+            quv::logError("** ERROR: Cluster record of " + std::to_string(client.reader.refusedLength()) + " bytes from " +
                      QuvSocket::GetAddressString(client.address) + " refused");
             _connections.closeConnection(index);
             loseClients({index});
@@ -433,10 +431,10 @@ bool QuvClusterMaster::syncFrame(unsigned timeoutMs, bool all)
     sendSyncDatagram();
     if ((answered & awaited) == awaited)
         return true;
-    logError("** ERROR: Failed to sync frame " + std::to_string(_sync.frame) + " with following clients:");
+    quv::logError("** ERROR: Failed to sync frame " + std::to_string(_sync.frame) + " with following clients:");
     for (unsigned i = 0; i < _clients.size(); ++i)
         if ((awaited & bitOf(i)) && !(answered & bitOf(i)) && _connections.isConnectionValid(i))
-            logError("          " + _clients[i].name);
+            quv::logError("          " + _clients[i].name);
     return false;
 }
 
@@ -462,7 +460,7 @@ std::uint64_t QuvClusterMaster::clientMaskByName(const char* name) const
 {
     if (!name)
         return 0;
-    std::string wanted = lowerCase(name);
+    std::string wanted = lowerCaseText(name);
     for (unsigned i = 0; i < _clients.size(); ++i)
         if (_clients[i].name == wanted)
             return bitOf(i);

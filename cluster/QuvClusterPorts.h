@@ -8,6 +8,8 @@
 
 struct QuvClusterPorts
 {
+    static constexpr std::uint32_t kLoopback = 0x7F000001; // 127.0.0.1, host order
+
     std::uint16_t clientListen = 0; // the client's TCP port
     std::uint16_t master = 0;       // P
     std::uint16_t clientSync = 0;   // the client's UDP port for the master's datagrams

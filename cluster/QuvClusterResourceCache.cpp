@@ -15,8 +15,6 @@ const unsigned PRIVATE_FOLDER = 0700;
 // The listed times are compared in steps of 10 ms (file-time units of 100 ns).
 const std::uint64_t TIME_STEP = 100000;
 
-void logError(const std::string& line) { quv::logLine(osg::FATAL, line); }
-
 std::string requestText(const std::vector<std::string>& paths)
 {
     Json::Value root(Json::objectValue);
@@ -68,7 +66,7 @@ bool QuvClusterResourceCache::openFolder(const std::string& key)
     _folderPath.clear();
     if (!QuvPython::IsResourceFolderKey(key))
     {
-        logError("** ERROR: Refusing resource list for folder '" + key + "'");
+        quv::logError("** ERROR: Refusing resource list for folder '" + key + "'");
         return false;
     }
     // The root's own folders are made private; one that is a link, another
@@ -83,14 +81,14 @@ bool QuvClusterResourceCache::openFolder(const std::string& key)
         vendor && vendor->isPrivate() ? vendor->childMade(_root.substr(cut + 1), PRIVATE_FOLDER) : nullptr;
     if (!root || !root->isPrivate())
     {
-        logError("** ERROR: Unsafe resource cache folder: '" + _root + "'");
+        quv::logError("** ERROR: Unsafe resource cache folder: '" + _root + "'");
         return false;
     }
     _folder = root->childMade(key, PRIVATE_FOLDER);
     if (!_folder || !_folder->isPrivate())
     {
         _folder.reset();
-        logError("** ERROR: Unsafe resource cache folder: '" + _root + "/" + key + "'");
+        quv::logError("** ERROR: Unsafe resource cache folder: '" + _root + "/" + key + "'");
         return false;
     }
     _folderPath = _root + "/" + key;
@@ -109,7 +107,7 @@ std::string QuvClusterResourceCache::takeList(const char* text, std::size_t size
     if (!openFolder(key.isString() ? key.asString() : std::string()))
         return requestText(_requested);
     if (!_folder->makeWorkingFolder())
-        logError("** ERROR: Cannot enter resource cache folder: '" + _folderPath + "'");
+        quv::logError("** ERROR: Cannot enter resource cache folder: '" + _folderPath + "'");
     const Json::Value& files = root["files"];
     if (!files.isArray())
         return requestText(_requested);
@@ -166,7 +164,7 @@ void QuvClusterResourceCache::openFile(const char* path, std::size_t size)
     }
     if (parts.empty() || std::find(_requested.begin(), _requested.end(), name) == _requested.end())
     {
-        logError("** ERROR: Refusing resource file '" + printable(name.data(), name.size()) + "'");
+        quv::logError("** ERROR: Refusing resource file '" + printable(name.data(), name.size()) + "'");
         return;
     }
     std::unique_ptr<quv::platform::FolderHandle> parent = parentOf(parts, true);
@@ -174,7 +172,7 @@ void QuvClusterResourceCache::openFile(const char* path, std::size_t size)
         _file = quv::platform::NewFileInFolder::create(*parent, parts.back());
     if (!_file)
     {
-        logError("** ERROR: Failed to open file for syncing (" + name + ")");
+        quv::logError("** ERROR: Failed to open file for syncing (" + name + ")");
         return;
     }
     _filePath = name;
@@ -188,13 +186,13 @@ void QuvClusterResourceCache::appendData(const char* bytes, std::size_t size)
         return;
     if (size > _fileLimit - _fileWritten)
     {
-        logError("** ERROR: Resource file is larger than listed (" + _filePath + ")");
+        quv::logError("** ERROR: Resource file is larger than listed (" + _filePath + ")");
         abandonFile();
         return;
     }
     if (!_file->write(bytes, size))
     {
-        logError("** ERROR: Failed to write file for syncing (" + _filePath + ")");
+        quv::logError("** ERROR: Failed to write file for syncing (" + _filePath + ")");
         abandonFile();
         return;
     }
@@ -213,7 +211,7 @@ void QuvClusterResourceCache::closeFile(std::uint64_t fileTime)
     std::int64_t seconds = 0, nanoseconds = 0;
     QuvClusterResourceList::unixTime(fileTime, seconds, nanoseconds);
     if (!_file->commit(fileTime != 0, seconds, nanoseconds))
-        logError("** ERROR: Failed to finish file for syncing (" + _filePath + ")");
+        quv::logError("** ERROR: Failed to finish file for syncing (" + _filePath + ")");
     _file.reset();
     _filePath.clear();
 }

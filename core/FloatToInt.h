@@ -30,4 +30,8 @@ inline unsigned truncateToUnsigned(double value)
     return static_cast<unsigned>(value);
 }
 
+// The nearest whole number, halves away from zero (as the window layer rounds
+// positions to pixels).
+inline float roundHalfAway(float v) { return v >= 0.0f ? std::floor(v + 0.5f) : std::ceil(v - 0.5f); }
+
 } // namespace quv

@@ -13,4 +13,7 @@ namespace quv {
 // enabled; nothing without a notify handler.
 void logLine(osg::NotifySeverity severity, const std::string& line);
 
+// An error line: at osg::FATAL, which the engine's logs always show.
+inline void logError(const std::string& line) { logLine(osg::FATAL, line); }
+
 } // namespace quv

@@ -75,6 +75,12 @@ void setRotation(osg::Matrixd& m, const osg::Quat& q);
 // Rebuilds the matrix as scale(s) * rotation * translation.
 void setScale(osg::Matrixf& m, const osg::Vec3f& s);
 void setScale(osg::Matrixd& m, const osg::Vec3d& s);
+// The matrix with its translation cleared.
+inline osg::Matrixd withoutTranslation(osg::Matrixd m)
+{
+    m.setTrans(0.0, 0.0, 0.0);
+    return m;
+}
 
 // --- Geometry ---
 

@@ -33,7 +33,6 @@ namespace {
 Quv* g_engine = nullptr;
 bool g_built = false;
 
-QuvEngineState& state() { return QuvEngineState::get(); }
 
 // The log level names that "quv.logLevel" may hold, matched with exact case.
 int logLevelFromName(const std::string& name)
@@ -73,7 +72,7 @@ Quv& Quv::operator=(const Quv& other)
 Quv::Quv() : _word(nullptr)
 {
     QuvNotifyHandler::installDefault();
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
 
     // 1-3: engine flags, the option store, cluster state.
     s.mainThread = std::this_thread::get_id();
@@ -169,21 +168,21 @@ Quv::Quv() : _word(nullptr)
 
 Quv::~Quv() { Destroy(); }
 
-bool Quv::IsRunning() const { return state().running; }
+bool Quv::IsRunning() const { return engineState().running; }
 
-bool Quv::IsMainThread() { return std::this_thread::get_id() == state().mainThread; }
+bool Quv::IsMainThread() { return std::this_thread::get_id() == engineState().mainThread; }
 
-bool Quv::IsInitialized() const { return state().viewer.valid() && state().viewer->isRealized(); }
+bool Quv::IsInitialized() const { return engineState().viewer.valid() && engineState().viewer->isRealized(); }
 
-bool Quv::Done() const { return state().viewer.valid() && state().viewer->getDone(); }
+bool Quv::Done() const { return engineState().viewer.valid() && engineState().viewer->getDone(); }
 
 void Quv::Quit()
 {
-    if (state().viewer.valid())
-        state().viewer->setDone(true);
+    if (engineState().viewer.valid())
+        engineState().viewer->setDone(true);
 }
 
-quv::Data& Quv::GetGlobalData() const { return state().globalData; }
+quv::Data& Quv::GetGlobalData() const { return engineState().globalData; }
 
 void Quv::AddTask(int event, quv::EventHandler* handler, int priority)
 {

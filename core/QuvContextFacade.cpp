@@ -24,11 +24,9 @@
 
 namespace {
 
-QuvEngineState& state() { return QuvEngineState::get(); }
-
 void makeCurrent(QuvContext* context)
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     if (s.currentContext == context)
         return;
     s.currentContext = context;
@@ -38,7 +36,7 @@ void makeCurrent(QuvContext* context)
 // The object's own handler lists; only nodes and textures have them.
 QuvEventTarget* findEventTarget(int id, int type)
 {
-    QuvContext& context = state().context();
+    QuvContext& context = engineState().context();
     switch (type)
     {
     case 1: return context.nodes.get(id);
@@ -51,7 +49,7 @@ QuvEventTarget* findEventTarget(int id, int type)
 
 int Quv::Context_Add()
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     osg::ref_ptr<QuvContext> context = new QuvContext;
     int id = s.contexts.add(context.get());
     context->SetID(id);
@@ -99,15 +97,15 @@ int Quv::Context_Add()
 
 void Quv::Context_Set(int id)
 {
-    if (QuvContext* context = state().contexts.get(id))
+    if (QuvContext* context = engineState().contexts.get(id))
         makeCurrent(context);
 }
 
-int Quv::Context_Get() const { return state().currentContextId; }
+int Quv::Context_Get() const { return engineState().currentContextId; }
 
 bool Quv::Context_Remove(int id)
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     if (!s.contexts.valid(id))
         return false;
     if (id == 0)
@@ -134,17 +132,17 @@ bool Quv::Context_Remove(int id)
 
 void Quv::Context_SetController(int id)
 {
-    if (state().contexts.valid(id))
-        state().controllerId = id;
+    if (engineState().contexts.valid(id))
+        engineState().controllerId = id;
 }
 
-int Quv::Context_GetController() const { return state().controllerId; }
+int Quv::Context_GetController() const { return engineState().controllerId; }
 
-bool Quv::Context_IsController() const { return state().currentContextId == state().controllerId; }
+bool Quv::Context_IsController() const { return engineState().currentContextId == engineState().controllerId; }
 
 void Quv::Object_AddID(int id, int type)
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     if (type == 10)
         s.networkSenders.reserveID(id);
     else if (type == 11)
@@ -153,14 +151,14 @@ void Quv::Object_AddID(int id, int type)
         s.context().reserveID(type, id);
 }
 
-void Quv::Object_GetNodes(std::list<int>& ids) { state().context().nodes.appendIDs(ids); }
-void Quv::Object_GetScenes(std::list<int>& ids) { state().context().scenes.appendIDs(ids); }
-void Quv::Object_GetViews(std::list<int>& ids) { state().context().views.appendIDs(ids); }
-void Quv::Object_GetTextures(std::list<int>& ids) { state().context().textures.appendIDs(ids); }
+void Quv::Object_GetNodes(std::list<int>& ids) { engineState().context().nodes.appendIDs(ids); }
+void Quv::Object_GetScenes(std::list<int>& ids) { engineState().context().scenes.appendIDs(ids); }
+void Quv::Object_GetViews(std::list<int>& ids) { engineState().context().views.appendIDs(ids); }
+void Quv::Object_GetTextures(std::list<int>& ids) { engineState().context().textures.appendIDs(ids); }
 
 void Quv::Object_GetWindows(std::list<int>& ids, bool drawOrder)
 {
-    QuvContext& context = state().context();
+    QuvContext& context = engineState().context();
     if (!drawOrder)
     {
         context.windows.appendIDs(ids);
@@ -205,7 +203,7 @@ void Quv::Object_ClearCache(int flags, const char* fileName)
     }
     if (flags & 2)
     {
-        auto& cache = state().context().modelCache;
+        auto& cache = engineState().context().modelCache;
         if (everything)
         {
             registry->clearObjectCache();

@@ -126,3 +126,8 @@ struct QuvEngineState
     QuvIDTable<QuvNetwork> networkSenders; // 10
     QuvIDTable<QuvMailbox> mailboxes;      // 11
 };
+
+// Shorthands for the facade's members, which find their objects by id in the
+// engine's state and its current context.
+inline QuvEngineState& engineState() { return QuvEngineState::get(); }
+inline QuvContext& engineContext() { return QuvEngineState::get().context(); }

@@ -41,13 +41,12 @@
 
 namespace {
 
-QuvEngineState& state() { return QuvEngineState::get(); }
-QuvViewer& viewer() { return *state().viewer; }
+QuvViewer& viewer() { return *engineState().viewer; }
 
 template <class F>
 void forEachWindowOfEveryContext(F&& f)
 {
-    state().contexts.forEach([&f](int, QuvContext* context) {
+    engineState().contexts.forEach([&f](int, QuvContext* context) {
         context->windows.forEach([&f](int, QuvWindow* window) { f(*window); });
     });
 }
@@ -55,14 +54,14 @@ void forEachWindowOfEveryContext(F&& f)
 template <class F>
 void forEachWindowInDrawOrder(F&& f)
 {
-    for (const auto& entry : state().context().windowOrder)
+    for (const auto& entry : engineState().context().windowOrder)
         f(*entry.object);
 }
 
 // Adds up the windows' statistics of the last frame into the render statistics.
 void gatherWindowStatistics(QuvRenderStats& stats)
 {
-    QuvContext& context = state().context();
+    QuvContext& context = engineState().context();
     std::vector<QuvWindowStats>& perWindow = viewer().getWindowStatistics();
     perWindow.assign(static_cast<std::size_t>(context.windows.size()), QuvWindowStats());
     context.windows.forEach([&perWindow](int id, QuvWindow* window) { window->GetStats(perWindow[id]); });
@@ -78,14 +77,14 @@ void gatherWindowStatistics(QuvRenderStats& stats)
         stats.drawables += entry.drawables;
     }
     stats.processMemoryMB = static_cast<std::int32_t>(quv::getProcessMemoryMB());
-    stats.gpuMemoryMB = static_cast<std::int32_t>(state().profilerFrameRecord.gpuMemoryMB);
+    stats.gpuMemoryMB = static_cast<std::int32_t>(engineState().profilerFrameRecord.gpuMemoryMB);
 }
 
 // Makes window 0 of an observer context show what window 0 of the main context shows.
 void followMainWindow()
 {
-    QuvWindow* own = state().context().windows.get(0);
-    QuvContext* main = state().contexts.get(0);
+    QuvWindow* own = engineState().context().windows.get(0);
+    QuvContext* main = engineState().contexts.get(0);
     QuvWindow* mainWindow = main ? main->windows.get(0) : nullptr;
     if (!own || !mainWindow)
         return;
@@ -108,8 +107,8 @@ void followMainWindow()
 
 void quvRunSwapHooks()
 {
-    if (state().hookManager)
-        state().hookManager->runHooks(1, nullptr);
+    if (engineState().hookManager)
+        engineState().hookManager->runHooks(1, nullptr);
 }
 
 namespace {
@@ -164,7 +163,7 @@ void releaseSplash(QuvEngineState& s)
 
 bool Quv::BeginRenderLoop()
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     if (!viewer().isRealized())
         return false;
     if (s.running || Done())
@@ -194,7 +193,7 @@ bool Quv::BeginRenderLoop()
 
 void Quv::BeginFrame()
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     viewer().beginFrame();
     s.renderStats = QuvRenderStats();
     const bool statistics = Stats_GetEnabled() && viewer().getFrameNumber() > 1;
@@ -214,7 +213,7 @@ void Quv::BeginFrame()
 
 void Quv::Update()
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     int width = 0, height = 0;
     viewer().getRenderSurface()->getWindowSize(width, height);
     bool changed = width != s.lastWindowWidth || height != s.lastWindowHeight;
@@ -252,7 +251,7 @@ void Quv::Update(int steps, double elapsed)
 
 void Quv::Draw()
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     if (!s.running || Done())
         return;
     if (s.currentContextId != 0)
@@ -306,7 +305,7 @@ void Quv::Draw()
 
 void Quv::EndRenderLoop()
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     // A run that ends before its loop began still shows the splash: it ends
     // here while its window, and the connection its painter draws on, are open.
     if (s.splashManager)
@@ -325,19 +324,19 @@ void Quv::EndRenderLoop()
 
 void Quv::Input_Update(const quv::Event&)
 {
-    if (QuvViewer* v = state().viewer.get())
+    if (QuvViewer* v = engineState().viewer.get())
         v->getRenderSurface()->getInputHandler()->update();
 }
 
 void Quv::Timer_Update(const quv::Event&)
 {
-    if (QuvTimer* timer = state().timer.get())
+    if (QuvTimer* timer = engineState().timer.get())
         timer->update();
 }
 
 void Quv::SceneGraph_Update(const quv::Event& event)
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     if (QuvClusterHandler* cluster = s.clusterHandler.get())
         cluster->update(event);
     viewer().getDatabasePager()->updateSceneGraph(*viewer().getFrameStamp());
@@ -372,19 +371,19 @@ double Quv::GetTimeSinceMainLoopStarted() { return viewer().getTimeSinceMainLoop
 void Quv::Frame_SetTimePaused(int mode, const char* name)
 {
     viewer().setTimePaused(mode, name);
-    state().timer->setSuspended(viewer().isPaused());
+    engineState().timer->setSuspended(viewer().isPaused());
 }
 
 void Quv::Frame_BeginPause()
 {
     viewer().beginPause();
-    state().timer->setSuspended(viewer().isPaused());
+    engineState().timer->setSuspended(viewer().isPaused());
 }
 
 void Quv::Frame_EndPause()
 {
     viewer().endPause();
-    state().timer->setSuspended(viewer().isPaused());
+    engineState().timer->setSuspended(viewer().isPaused());
 }
 
 double Quv::GetTick() { return quv::getTime(); }
@@ -398,13 +397,13 @@ void Quv::SyncDraw()
 
 void Quv::Stats_SetEnabled(int mode, const char* name)
 {
-    quv::setNamedFlag(state().statisticsRequesters, mode, name);
+    quv::setNamedFlag(engineState().statisticsRequesters, mode, name);
     Stats_UpdateEnabled();
 }
 
 void Quv::Stats_UpdateEnabled()
 {
-    const QuvEngineState& s = state();
+    const QuvEngineState& s = engineState();
     bool on = (s.frameRate && s.frameRate->isShown()) || s.profilerLink.valid() || !s.statisticsRequesters.empty();
     viewer().setStatisticsEnabled(on);
     forEachWindowOfEveryContext([on](QuvWindow& window) { window.SetComputeStats(on); });
@@ -412,11 +411,11 @@ void Quv::Stats_UpdateEnabled()
 
 bool Quv::Stats_GetEnabled() { return viewer().getStatisticsEnabled(); }
 
-void Quv::Stats_GetRenderStats(QuvRenderStats& stats) { stats = state().renderStats; }
+void Quv::Stats_GetRenderStats(QuvRenderStats& stats) { stats = engineState().renderStats; }
 
 void Quv::Profiler_SetEnabled(bool on)
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     if (on && !s.profilerLink)
     {
         s.profilerLink = quv::profiler_client::create();
@@ -431,10 +430,10 @@ void Quv::Profiler_SetEnabled(bool on)
     Stats_UpdateEnabled();
 }
 
-bool Quv::Profiler_GetEnabled() { return state().profilerLink.valid(); }
+bool Quv::Profiler_GetEnabled() { return engineState().profilerLink.valid(); }
 
-void Quv::Profiler_AddScriptTotalTime(double seconds) { state().profilerFrameRecord.scriptTotalTime += seconds; }
+void Quv::Profiler_AddScriptTotalTime(double seconds) { engineState().profilerFrameRecord.scriptTotalTime += seconds; }
 
-void Quv::Profiler_AddScriptActualTime(double seconds) { state().profilerFrameRecord.scriptActualTime += seconds; }
+void Quv::Profiler_AddScriptActualTime(double seconds) { engineState().profilerFrameRecord.scriptActualTime += seconds; }
 
-void Quv::Profiler_SetScriptMemory(unsigned bytes) { state().profilerFrameRecord.scriptMemory = bytes; }
+void Quv::Profiler_SetScriptMemory(unsigned bytes) { engineState().profilerFrameRecord.scriptMemory = bytes; }

@@ -60,13 +60,12 @@ const GLenum kMaxVertexUniformVectors = 0x8DFB;
 const GLenum kMaxVertexUniformComponents = 0x8B4A;
 const GLenum kSamples = 0x80A9;
 
-QuvEngineState& state() { return QuvEngineState::get(); }
-QuvOptions& options() { return *state().options; }
+QuvOptions& options() { return *engineState().options; }
 
 template <class F>
 void forEachContext(F&& f)
 {
-    state().contexts.forEach([&f](int, QuvContext* context) { f(*context); });
+    engineState().contexts.forEach([&f](int, QuvContext* context) { f(*context); });
 }
 
 void updateEveryWindowSize()
@@ -100,14 +99,14 @@ unsigned askStartupOptions(unsigned mode)
         QuvYieldScope yield;
         answered = showStartupOptionsDialog(mode, message);
     }
-    state().initMessage = message;
+    engineState().initMessage = message;
     return (mode & ~kDialogBits) | (answered & kDialogBits);
 }
 
 // Step 5.
 unsigned applyStereoMode(unsigned mode)
 {
-    QuvWindow* window = state().context().windows.get(0);
+    QuvWindow* window = engineState().context().windows.get(0);
     if (!window)
         return mode;
     if (mode & kStereoMask)
@@ -125,7 +124,7 @@ unsigned applyStereoMode(unsigned mode)
 // Step 6.
 void configureDisplaySettings(unsigned mode)
 {
-    osg::DisplaySettings* settings = state().viewer->getDisplaySettings();
+    osg::DisplaySettings* settings = engineState().viewer->getDisplaySettings();
     settings->setNumMultiSamples(static_cast<unsigned>(std::max(0, options().getInt("quv.antialias", 0))));
     settings->setMinimumNumAlphaBits(static_cast<unsigned>(std::max(0, options().getInt("quv.display.alpha", 0))));
     int stencil = std::max(options().getInt("quv.display.stencil", 0), (mode & kStencilModes) ? 1 : 0);
@@ -143,7 +142,7 @@ void changeDisplayMode(Quv& engine)
     const int frequency = options().getInt("quv.display.frequency", 0);
     if (width < 1 && height <= 0 && color <= 0 && frequency <= 0)
         return;
-    state().displayModeChanged = true;
+    engineState().displayModeChanged = true;
     const int monitor = std::max(0, options().getInt("quv.fullscreen.monitor", 0));
     if (!quv::x11::setDisplayMode(quv::x11::display(), monitor, width > 0 ? width : 0, height, color, frequency))
         osg::notify(osg::FATAL) << "** ERROR: Failed to set requested display mode" << std::endl;
@@ -172,7 +171,7 @@ void placeFullscreen(Quv& engine)
         return;
     int monitorWidth = 0, monitorHeight = 0;
     fullscreenMonitorSize(monitorWidth, monitorHeight);
-    state().viewer->getRenderSurface()->setFullscreenRectangle(
+    engineState().viewer->getRenderSurface()->setFullscreenRectangle(
         options().getInt("quv.fullscreen.x", 0), options().getInt("quv.fullscreen.y", 0),
         width < 1 ? monitorWidth : width, height < 1 ? monitorHeight : height);
 }
@@ -180,7 +179,7 @@ void placeFullscreen(Quv& engine)
 // Step 9.
 void placeWindow()
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     s.viewer->getRenderSurface()->setWindowRectangle(
         options().getInt("quv.window.x", 0) + s.fullscreenOriginX, options().getInt("quv.window.y", 0) + s.fullscreenOriginY,
         options().getInt("quv.window.width", 800), options().getInt("quv.window.height", 600));
@@ -194,7 +193,7 @@ void rotateDisplay(Quv& engine)
         context.scenes.forEach([](int, QuvScene* scene) { scene->RotateOrtho(); });
     });
     updateEveryWindowSize();
-    Producer::RenderSurface* surface = state().viewer->getRenderSurface();
+    Producer::RenderSurface* surface = engineState().viewer->getRenderSurface();
     int x = 0, y = 0, width = 0, height = 0;
     surface->getFullscreenRectangle(x, y, width, height);
     int screenWidth = 0, screenHeight = 0;
@@ -249,7 +248,7 @@ void publishGLOptions()
     // Likewise for the hardware skinning effect; a GL before 4.1 counts components.
     const int vectors = glInteger(kMaxVertexUniformVectors);
     setVertexUniformVectorLimit(vectors > 0 ? vectors : glInteger(kMaxVertexUniformComponents) / 4);
-    Producer::RenderSurface* surface = state().viewer->getRenderSurface();
+    Producer::RenderSurface* surface = engineState().viewer->getRenderSurface();
     const Producer::PixelFormatDescriptor* format = surface->getVisualInfo();
     if (!format)
         return;
@@ -272,7 +271,7 @@ void publishGLOptions()
 
 bool Quv::Init(unsigned mode)
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     Producer::RenderSurface* surface = s.viewer->getRenderSurface();
     if (IsInitialized() || surface->getWindow() != 0)
         return true;

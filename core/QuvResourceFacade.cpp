@@ -11,11 +11,9 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
 bool onStack(const QuvResourceContext* resources)
 {
-    const auto& stack = context().resourceContextStack;
+    const auto& stack = engineContext().resourceContextStack;
     return std::any_of(stack.begin(), stack.end(),
                        [resources](const osg::ref_ptr<QuvResourceContext>& entry) { return entry.get() == resources; });
 }
@@ -24,7 +22,7 @@ bool onStack(const QuvResourceContext* resources)
 
 int Quv::AddResourceContext()
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     osg::ref_ptr<QuvResourceContext> resources = new QuvResourceContext;
     if (c.currentResourceContext)
         c.currentResourceContext->addResource(resources.get());
@@ -38,13 +36,13 @@ int Quv::AddResourceContext()
 
 int Quv::ResourceContext_GetCurrent()
 {
-    QuvResourceContext* current = context().currentResourceContext.get();
+    QuvResourceContext* current = engineContext().currentResourceContext.get();
     return current ? current->GetID() : -1;
 }
 
 void Quv::ResourceContext_AddResource(quv::Object* object)
 {
-    QuvResourceContext* current = context().currentResourceContext.get();
+    QuvResourceContext* current = engineContext().currentResourceContext.get();
     if (!current)
     {
         osg::notify(osg::FATAL) << "** ERROR: No resource context is active, cannot add resource" << std::endl;
@@ -55,19 +53,19 @@ void Quv::ResourceContext_AddResource(quv::Object* object)
 
 void Quv::ResourceContext_SetEnabled(int id, int mode)
 {
-    if (QuvResourceContext* resources = context().resourceContexts.get(id))
+    if (QuvResourceContext* resources = engineContext().resourceContexts.get(id))
         resources->setEnabled(mode);
 }
 
 bool Quv::ResourceContext_GetEnabled(int id)
 {
-    QuvResourceContext* resources = context().resourceContexts.get(id);
+    QuvResourceContext* resources = engineContext().resourceContexts.get(id);
     return resources && resources->getEnabled();
 }
 
 void Quv::ResourceContext_Push(int id)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     if (QuvResourceContext* resources = c.resourceContexts.get(id))
     {
         c.resourceContextStack.push_back(resources);
@@ -77,7 +75,7 @@ void Quv::ResourceContext_Push(int id)
 
 void Quv::ResourceContext_Pop()
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     if (c.resourceContextStack.size() <= 1)
     {
         osg::notify(osg::FATAL) << "** ERROR: Cannot pop from empty resource context stack" << std::endl;
@@ -95,14 +93,14 @@ void Quv::ResourceContext_RemoveResource(quv::Object* object)
     osg::ref_ptr<quv::Object> held = object;
     if (object->GetID() != -1)
         QuvEventManager::get().sendEvent(RemoveEvent(object->GetID(), object->GetObjectType()));
-    context().resourceContexts.forEach(
+    engineContext().resourceContexts.forEach(
         [object](int, QuvResourceContext* resources) { resources->removeResource(object); });
     object->Remove();
 }
 
 bool Quv::ResourceContext_Remove(int id)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     osg::ref_ptr<QuvResourceContext> root = c.resourceContexts.get(id);
     if (!root)
         return false;

@@ -17,8 +17,6 @@
 
 namespace {
 
-QuvEngineState& state() { return QuvEngineState::get(); }
-
 std::string text(const char* value) { return value ? value : ""; }
 
 bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
@@ -54,7 +52,7 @@ void captureInstalledPlugins(const char* marker)
 
 } // namespace
 
-std::string Quv::Resource_GetQuvanePath() { return state().installDirectory; }
+std::string Quv::Resource_GetQuvanePath() { return engineState().installDirectory; }
 
 void Quv::Resource_SetPathList(const char* paths)
 {
@@ -105,9 +103,9 @@ void Quv::Resource_SetOptionString(const char* options)
 
 std::string Quv::Resource_GetOptionString() { return LoaderUtils::getRegistryOptions()->getOptionString(); }
 
-void Quv::App_SetExecutionPath(const char* path) { state().executionPath = text(path); }
+void Quv::App_SetExecutionPath(const char* path) { engineState().executionPath = text(path); }
 
-std::string Quv::App_GetExecutionPath() { return state().executionPath; }
+std::string Quv::App_GetExecutionPath() { return engineState().executionPath; }
 
 void Quv::Resource_SetCapture(bool on)
 {
@@ -117,7 +115,7 @@ void Quv::Resource_SetCapture(bool on)
     global.captureOn = on;
     if (!on)
         return;
-    for (const std::string& config : {state().installDirectory + "bin/quvcore.cfg", std::string("quvcore.cfg")})
+    for (const std::string& config : {engineState().installDirectory + "bin/quvcore.cfg", std::string("quvcore.cfg")})
         if (fileExists(config))
             global.addCapturedResource(config);
 }

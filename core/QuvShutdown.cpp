@@ -61,15 +61,13 @@
 
 namespace {
 
-QuvEngineState& state() { return QuvEngineState::get(); }
-
 // Shutdown progress lines print at level 5, seen only at the most verbose level.
 void progress(const char* line) { osg::notify(osg::DEBUG_INFO) << line << std::endl; }
 
 template <class F>
 void forEachContext(F&& f)
 {
-    state().contexts.forEach([&f](int, QuvContext* context) { f(*context); });
+    engineState().contexts.forEach([&f](int, QuvContext* context) { f(*context); });
 }
 
 // Releases the GL objects of every window's graph and lets go of every other
@@ -105,7 +103,7 @@ std::unique_ptr<quvosg::ContextObjectSets> releaseGLObjects(QuvEngineState& s)
 // contexts stay as empty shells until the process ends.
 void Quv::Destroy()
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     QuvGlobalState& global = QuvGlobalState::get();
 
     s.optionCallbacks.clear();

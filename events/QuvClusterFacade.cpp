@@ -4,38 +4,32 @@
 #include "core/QuvGlobalState.h"
 #include "events/QuvClusterHandler.h"
 
-namespace {
-
-QuvEngineState& state() { return QuvEngineState::get(); }
-
-} // namespace
-
 void Quv::Cluster_SetHandler(QuvClusterHandler* handler)
 {
     // Hold the new handler first: it may be the one installed now.
     osg::ref_ptr<QuvClusterHandler> installed = handler;
-    state().clusterHandler = installed;
+    engineState().clusterHandler = installed;
     QuvGlobalState::get().clusterHandler = installed;
 }
 
-void Quv::Cluster_SetID(std::uint64_t id) { state().clusterId = id; }
+void Quv::Cluster_SetID(std::uint64_t id) { engineState().clusterId = id; }
 
-std::uint64_t Quv::Cluster_GetID() { return state().clusterId; }
+std::uint64_t Quv::Cluster_GetID() { return engineState().clusterId; }
 
 std::uint64_t Quv::Cluster_GetIDMask()
 {
-    std::uint64_t id = state().clusterId;
+    std::uint64_t id = engineState().clusterId;
     return id == 0 ? 0 : std::uint64_t(1) << ((id - 1) % 64);
 }
 
-void Quv::Cluster_SetMask(std::uint64_t mask) { state().clusterMask = mask; }
+void Quv::Cluster_SetMask(std::uint64_t mask) { engineState().clusterMask = mask; }
 
-std::uint64_t Quv::Cluster_GetMask() { return state().clusterMask; }
+std::uint64_t Quv::Cluster_GetMask() { return engineState().clusterMask; }
 
-bool Quv::Cluster_IsRunning() { return state().clusterId != 0; }
+bool Quv::Cluster_IsRunning() { return engineState().clusterId != 0; }
 
-bool Quv::Cluster_IsMaster() { return state().clusterId == 1; }
+bool Quv::Cluster_IsMaster() { return engineState().clusterId == 1; }
 
-bool Quv::Cluster_IsClient() { return state().clusterId >= 2; }
+bool Quv::Cluster_IsClient() { return engineState().clusterId >= 2; }
 
 bool Quv::Cluster_IsClientAndContext() { return Cluster_IsClient() && Context_Get() == 0; }

@@ -11,23 +11,17 @@
 #include "events/QuvNetworkHandler.h"
 #include "events/QuvTimer.h"
 
-namespace {
-
-QuvEngineState& state() { return QuvEngineState::get(); }
-
-} // namespace
-
 // The mailbox and network poll runs as one task for both; made once.
 void Quv::ensureNetworkTask()
 {
-    QuvFuncUpdater::ensureTask(*this, state().networkTask, &Quv::Network_Update, -30);
+    QuvFuncUpdater::ensureTask(*this, engineState().networkTask, &Quv::Network_Update, -30);
 }
 
 void Quv::Event_Register(int event, quv::EventHandler* handler, int priority)
 {
     if (!handler)
         return;
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     QuvEventManager::get().addHandler(event, handler, priority);
     switch (event)
     {
@@ -72,8 +66,8 @@ void Quv::Event_Unregister(quv::EventHandler* handler)
         return;
     QuvEventManager::get().removeHandler(handler);
     QuvWindowMessageRegistry::get().removeHandler(handler);
-    if (state().timer)
-        state().timer->killTimers(handler);
+    if (engineState().timer)
+        engineState().timer->killTimers(handler);
 }
 
 int Quv::Event_GetID(const char* name) { return QuvEventManager::get().getEventID(name ? name : ""); }
@@ -106,11 +100,11 @@ void Quv::Event_StartTimer(quv::EventHandler* handler, int id, double interval, 
     // A NaN due time would never come round and hold up every timer behind it.
     if (!quv::acceptFinite("Event_StartTimer", {interval}))
         return;
-    state().timer->startTimer(interval, handler, id, repeat);
+    engineState().timer->startTimer(interval, handler, id, repeat);
 }
 
-void Quv::Event_KillTimer(quv::EventHandler* handler, int id) { state().timer->killTimer(handler, id); }
+void Quv::Event_KillTimer(quv::EventHandler* handler, int id) { engineState().timer->killTimer(handler, id); }
 
-void Quv::Event_KillTimer(quv::EventHandler* handler) { state().timer->killTimers(handler); }
+void Quv::Event_KillTimer(quv::EventHandler* handler) { engineState().timer->killTimers(handler); }
 
-void Quv::Event_PauseTimer(quv::EventHandler* handler, bool pause) { state().timer->pauseTimers(handler, pause); }
+void Quv::Event_PauseTimer(quv::EventHandler* handler, bool pause) { engineState().timer->pauseTimers(handler, pause); }

@@ -6,12 +6,6 @@
 
 #include <osg/Notify>
 
-namespace {
-
-QuvEngineState& state() { return QuvEngineState::get(); }
-
-} // namespace
-
 int Quv::AddMailbox(const char* target)
 {
     osg::ref_ptr<QuvMailbox> mailbox = new QuvMailbox;
@@ -22,13 +16,13 @@ int Quv::AddMailbox(const char* target)
         return -1;
     }
     ResourceContext_AddResource(mailbox.get());
-    return state().mailboxes.addObject(mailbox.get());
+    return engineState().mailboxes.addObject(mailbox.get());
 }
 
-bool Quv::Mail_Remove(int id) { return quvRemoveFromTable(*this, state().mailboxes, id); }
+bool Quv::Mail_Remove(int id) { return quvRemoveFromTable(*this, engineState().mailboxes, id); }
 
 void Quv::Mail_Send(int id, const char* text)
 {
-    if (QuvMailbox* mailbox = state().mailboxes.get(id))
+    if (QuvMailbox* mailbox = engineState().mailboxes.get(id))
         mailbox->send(text);
 }

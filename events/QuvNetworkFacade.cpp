@@ -13,15 +13,13 @@
 
 namespace {
 
-QuvEngineState& state() { return QuvEngineState::get(); }
-
-QuvNetwork* findNetwork(int id) { return state().networkSenders.get(id); }
+QuvNetwork* findNetwork(int id) { return engineState().networkSenders.get(id); }
 
 } // namespace
 
 int Quv::AddNetwork(const char* host, bool broadcast)
 {
-    osg::ref_ptr<QuvNetwork> network = new QuvNetwork(static_cast<unsigned short>(state().defaultNetworkPort));
+    osg::ref_ptr<QuvNetwork> network = new QuvNetwork(static_cast<unsigned short>(engineState().defaultNetworkPort));
     if (!network->open(host, broadcast))
     {
         osg::notify(osg::FATAL) << "** ERROR: Failed to connect to '" << (host ? host : "255.255.255.255") << "'"
@@ -29,10 +27,10 @@ int Quv::AddNetwork(const char* host, bool broadcast)
         return -1;
     }
     ResourceContext_AddResource(network.get());
-    return state().networkSenders.addObject(network.get());
+    return engineState().networkSenders.addObject(network.get());
 }
 
-bool Quv::Network_Remove(int id) { return quvRemoveFromTable(*this, state().networkSenders, id); }
+bool Quv::Network_Remove(int id) { return quvRemoveFromTable(*this, engineState().networkSenders, id); }
 
 void Quv::Network_Send(int id, const char* data, unsigned length)
 {
@@ -48,7 +46,7 @@ void Quv::Network_SetPort(int id, int port)
 
 void Quv::Network_ListenPort(int port, bool listen)
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     if (listen)
     {
         if (s.networkHandler)
@@ -87,7 +85,7 @@ const char* Quv::Network_GetComputerIPAddress()
 
 void Quv::Network_Update(const quv::Event&)
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     if (s.networkHandler)
         s.networkHandler->update();
     if (s.mailboxHandler)

@@ -1,11 +1,13 @@
 #include "gui/QuvColorPicker.h"
 
+#include "gui/KeySymbols.h"
+
 #include <osg/Geode>
 #include <osg/Geometry>
 
 namespace {
 
-constexpr int kEscape = 65307;
+using quv::keysym::kEscape;
 
 // A part whose vertices all stay at the origin.
 osg::Geometry* makePart(const char* name, unsigned vertices, GLenum mode)

@@ -5,6 +5,7 @@
 #include "core/QuvEngineState.h"
 #include "core/QuvOptions.h"
 #include "events/QuvClusterHandler.h"
+#include "gui/KeySymbols.h"
 #include "platform/Clock.h"
 #include "platform/PathUtils.h"
 #include "platform/Thread.h"
@@ -20,8 +21,9 @@ constexpr int kCtrl = 2, kAlt = 4;
 // Sent to the cluster master by a client as a display-activation request.
 constexpr int kFocusMasterEvent = 36;
 
-constexpr int kEscape = 0xFF1B, kF1 = 0xFFBE, kF2 = 0xFFBF, kF3 = 0xFFC0, kF4 = 0xFFC1, kF6 = 0xFFC3,
-              kF8 = 0xFFC5, kF9 = 0xFFC6, kF12 = 0xFFC9;
+using quv::keysym::kEscape;
+constexpr int kF1 = 0xFFBE, kF2 = 0xFFBF, kF3 = 0xFFC0, kF4 = 0xFFC1, kF6 = 0xFFC3, kF8 = 0xFFC5, kF9 = 0xFFC6,
+              kF12 = 0xFFC9;
 
 const char* const kDefaultHelpPage = "quvhelp.html";
 

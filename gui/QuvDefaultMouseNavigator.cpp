@@ -14,7 +14,7 @@ constexpr float kDeadZone = 0.05f;
 constexpr float kSpeed = 6.0f;       // units per second at full deflection
 constexpr float kTurnRate = 170.0f;  // degrees per second at full deflection
 
-constexpr int kLeft = 1, kRight = 4;
+constexpr int kLeftButton = 1, kRightButton = 4;
 constexpr unsigned kHead = 8;
 constexpr int kWorld = 0, kOwnFrame = 3, kAbsolute = 0, kAbsolutePosition = 4;
 
@@ -101,19 +101,19 @@ void QuvDefaultMouseNavigator::followPointer(const quv::Event& event)
 void QuvDefaultMouseNavigator::navigate(QuvView& view, double elapsed)
 {
     float v[3];
-    if (_buttons == kLeft)
+    if (_buttons == kLeftButton)
     {
         view.GetVelocity(v, kOwnFrame);
         view.SetVelocity(v[0], v[1], speedOf(_y), kOwnFrame);
         if (deflected(_x))
             turn(view, 0.0f, 1.0f, 0.0f, turnOf(_x, elapsed));
     }
-    else if (_buttons == kRight)
+    else if (_buttons == kRightButton)
     {
         view.GetVelocity(v, kOwnFrame);
         view.SetVelocity(speedOf(_x), speedOf(_y), v[2], kOwnFrame);
     }
-    else if ((_buttons & kLeft) && (_buttons & kRight))
+    else if ((_buttons & kLeftButton) && (_buttons & kRightButton))
     {
         stop(view);
         if (deflected(_y))

@@ -1,5 +1,6 @@
 #include "gui/QuvDropList.h"
 
+#include "gui/KeySymbols.h"
 #include "gui/QuvTheme.h"
 #include "gui/ShortenText.h"
 #include "render/quvosg/RenderBinCallbacks.h"
@@ -11,13 +12,13 @@
 
 namespace {
 
-constexpr int kReturn = 65293;
-constexpr int kEscape = 65307;
-constexpr int kLeft = 65361;
-constexpr int kUp = 65362;
-constexpr int kRight = 65363;
-constexpr int kDown = 65364;
-constexpr int kKeypadEnter = 65421;
+using quv::keysym::kReturn;
+using quv::keysym::kEscape;
+using quv::keysym::kLeft;
+using quv::keysym::kUp;
+using quv::keysym::kRight;
+using quv::keysym::kDown;
+using quv::keysym::kKeypadEnter;
 // Bits of the node masks: what GUI picks test, and what the window cameras draw.
 constexpr unsigned kGUIPickBit = 0x4u;
 constexpr unsigned kCameraBits = 0x8u | 0x10u;

@@ -1,5 +1,6 @@
 #include "gui/QuvProgressBar.h"
 
+#include "gui/KeySymbols.h"
 #include "gui/QuvSlider.h"
 #include "gui/QuvTheme.h"
 #include "gui/ShortenText.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int kEscape = 65307;
+using quv::keysym::kEscape;
 constexpr float kWidthPerHeight = 7.5f;
 
 // A geode holding the label with a clip plane of its own: osgText shares the

@@ -3,6 +3,8 @@
 #include "core/EventIds.h"
 #include "core/FloatToInt.h"
 #include "core/MatrixUtils.h"
+#include "gui/BoxCorners.h"
+#include "gui/KeySymbols.h"
 #include "gui/PictureWidgets.h"
 
 #include <algorithm>
@@ -10,17 +12,7 @@
 
 namespace {
 
-constexpr int kEscape = 65307;
-
-// Corners (left top, left bottom, right bottom, right top) of the box around (x, y).
-void setCorners(osg::Vec3Array& vertices, float x, float y, float z, float hw, float hh)
-{
-    vertices[0].set(x - hw, y + hh, z);
-    vertices[1].set(x - hw, y - hh, z);
-    vertices[2].set(x + hw, y - hh, z);
-    vertices[3].set(x + hw, y + hh, z);
-    vertices.dirty();
-}
+using quv::keysym::kEscape;
 
 } // namespace
 
@@ -63,7 +55,7 @@ QuvSlider::QuvSlider()
         return geometry;
     };
     _barVertices = new osg::Vec3Array(4);
-    setCorners(*_barVertices, 0.0f, 0.0f, 0.0f, 160.0f, 20.0f);
+    setBoxCorners(*_barVertices, 0.0f, 0.0f, 0.0f, 160.0f, 20.0f);
     _fill = makeGeometry(_barVertices.get());
     // Shares the arrays; each keeps a state set of its own for its clip plane.
     _empty = osg::clone(_fill.get());
@@ -76,7 +68,7 @@ QuvSlider::QuvSlider()
     _barSwitch = makePictureSwitch("slider_bar", {_fill.get(), _empty.get()});
 
     _tickVertices = new osg::Vec3Array(4);
-    setCorners(*_tickVertices, 0.0f, 0.0f, 0.0f, 20.0f, 20.0f);
+    setBoxCorners(*_tickVertices, 0.0f, 0.0f, 0.0f, 20.0f, 20.0f);
     _tick = makeGeometry(_tickVertices.get());
     _tickSwitch = makePictureSwitch("slider_tick", {_tick.get()});
     _tickTransform = new osg::AutoTransform;
@@ -123,13 +115,13 @@ osg::Vec3f QuvSlider::centre() const
 void QuvSlider::layout()
 {
     const osg::Vec3f c = centre();
-    setCorners(*_barVertices, c.x(), c.y(), c.z(), _barHalfWidth, _barHalfHeight);
+    setBoxCorners(*_barVertices, c.x(), c.y(), c.z(), _barHalfWidth, _barHalfHeight);
     dirty(*_fill);
     dirty(*_empty);
     snapToPixels(*_barVertices, 0, 4);
 
     const osg::Vec3d scale = _tickTransform->getScale();
-    setCorners(*_tickVertices, c.x() / static_cast<float>(scale.x()), c.y() / static_cast<float>(scale.y()), 0.0f,
+    setBoxCorners(*_tickVertices, c.x() / static_cast<float>(scale.x()), c.y() / static_cast<float>(scale.y()), 0.0f,
                _tickHalfWidth, _tickHalfHeight);
     dirty(*_tick);
     snapToPixels(*_tickVertices, 0, 4);

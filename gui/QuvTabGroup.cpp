@@ -1,6 +1,7 @@
 #include "gui/QuvTabGroup.h"
 
 #include "core/FloatToInt.h"
+#include "gui/BoxCorners.h"
 #include "gui/QuvTheme.h"
 #include "gui/ShortenText.h"
 
@@ -18,15 +19,6 @@ osg::Geometry* makeQuad(const char* name)
     quad->setVertexArray(new osg::Vec3Array(4));
     quad->addPrimitiveSet(new osg::DrawArrays(GL_QUADS, 0, 4));
     return quad;
-}
-
-void setCorners(osg::Vec3Array& v, float x, float y, float z, float u, float t)
-{
-    v[0].set(x - u, y + t, z);
-    v[1].set(x - u, y - t, z);
-    v[2].set(x + u, y - t, z);
-    v[3].set(x + u, y + t, z);
-    v.dirty();
 }
 
 } // namespace
@@ -270,7 +262,7 @@ void QuvTabGroup::relayout()
 
     const osg::Vec3f c = alignmentOffset(_alignment, W / 2.0f, H / 2.0f);
     osg::Vec3Array& box = *static_cast<osg::Vec3Array*>(_background->getVertexArray());
-    setCorners(box, c.x(), c.y(), c.z(), W / 2.0f, H / 2.0f);
+    setBoxCorners(box, c.x(), c.y(), c.z(), W / 2.0f, H / 2.0f);
     _background->dirtyBound();
     snapToPixels(box, 0, 4);
 
@@ -289,7 +281,7 @@ void QuvTabGroup::relayout()
         else
             x += u;
         osg::Vec3Array& quad = *static_cast<osg::Vec3Array*>(tab.pickQuad->getVertexArray());
-        setCorners(quad, x, y, 0.0f, u, t);
+        setBoxCorners(quad, x, y, 0.0f, u, t);
         tab.pickQuad->dirtyBound();
         snapToPixels(quad, 0, 4);
         if (i > 0)

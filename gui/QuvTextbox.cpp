@@ -1,5 +1,6 @@
 #include "gui/QuvTextbox.h"
 
+#include "gui/KeySymbols.h"
 #include "platform/Encoding.h"
 #include "core/EventIds.h"
 #include "core/QuvGlobalState.h"
@@ -11,15 +12,15 @@
 
 namespace {
 
-constexpr int kBackSpace = 65288;
-constexpr int kReturn = 65293;
-constexpr int kEscape = 65307;
-constexpr int kHome = 65360;
-constexpr int kLeft = 65361;
-constexpr int kRight = 65363;
-constexpr int kEnd = 65367;
-constexpr int kKeypadEnter = 65421;
-constexpr int kDelete = 65535;
+using quv::keysym::kBackSpace;
+using quv::keysym::kReturn;
+using quv::keysym::kEscape;
+using quv::keysym::kHome;
+using quv::keysym::kLeft;
+using quv::keysym::kRight;
+using quv::keysym::kEnd;
+using quv::keysym::kKeypadEnter;
+using quv::keysym::kDelete;
 
 bool isContinuationByte(unsigned char c) { return (c & 0xC0u) == 0x80u; }
 

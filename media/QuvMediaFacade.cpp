@@ -17,25 +17,25 @@
 
 namespace {
 
-QuvIDTable<QuvAudio>& media() { return QuvEngineState::get().context().media; }
+QuvIDTable<QuvAudio>& players() { return QuvEngineState::get().context().media; }
 
 template <typename Work>
 void withPlayer(int id, Work work)
 {
-    if (QuvAudio* player = media().get(id))
+    if (QuvAudio* player = players().get(id))
         work(*player);
 }
 
 template <typename Result, typename Work>
 Result askPlayer(int id, Result fallback, Work work)
 {
-    QuvAudio* player = media().get(id);
+    QuvAudio* player = players().get(id);
     return player ? work(*player) : fallback;
 }
 
 QuvVideoTex* videoOf(int id)
 {
-    QuvAudio* player = media().get(id);
+    QuvAudio* player = players().get(id);
     return player && player->isVideo() ? static_cast<QuvVideoTex*>(player) : nullptr;
 }
 
@@ -62,7 +62,7 @@ void Quv::Media_Update(const quv::Event& event)
     QuvVideoTex::updateAll();
 }
 
-bool Quv::Media_Remove(int id) { return quvRemoveFromTable(*this, media(), id); }
+bool Quv::Media_Remove(int id) { return quvRemoveFromTable(*this, players(), id); }
 
 // Only the opening of the new player, which waits for its thread, runs
 // unlocked for other script threads.
@@ -86,7 +86,7 @@ int Quv::AddAudio(const char* file, int device)
     player->setFilename(file);
     ensureMediaTask();
     ResourceContext_AddResource(player.get());
-    return media().addObject(player.get());
+    return players().addObject(player.get());
 }
 
 int Quv::AddVideoTex(const char* file, int type, int device)
@@ -110,7 +110,7 @@ int Quv::AddVideoTex(const char* file, int type, int device)
     video->setFilename(file);
     ensureMediaTask();
     ResourceContext_AddResource(video.get());
-    return media().addObject(video.get());
+    return players().addObject(video.get());
 }
 
 void Quv::Media_Play(int id) { withPlayer(id, [](QuvAudio& p) { p.play(); }); }

@@ -16,12 +16,12 @@ std::string& engineLibrary()
     return name;
 }
 
-QuvSound3DManager* host() { return QuvSound3DManager::find(); }
+QuvSound3DManager* soundHost() { return QuvSound3DManager::find(); }
 
 // The sound of the id on the current host; null without a host or for an unknown id.
 QuvSound3DManager::SoundInstance* soundOf(int id)
 {
-    QuvSound3DManager* current = host();
+    QuvSound3DManager* current = soundHost();
     return current ? current->get(id) : nullptr;
 }
 
@@ -36,7 +36,7 @@ bool Quv::Engine_LoadSound3D(const char* library)
 
 bool Quv::Sound3D_Init()
 {
-    if (host())
+    if (soundHost())
         return true;
     if (engineLibrary().empty())
         return false;
@@ -56,7 +56,7 @@ bool Quv::Sound3D_Init()
 // library, which goes with the host.
 void Quv::Sound3D_Destroy()
 {
-    if (QuvSound3DManager* current = host())
+    if (QuvSound3DManager* current = soundHost())
     {
         current->removeAll();
         QuvSound3DManager::setHost(nullptr);
@@ -67,12 +67,12 @@ int Quv::Node_PlaySound(int node, const char* subnode, const char* file, int mod
 {
     if (!QuvEngineState::get().context().nodes.get(node) || !Sound3D_Init())
         return -1;
-    return host()->nodePlaySound(node, subnode, file, mode);
+    return soundHost()->nodePlaySound(node, subnode, file, mode);
 }
 
 void Quv::Sound3D_Perform(int id, int action, float a, float b, float c)
 {
-    if (QuvSound3DManager* current = host())
+    if (QuvSound3DManager* current = soundHost())
         current->perform(id, action, a, b, c);
 }
 
@@ -85,18 +85,18 @@ void Quv::Sound3D_Command(int id, quv::Data& data)
 void Quv::Sound3D_CommandEngine(quv::Data& data)
 {
     if (Sound3D_Init())
-        host()->engine()->command(data);
+        soundHost()->engine()->command(data);
 }
 
 void Quv::Sound3D_SetListener(quv::Linkable* listener, int flags)
 {
     if (Sound3D_Init())
-        host()->setListener(listener, flags);
+        soundHost()->setListener(listener, flags);
 }
 
 void Quv::Sound3D_Remove(int id)
 {
-    if (QuvSound3DManager* current = host())
+    if (QuvSound3DManager* current = soundHost())
         current->remove(id);
 }
 
@@ -131,7 +131,7 @@ void Quv::Sound3D_SetDebug(int mode)
     if (wanted == debug)
         return;
     debug = wanted;
-    if (QuvSound3DManager* current = host())
+    if (QuvSound3DManager* current = soundHost())
         current->setDebugger(wanted);
 }
 

@@ -31,15 +31,13 @@
 
 namespace {
 
-QuvEngineState& state() { return QuvEngineState::get(); }
-
 Producer::RenderSurface* surface()
 {
-    QuvViewer* viewer = state().viewer.get();
+    QuvViewer* viewer = engineState().viewer.get();
     return viewer ? viewer->getRenderSurface() : nullptr;
 }
 
-bool realized() { return state().viewer.valid() && state().viewer->isRealized(); }
+bool realized() { return engineState().viewer.valid() && engineState().viewer->isRealized(); }
 
 // The monitor whose rectangle holds (or is nearest to) the middle of a rectangle.
 const QuvMonitorRecord* monitorNear(int x, int y, int width, int height)
@@ -49,7 +47,7 @@ const QuvMonitorRecord* monitorNear(int x, int y, int width, int height)
 
 QuvScreenCaptureManager& captureManager()
 {
-    osg::ref_ptr<QuvScreenCaptureManager>& manager = state().screenCaptureManager;
+    osg::ref_ptr<QuvScreenCaptureManager>& manager = engineState().screenCaptureManager;
     if (!manager.valid())
         manager = new QuvScreenCaptureManager;
     return *manager;
@@ -63,10 +61,10 @@ const char* const kRecordingSuffix = " - *** RECORDING ***";
 // The current context's navigator when it is the built-in one; null otherwise.
 QuvDefaultMouseNavigator* builtInNavigator()
 {
-    return dynamic_cast<QuvDefaultMouseNavigator*>(state().context().navigator.get());
+    return dynamic_cast<QuvDefaultMouseNavigator*>(engineState().context().navigator.get());
 }
 
-QuvViewManager* viewManager() { return state().context().viewManager.get(); }
+QuvViewManager* viewManager() { return engineState().context().viewManager.get(); }
 
 // f(surface), when there is one.
 //
@@ -84,14 +82,14 @@ void onSurface(F&& f)
 // The start-up options a window member reads before the window exists.
 void readOptionPair(const char* first, const char* second, int firstDefault, int secondDefault, int& a, int& b)
 {
-    a = state().options->getInt(first, firstDefault);
-    b = state().options->getInt(second, secondDefault);
+    a = engineState().options->getInt(first, firstDefault);
+    b = engineState().options->getInt(second, secondDefault);
 }
 
 void storeOptionPair(const char* first, const char* second, int a, int b)
 {
-    state().options->setInt(first, a);
-    state().options->setInt(second, b);
+    engineState().options->setInt(first, a);
+    engineState().options->setInt(second, b);
 }
 
 } // namespace
@@ -139,7 +137,7 @@ double Quv::Mouse_GetAutoHideDelay() { return surface() ? surface()->getAutoHide
 
 unsigned Quv::Mouse_GetButtonState(bool fromSystem)
 {
-    const QuvViewer* viewer = state().viewer.get();
+    const QuvViewer* viewer = engineState().viewer.get();
     return viewer ? viewer->getMouseButtonState(fromSystem) : 0u;
 }
 
@@ -158,7 +156,7 @@ int Quv::Mouse_GetOverride()
 void Quv::Mouse_SetFocus(int window, int mode)
 {
     QuvViewManager* manager = viewManager();
-    QuvWindow* target = state().context().windows.get(window);
+    QuvWindow* target = engineState().context().windows.get(window);
     if (!manager || !target)
         return;
     if (mode == 0 || (mode == -1 && manager->window.get() == target))
@@ -169,7 +167,7 @@ void Quv::Mouse_SetFocus(int window, int mode)
 
 bool Quv::Key_IsDown(int key, bool fromSystem)
 {
-    const QuvViewer* viewer = state().viewer.get();
+    const QuvViewer* viewer = engineState().viewer.get();
     return viewer && viewer->isKeyDown(key, fromSystem);
 }
 
@@ -180,7 +178,7 @@ int Quv::Key_CodeToChar(int virtualKey) { return Producer::Keyboard::instance()-
 void Quv::Mouse_GetPos(float& x, float& y, int mode, bool fromSystem)
 {
     x = y = 0.0f;
-    const QuvViewer* viewer = state().viewer.get();
+    const QuvViewer* viewer = engineState().viewer.get();
     if (!viewer)
         return;
     int px = 0, py = 0;
@@ -207,21 +205,21 @@ void Quv::Mouse_SetAutoHideDelay(double seconds)
 void Quv::Display_SetWindow(unsigned long window)
 {
     if (Context_IsController() && !realized())
-        state().mainWindow = window;
+        engineState().mainWindow = window;
 }
 
-unsigned long Quv::Display_GetWindow() { return state().mainWindow; }
+unsigned long Quv::Display_GetWindow() { return engineState().mainWindow; }
 
 void Quv::Display_Activate()
 {
-    if (!state().mainWindow)
+    if (!engineState().mainWindow)
         return;
-    quv::activateWindow(state().mainWindow);
+    quv::activateWindow(engineState().mainWindow);
 }
 
 void Quv::Display_SetTitle(const char* title)
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     s.mainWindowTitle = title ? title : "";
     Producer::RenderSurface* window = surface();
     if (!window)
@@ -230,7 +228,7 @@ void Quv::Display_SetTitle(const char* title)
     window->setWindowName(shown);
 }
 
-std::string Quv::Display_GetTitle() { return state().mainWindowTitle; }
+std::string Quv::Display_GetTitle() { return engineState().mainWindowTitle; }
 
 void Quv::Display_GetSize(int& width, int& height)
 {
@@ -292,14 +290,14 @@ void Quv::Display_GetFullscreenRectangle(int& x, int& y, int& width, int& height
         surface()->getFullscreenRectangle(x, y, width, height);
         return;
     }
-    const QuvOptions& options = *state().options;
+    const QuvOptions& options = *engineState().options;
     x = options.getInt("quv.fullscreen.x", 0);
     y = options.getInt("quv.fullscreen.y", 0);
     width = options.getInt("quv.fullscreen.width", 0);
     height = options.getInt("quv.fullscreen.height", 0);
 }
 
-int Quv::Display_GetFullscreenMonitor() { return state().options->getInt("quv.fullscreen.monitor", 0); }
+int Quv::Display_GetFullscreenMonitor() { return engineState().options->getInt("quv.fullscreen.monitor", 0); }
 
 void Quv::Display_SetFullscreenMonitor(const char* name)
 {
@@ -332,7 +330,7 @@ int Quv::Display_GetFloat() { return surface() ? surface()->getOnTop() : 0; }
 
 int Quv::Display_SetFramerate(int mode)
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     if (!s.frameRate)
         s.frameRate = new QuvFrameRate(s.viewer.valid() ? s.viewer->getState() : nullptr);
     const int current = s.frameRate->getMode();
@@ -344,11 +342,11 @@ int Quv::Display_SetFramerate(int mode)
     return s.frameRate->getMode();
 }
 
-int Quv::Display_GetFramerate() { return state().frameRate ? state().frameRate->getMode() : 0; }
+int Quv::Display_GetFramerate() { return engineState().frameRate ? engineState().frameRate->getMode() : 0; }
 
 int Quv::Display_SetDrawMode(int mode)
 {
-    osg::StateSet* global = state().viewer->getGlobalStateSet();
+    osg::StateSet* global = engineState().viewer->getGlobalStateSet();
     auto* polygon = dynamic_cast<osg::PolygonMode*>(global->getAttribute(osg::StateAttribute::POLYGONMODE));
     if (!polygon)
     {
@@ -373,7 +371,7 @@ int Quv::Display_SetDrawMode(int mode)
 int Quv::Display_GetDrawMode()
 {
     const auto* polygon = dynamic_cast<const osg::PolygonMode*>(
-        state().viewer->getGlobalStateSet()->getAttribute(osg::StateAttribute::POLYGONMODE));
+        engineState().viewer->getGlobalStateSet()->getAttribute(osg::StateAttribute::POLYGONMODE));
     if (!polygon)
         return 3;
     switch (polygon->getMode(osg::PolygonMode::FRONT_AND_BACK))
@@ -387,7 +385,7 @@ int Quv::Display_GetDrawMode()
 int Quv::Display_SelectWindow(float x, float y, int pixels)
 {
     // Walked from the window drawn last, which is on top.
-    const auto& order = state().context().windowOrder;
+    const auto& order = engineState().context().windowOrder;
     for (auto entry = std::make_reverse_iterator(order.end()); entry != std::make_reverse_iterator(order.begin());
          ++entry)
     {
@@ -402,7 +400,7 @@ int Quv::Display_SelectWindow(float x, float y, int pixels)
 int Quv::Display_SelectWindow()
 {
     float x = 0.0f, y = 0.0f;
-    if (const QuvViewer* viewer = state().viewer.get())
+    if (const QuvViewer* viewer = engineState().viewer.get())
         viewer->getMousePosition(x, y, false);
     return Display_SelectWindow(x, y, 0);
 }
@@ -413,13 +411,13 @@ void Quv::Display_SetFullscreen(int mode)
     if (!Context_IsController() || !window)
         return;
     const bool on = mode == -1 ? !window->isFullscreen() : mode != 0;
-    state().fullscreen = on;
+    engineState().fullscreen = on;
     if (!realized())
     {
         window->setFullscreen(on);
         return;
     }
-    if (on && state().followWindowMonitor)
+    if (on && engineState().followWindowMonitor)
     {
         int x = 0, y = 0, width = 0, height = 0;
         window->getWindowRectangle(x, y, width, height);
@@ -435,7 +433,7 @@ void Quv::Display_SetFullscreenRectangle(int x, int y, int width, int height)
 {
     if (!Context_IsController())
         return;
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     s.followWindowMonitor = false;
     if (!realized())
     {
@@ -452,7 +450,7 @@ void Quv::Display_SetFullscreenMonitor(int monitor)
 {
     if (!Context_IsController())
         return;
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     s.followWindowMonitor = false;
     const QuvMonitorList& monitors = QuvMonitorList::get();
     const QuvMonitorRecord* chosen = nullptr;
@@ -490,7 +488,7 @@ void Quv::Display_SetFullscreenMonitor(int monitor)
 
 void Quv::Display_SetVerticalSync(int interval)
 {
-    state().verticalSync = interval;
+    engineState().verticalSync = interval;
     if (realized())
         quv::setSwapInterval(interval);
 }
@@ -509,7 +507,7 @@ void Quv::Display_ScreenCaptureToTexture(int texture, int kind, int flags)
 
 void Quv::Display_StartRecording(const char* file)
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     int width = s.lastWindowWidth, height = s.lastWindowHeight;
     if (width <= 0 || height <= 0)
     {
@@ -544,7 +542,7 @@ void Quv::Display_StartRecording(const char* file)
 
 void Quv::Display_StopRecording()
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     if (!s.recorder)
         return;
     s.recorder->stop();
@@ -553,11 +551,11 @@ void Quv::Display_StopRecording()
     Display_SetTitle(title.c_str());
 }
 
-bool Quv::Display_GetRecording() { return state().recorder.valid() && state().recorder->isRecording(); }
+bool Quv::Display_GetRecording() { return engineState().recorder.valid() && engineState().recorder->isRecording(); }
 
 void Quv::Display_ShowHTML(const char* text, int flags)
 {
-    QuvEngineState& s = state();
+    QuvEngineState& s = engineState();
     if (!s.mainWindow || !text)
         return;
     startHtmlViewer();

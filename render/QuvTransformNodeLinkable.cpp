@@ -16,12 +16,6 @@ bool isWorld(int mode) { return mode == 4 || mode == 5; }
 bool isAfter(int mode) { return mode == 1 || mode == 5; }
 bool isBefore(int mode) { return mode == 2 || mode == 3; }
 
-osg::Matrixd withoutTranslation(osg::Matrixd m)
-{
-    m.setTrans(0.0, 0.0, 0.0);
-    return m;
-}
-
 } // namespace
 
 QuvTransformNodeLinkable::QuvTransformNodeLinkable(QuvNode* node, const std::string& name) : _name(name), _node(node)
@@ -142,9 +136,9 @@ void QuvTransformNodeLinkable::setScale(float x, float y, float z, int mode)
     osg::Matrixd m = matrixFor(mode);
     const osg::Matrixd scale = osg::Matrixd::scale(x, y, z);
     if (isAfter(mode))
-        MatrixUtils::setScale(m, MatrixUtils::getScale(withoutTranslation(m) * scale));
+        MatrixUtils::setScale(m, MatrixUtils::getScale(MatrixUtils::withoutTranslation(m) * scale));
     else if (isBefore(mode))
-        MatrixUtils::setScale(m, MatrixUtils::getScale(scale * withoutTranslation(m)));
+        MatrixUtils::setScale(m, MatrixUtils::getScale(scale * MatrixUtils::withoutTranslation(m)));
     else
         MatrixUtils::setScale(m, osg::Vec3d(x, y, z));
     setMatrixFor(m, mode);

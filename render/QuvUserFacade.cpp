@@ -5,12 +5,10 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
 // The user of the id, or null when the slot is empty, out of range or no user.
 QuvUser* findUser(int id)
 {
-    QuvNode* node = context().nodes.get(id);
+    QuvNode* node = engineContext().nodes.get(id);
     return node && node->GetType() == 21 ? dynamic_cast<QuvUser*>(node) : nullptr;
 }
 
@@ -26,7 +24,7 @@ int Quv::User_Add(const char* name, unsigned flags)
 
 int Quv::User_GetMain()
 {
-    return context().mainUser;
+    return engineContext().mainUser;
 }
 
 const char* Quv::User_GetName(int user)
@@ -45,7 +43,7 @@ int trackerId(Quv& engine, QuvUserTracker* tracker)
         return -1;
     if (tracker->GetID() == -1)
     {
-        context().linkables.addObject(tracker);
+        engineContext().linkables.addObject(tracker);
         engine.ResourceContext_AddResource(tracker);
     }
     return tracker->GetID();

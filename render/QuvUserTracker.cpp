@@ -9,7 +9,7 @@
 
 namespace {
 
-bool isWorld(int mode) { return mode == 4 || mode == 5; }
+bool isWorldFrame(int mode) { return mode == 4 || mode == 5; }
 
 } // namespace
 
@@ -36,7 +36,7 @@ void QuvUserTracker::Remove()
 
 bool QuvUserTracker::getPosition(float* out, int mode)
 {
-    if (isWorld(mode))
+    if (isWorldFrame(mode))
     {
         const osg::Vec3d t = MatrixUtils::getWorldMatrix(_transform.get()).getTrans();
         out[0] = static_cast<float>(t.x());
@@ -53,7 +53,7 @@ bool QuvUserTracker::getPosition(float* out, int mode)
 
 bool QuvUserTracker::getOrientation(float* out, int mode)
 {
-    if (isWorld(mode))
+    if (isWorldFrame(mode))
     {
         const osg::Quat q = MatrixUtils::getQuat(MatrixUtils::getWorldMatrix(_transform.get()));
         out[0] = static_cast<float>(-q.x());

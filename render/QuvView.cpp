@@ -38,12 +38,6 @@ osg::Matrixd withTranslation(osg::Matrixd m, const osg::Vec3f& t)
     return m;
 }
 
-osg::Matrixd withoutTranslation(osg::Matrixd m)
-{
-    m.setTrans(0.0, 0.0, 0.0);
-    return m;
-}
-
 bool isSetType(int type) { return type == 0 || type == 4; }
 bool isPostType(int type) { return type == 1 || type == 5; }
 bool isPreType(int type) { return type == 2 || type == 3; }
@@ -203,7 +197,7 @@ void QuvView::SetMatrix(const float* m, unsigned bits, int type)
         const osg::Matrixd current = getMatrix();
         const osg::Matrixd c = post ? current * given : given * current;
         _position = c.getTrans();
-        setCompositeMatrix(withoutTranslation(c), bits);
+        setCompositeMatrix(MatrixUtils::withoutTranslation(c), bits);
         return;
     }
     if (!(bits & (8 | 16)))
@@ -212,7 +206,7 @@ void QuvView::SetMatrix(const float* m, unsigned bits, int type)
     const osg::Matrixd placed = withTranslation(target, _position);
     const osg::Matrixd c = post ? placed * given : given * placed;
     _position = c.getTrans();
-    target = withoutTranslation(c);
+    target = MatrixUtils::withoutTranslation(c);
 }
 
 void QuvView::SetLookAt(float x, float y, float z, float roll, unsigned bits)

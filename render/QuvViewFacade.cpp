@@ -19,14 +19,11 @@
 
 namespace {
 
-QuvEngineState& state() { return QuvEngineState::get(); }
-QuvContext& context() { return state().context(); }
-
 // f(view) with a reference held for the call; nothing for an unknown id.
 template <class F>
 void withView(int id, F&& f)
 {
-    if (osg::ref_ptr<QuvView> view = context().views.get(id))
+    if (osg::ref_ptr<QuvView> view = engineContext().views.get(id))
         f(*view);
 }
 
@@ -37,7 +34,7 @@ void addOwnHeadLight(Quv& engine, QuvView& view)
 {
     osg::ref_ptr<QuvLight> light = new QuvLight(&view);
     addChildWithoutCycle(light->getModel(), light->getTransform());
-    const int id = context().nodes.addObject(light.get());
+    const int id = engineContext().nodes.addObject(light.get());
     view.SetHeadLight(light.get(), id);
     engine.ResourceContext_AddResource(light.get());
 }
@@ -46,26 +43,26 @@ void addOwnHeadLight(Quv& engine, QuvView& view)
 // context's node table under an id of its own.
 void shareMainHeadLight(QuvView& view)
 {
-    QuvContext* main = state().contexts.get(0);
+    QuvContext* main = engineState().contexts.get(0);
     QuvView* mainView = main ? main->views.get(0) : nullptr;
     QuvLight* light = mainView ? mainView->GetHeadLight() : nullptr;
     if (!light)
         return;
-    view.SetHeadLight(light, context().nodes.add(light));
+    view.SetHeadLight(light, engineContext().nodes.add(light));
 }
 
 } // namespace
 
 int Quv::AddView(int scene)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     if (!c.scenes.valid(scene))
         return -1;
     osg::ref_ptr<QuvView> view = new QuvView;
     const int id = c.views.addObject(view.get());
     View_SetScene(id, scene, 3);
     ResourceContext_AddResource(view.get());
-    if (id != 0 || state().currentContextId == 0)
+    if (id != 0 || engineState().currentContextId == 0)
         addOwnHeadLight(*this, *view);
     else
         shareMainHeadLight(*view);
@@ -74,7 +71,7 @@ int Quv::AddView(int scene)
 
 bool Quv::View_Remove(int id)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     osg::ref_ptr<QuvView> view = c.views.get(id);
     if (!view)
         return false;
@@ -99,11 +96,11 @@ bool Quv::View_Remove(int id)
     return quvRemoveFromTable(*this, c.views, id);
 }
 
-QuvView* Quv::View_Get(int view) { return context().views.get(view); }
+QuvView* Quv::View_Get(int view) { return engineContext().views.get(view); }
 
 void Quv::View_SetScene(int view, int scene, int which)
 {
-    QuvScene* target = context().scenes.get(scene);
+    QuvScene* target = engineContext().scenes.get(scene);
     if (!target)
         return;
     withView(view, [target, which](QuvView& v) { v.SetScene(target, which); });
@@ -111,7 +108,7 @@ void Quv::View_SetScene(int view, int scene, int which)
 
 int Quv::View_GetScene(int view, int eye)
 {
-    QuvView* v = context().views.get(view);
+    QuvView* v = engineContext().views.get(view);
     if (!v)
         return -1;
     QuvScene* scene = eye == 2 ? v->getRightScene() : v->getLeftScene();
@@ -237,10 +234,10 @@ void Quv::View_Move(int view, float x, float y, float z, unsigned mode)
 
 int Quv::View_GetHeadLight(int view)
 {
-    QuvView* v = context().views.get(view);
+    QuvView* v = engineContext().views.get(view);
     if (!v || !v->GetHeadLight())
         return -1;
     // The id given in AddView, as long as this context's table still holds the light there.
     const int id = v->GetHeadLightId();
-    return context().nodes.get(id) == v->GetHeadLight() ? id : -1;
+    return engineContext().nodes.get(id) == v->GetHeadLight() ? id : -1;
 }

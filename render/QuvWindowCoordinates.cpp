@@ -3,6 +3,7 @@
 
 #include "render/QuvWindow.h"
 
+#include "core/FloatToInt.h"
 #include "core/MatrixUtils.h"
 #include "render/QuvWindowPrivate.h"
 #include "scene/ComputeBBVisitor.h"
@@ -21,8 +22,6 @@ constexpr int kTopAndBottom = 0x4;
 constexpr int kTurnedInterlace = 0x10000;
 constexpr int kRightEyeOnly = 0x20000;
 constexpr int kLeftEyeOnly = 0x40000;
-
-float roundHalfAway(float v) { return v >= 0.0f ? std::floor(v + 0.5f) : std::ceil(v - 0.5f); }
 
 // a / b, and 0 where the side b is 0 pixels long (never inf or NaN).
 float fraction(float a, int b) { return b != 0 ? a / static_cast<float>(b) : 0.0f; }
@@ -94,8 +93,8 @@ bool QuvWindow::DisplayToWindow(float x, float y, float& ox, float& oy, int pixe
     const QuvWindowPrivate& p = *_p;
     if (pixels != 0)
     {
-        x = roundHalfAway(x);
-        y = roundHalfAway(y);
+        x = quv::roundHalfAway(x);
+        y = quv::roundHalfAway(y);
     }
     else
     {
@@ -123,8 +122,8 @@ bool QuvWindow::WindowToDisplay(float x, float y, float& ox, float& oy, int pixe
     const IntRect v = viewportOf(p);
     if (pixels != 0)
     {
-        x = roundHalfAway(x);
-        y = roundHalfAway(y);
+        x = quv::roundHalfAway(x);
+        y = quv::roundHalfAway(y);
     }
     else
     {

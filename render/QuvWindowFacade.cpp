@@ -24,9 +24,7 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
-QuvWindow* findWindow(int id) { return context().windows.get(id); }
+QuvWindow* findWindow(int id) { return engineContext().windows.get(id); }
 
 // f(window) for the window of the id; nothing for a bad id.
 template <class F>
@@ -63,7 +61,7 @@ bool hasWindows(const QuvContext& c)
 // Takes the window's focus away from the view manager and the GUI.
 void dropFocus(QuvWindow& window)
 {
-    QuvViewManager* manager = context().viewManager.get();
+    QuvViewManager* manager = engineContext().viewManager.get();
     if (manager && manager->window.get() == &window)
         manager->setWindow(nullptr);
     QuvGUIHandler* gui = QuvGUIHandler::find();
@@ -80,7 +78,7 @@ void dropFocus(QuvWindow& window)
 
 int Quv::AddWindow(int view)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     QuvView* shown = c.views.get(view);
     if (!shown)
         return -1;
@@ -98,7 +96,7 @@ int Quv::AddWindow(int view)
 
 bool Quv::Window_Remove(int id)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     osg::ref_ptr<QuvWindow> window = c.windows.get(id);
     if (!window)
         return false;
@@ -120,7 +118,7 @@ bool Quv::Window_Remove(int id)
 void Quv::Window_SetDrawOrder(int id, int order)
 {
     withWindow(id, [order](QuvWindow& w) {
-        QuvPriorityList<QuvWindow>& list = context().windowOrder;
+        QuvPriorityList<QuvWindow>& list = engineContext().windowOrder;
         osg::ref_ptr<QuvWindow> keep = &w;
         list.remove(&w);
         list.add(&w, order);
@@ -130,7 +128,7 @@ void Quv::Window_SetDrawOrder(int id, int order)
 int Quv::Window_GetDrawOrder(int id)
 {
     return windowResult(id, 0, [](QuvWindow& w) {
-        for (const auto& entry : context().windowOrder)
+        for (const auto& entry : engineContext().windowOrder)
             if (entry.object.get() == &w)
                 return entry.priority;
         return 0;
@@ -143,7 +141,7 @@ QuvWindow* Quv::Window_Get(int id) { return findWindow(id); }
 
 void Quv::Window_SetScene(int id, int scene, int eyes)
 {
-    QuvScene* shown = context().scenes.get(scene);
+    QuvScene* shown = engineContext().scenes.get(scene);
     if (!shown)
         return;
     withWindow(id, [&](QuvWindow& w) { w.SetScene(shown, eyes); });
@@ -159,7 +157,7 @@ int Quv::Window_GetScene(int id, int eye)
 
 void Quv::Window_SetView(int id, int view)
 {
-    QuvView* shown = context().views.get(view);
+    QuvView* shown = engineContext().views.get(view);
     if (!shown)
         return;
     withWindow(id, [&](QuvWindow& w) { w.SetView(shown); });
@@ -209,7 +207,7 @@ unsigned Quv::Window_GetCullMask(int id, int eye)
 void Quv::Window_SetDefaultCanvas(int id, int canvas)
 {
     withWindow(id, [canvas](QuvWindow& w) {
-        QuvNode* node = context().nodes.get(canvas);
+        QuvNode* node = engineContext().nodes.get(canvas);
         w.SetDefaultCanvas(node && node->GetType() == 19 ? canvas : -1);
     });
 }
@@ -404,7 +402,7 @@ void Quv::Window_WorldToScreen(int id, float x, float y, float z, float* out3, i
 bool Quv::Window_IsChildCulled(int id, int node, const char* subnode, int eye)
 {
     return windowResult(id, false, [&](QuvWindow& w) {
-        QuvNode* target = context().nodes.get(node);
+        QuvNode* target = engineContext().nodes.get(node);
         return target ? w.IsNodeCulled(target, subnode, eye) : false;
     });
 }

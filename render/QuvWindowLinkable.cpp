@@ -1,5 +1,6 @@
 #include "render/QuvWindowLinkable.h"
 
+#include "core/FloatToInt.h"
 #include "core/MatrixUtils.h"
 #include "render/QuvWindow.h"
 #include "render/QuvWindowPrivate.h"
@@ -7,12 +8,6 @@
 #include <osg/Matrixf>
 
 #include <cmath>
-
-namespace {
-
-float roundHalfAway(float v) { return v >= 0.0f ? std::floor(v + 0.5f) : std::ceil(v - 0.5f); }
-
-} // namespace
 
 QuvWindowPosLinkable::QuvWindowPosLinkable(int kind, float fractionX, float fractionY)
     : _kind(kind), _fractionX(fractionX), _fractionY(fractionY)
@@ -29,8 +24,8 @@ bool QuvWindowPosLinkable::getPosition(float* out, int)
 
 void QuvWindowPosLinkable::setWindowSize(float width, float height)
 {
-    _pixelX = roundHalfAway(width * _fractionX);
-    _pixelY = roundHalfAway(height * _fractionY);
+    _pixelX = quv::roundHalfAway(width * _fractionX);
+    _pixelY = quv::roundHalfAway(height * _fractionY);
 }
 
 bool QuvWindowSizeLinkable::getScale(float* out, int)

@@ -20,7 +20,7 @@ namespace {
 // The facade always picks among nodes with the pick bit.
 constexpr unsigned kPickMask = 0x1;
 
-QuvWindow* findWindow(int id) { return QuvEngineState::get().context().windows.get(id); }
+QuvWindow* windowOf(int id) { return QuvEngineState::get().context().windows.get(id); }
 
 using RectHits = std::vector<osgUtil::PolytopeIntersector::Intersection>;
 
@@ -47,7 +47,7 @@ bool appendRectIds(const RectHits& hits, std::list<int>& ids, bool perDrawable)
 bool pickRect(int window, int parent, std::list<int>& ids, float x1, float y1, float x2, float y2, int eye,
               bool perDrawable)
 {
-    QuvWindow* w = findWindow(window);
+    QuvWindow* w = windowOf(window);
     RectHits hits;
     if (!w || !w->PickRect(x1, y1, x2, y2, parent, kPickMask, hits, eye))
         return false;
@@ -59,7 +59,7 @@ bool pickRect(int window, int parent, std::list<int>& ids, float x1, float y1, f
 bool Quv::Window_Pick(int window, int parent, std::list<QuvIntersectInfo>& results, float x, float y, int eye,
                       int flags)
 {
-    QuvWindow* w = findWindow(window);
+    QuvWindow* w = windowOf(window);
     // A hidden window answers false even when the list held records before.
     if (!w || !w->GetVisible(0) || !w->GetObjectActive())
         return false;

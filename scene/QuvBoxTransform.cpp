@@ -1,5 +1,6 @@
 #include "scene/QuvBoxTransform.h"
 
+#include "core/FloatToInt.h"
 #include "render/quvosg/MonoView.h"
 #include "scene/BaseVisitor.h"
 
@@ -9,11 +10,6 @@
 #include <cmath>
 
 namespace {
-
-float roundHalfAway(float v)
-{
-    return v >= 0.0f ? std::floor(v + 0.5f) : std::ceil(v - 0.5f);
-}
 
 // Differs when any value differs; a NaN always differs.
 bool sameState(const QuvBoxTransform::BoxState& a, const QuvBoxTransform::BoxState& b)
@@ -147,7 +143,7 @@ void QuvBoxTransform::BoxState::getRect(float out[4]) const
     out[3] = top;
     if (pixelSnap)
         for (int i = 0; i < 4; ++i)
-            out[i] = roundHalfAway(out[i]);
+            out[i] = quv::roundHalfAway(out[i]);
 }
 
 QuvBoxTransform::~QuvBoxTransform() = default;
@@ -349,8 +345,8 @@ void snapToPixels(const bool* snap, float xy[2])
 {
     if (!snap || !*snap)
         return;
-    xy[0] = roundHalfAway(xy[0]);
-    xy[1] = roundHalfAway(xy[1]);
+    xy[0] = quv::roundHalfAway(xy[0]);
+    xy[1] = quv::roundHalfAway(xy[1]);
 }
 
 void alignmentToAnchor(float out[2], unsigned alignment)

@@ -37,8 +37,6 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
 bool isWindowCode(int parent) { return parent >= -6 && parent <= -4; }
 
 // Puts the node at a window layer or in a scene; the index was checked.
@@ -46,10 +44,10 @@ void placeInWindowOrScene(QuvNode& node, int index, int parent)
 {
     if (isWindowCode(parent))
     {
-        if (QuvWindow* window = context().windows.get(index))
+        if (QuvWindow* window = engineContext().windows.get(index))
             window->AddNode(&node, parent);
     }
-    else if (QuvScene* scene = context().scenes.get(index))
+    else if (QuvScene* scene = engineContext().scenes.get(index))
         scene->AddNode(&node, parent);
 }
 
@@ -61,7 +59,7 @@ int registerSplicedGroup(Quv& engine, QuvNode& owner, QuvGroup& group)
         group.SetOrtho(2);
     group.SetFilename(owner.GetFilename());
     engine.ResourceContext_AddResource(&group);
-    return context().nodes.addObject(&group);
+    return engineContext().nodes.addObject(&group);
 }
 
 osg::ref_ptr<QuvGroup> newGroupWithModel()
@@ -83,7 +81,7 @@ void makeGUIHandler()
 {
     osg::ref_ptr<QuvGUIHandler> handler = new QuvGUIHandler;
     QuvGUIHandler::setInstance(handler.get());
-    if (QuvViewManager* manager = context().viewManager.get())
+    if (QuvViewManager* manager = engineContext().viewManager.get())
         manager->setGUIHandler(handler.get());
     for (int event : {MOUSEDOWN_EVENT, MOUSEUP_EVENT, MOUSE_MOVE_EVENT, KEYDOWN_EVENT, KEYUP_EVENT, KEY_CHAR_EVENT})
         QuvEventManager::get().addHandler(event, handler.get(), -20);
@@ -95,7 +93,7 @@ int Quv::AddScene()
 {
     osg::ref_ptr<QuvScene> scene = new QuvScene;
     ResourceContext_AddResource(scene.get());
-    return context().scenes.addObject(scene.get());
+    return engineContext().scenes.addObject(scene.get());
 }
 
 int Quv::AddNode(QuvNode* node, int index, int parent)
@@ -108,7 +106,7 @@ int Quv::AddNode(QuvNode* node, int index, int parent)
     // Looked up before the node takes its id: a free parent id handed to the
     // node itself still places it in the scene.
     osg::ref_ptr<QuvNode> parentNode = quvFindNode(parent);
-    const int id = context().nodes.addObject(node);
+    const int id = engineContext().nodes.addObject(node);
     if (parentNode)
     {
         parentNode->AddChildNode(node->getTransform(), nullptr);
@@ -201,7 +199,7 @@ void Quv::Node_AddParent(int id, int parent, int index, const char* name)
         parentNode->AddChildNode(node->getTransform(), name);
     else if (isWindowCode(parent))
         placeInWindowOrScene(*node, index, parent);
-    else if (QuvScene* scene = context().scenes.get(index))
+    else if (QuvScene* scene = engineContext().scenes.get(index))
         scene->DuplicateNode(node);
     node->UpdateBoxParent();
 }
@@ -217,10 +215,10 @@ void Quv::Node_RemoveParent(int id, int parent, int index)
         parentNode->RemoveChildNode(node->getTransform());
     else if (isWindowCode(parent))
     {
-        if (QuvWindow* window = context().windows.get(index))
+        if (QuvWindow* window = engineContext().windows.get(index))
             window->RemoveNode(node, parent);
     }
-    else if (QuvScene* scene = context().scenes.get(index))
+    else if (QuvScene* scene = engineContext().scenes.get(index))
         scene->RemoveNode(node, parent);
     node->UpdateBoxParent();
 }
@@ -337,7 +335,7 @@ namespace {
 // Everything that refers to the node elsewhere lets go of it.
 void detachNode(Quv& engine, QuvNode& node, int id)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     engine.Face_Unlink(id);
     engine.Linkable_Unlink(&node);
     if (QuvSound3DManager* sounds = QuvSound3DManager::find())
@@ -398,7 +396,7 @@ void detachNode(Quv& engine, QuvNode& node, int id)
 
 bool Quv::Node_Remove(int id, bool children)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     QuvNode* node = c.nodes.get(id);
     if (!node)
         return false;
@@ -431,7 +429,7 @@ bool Quv::Node_Remove(int id, bool children)
 
 bool Quv::Scene_Remove(int id)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     QuvScene* scene = c.scenes.get(id);
     if (!scene)
         return false;

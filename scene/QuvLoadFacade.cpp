@@ -16,8 +16,6 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
 void clearSplashStatus()
 {
     if (QuvSplashScreenManager* splash = QuvEngineState::get().splashManager.get())
@@ -88,15 +86,15 @@ osg::ref_ptr<QuvChild> loadChild(Quv& engine, const std::string& name, const cha
 // target; -1 when there is no usable entry or the copy fails.
 int addCachedModel(Quv& engine, int index, int parent, const std::string& file, int cacheMode)
 {
-    auto entry = context().modelCache.find(file);
-    if (entry == context().modelCache.end())
+    auto entry = engineContext().modelCache.find(file);
+    if (entry == engineContext().modelCache.end())
         return -1;
     QuvNode* cached = entry->second.get();
-    if (!dynamic_cast<QuvChild*>(cached) || context().nodes.get(cached->GetID()) != cached)
+    if (!dynamic_cast<QuvChild*>(cached) || engineContext().nodes.get(cached->GetID()) != cached)
         return -1;
     const int id = (cacheMode & 8) ? engine.Node_Copy(index, parent, cached->GetID())
                                    : engine.Node_Clone(index, parent, cached->GetID());
-    return context().nodes.valid(id) ? id : -1;
+    return engineContext().nodes.valid(id) ? id : -1;
 }
 
 } // namespace
@@ -135,7 +133,7 @@ int Quv::AddChild(int index, int parent, const char* file, int flags)
         return -1;
     }
     if (cached && !(flags & 0x20))
-        context().modelCache[name] = node;
+        engineContext().modelCache[name] = node;
     const int id = AddNode(node.get(), index, parent);
     clearSplashStatus();
     return id;

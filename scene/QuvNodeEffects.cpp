@@ -11,14 +11,13 @@
 #include "effects/textures/QuvShader.h"
 #include "effects/textures/QuvUniform.h"
 #include "render/quvosg/GraphUtils.h"
+#include "scene/OptionalName.h"
 #include "scene/ProgramOperations.h"
 #include "scene/ProjectorCallbacks.h"
 
 #include <osg/Notify>
 
 namespace {
-
-std::string nameOf(const char* name) { return name ? name : ""; }
 
 // The projector's matrix: project with a 90-degree square frustum, then shift
 // and halve into texture space (0 to 1).
@@ -50,43 +49,43 @@ quvosg::MatrixUniformUpdateCallback& projectorOf(osg::Node& model)
 void QuvNode::SetVertexProgram(osg::VertexProgram* program, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeVertexProgram(startNode(flags), nameOf(name), flags, program);
+    setNodeVertexProgram(startNode(flags), nameOrEmpty(name), flags, program);
 }
 
 void QuvNode::SetFragmentProgram(osg::FragmentProgram* program, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeFragmentProgram(startNode(flags), nameOf(name), flags, program);
+    setNodeFragmentProgram(startNode(flags), nameOrEmpty(name), flags, program);
 }
 
 void QuvNode::SetShader(QuvShader* shader, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeShader(startNode(flags), nameOf(name), flags, shader);
+    setNodeShader(startNode(flags), nameOrEmpty(name), flags, shader);
 }
 
 void QuvNode::RemoveShader(QuvShader* shader, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    removeNodeShader(startNode(flags), nameOf(name), flags, shader);
+    removeNodeShader(startNode(flags), nameOrEmpty(name), flags, shader);
 }
 
 void QuvNode::SetUniform(QuvUniform* uniform, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeUniform(startNode(flags), nameOf(name), flags, uniform ? uniform->getUniform() : nullptr);
+    setNodeUniform(startNode(flags), nameOrEmpty(name), flags, uniform ? uniform->getUniform() : nullptr);
 }
 
 void QuvNode::RemoveUniform(QuvUniform* uniform, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    removeNodeUniform(startNode(flags), nameOf(name), flags, uniform ? uniform->getUniform() : nullptr);
+    removeNodeUniform(startNode(flags), nameOrEmpty(name), flags, uniform ? uniform->getUniform() : nullptr);
 }
 
 void QuvNode::ClearUniform(const char* uniform, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    clearNodeUniforms(startNode(flags), nameOf(name), flags, nameOf(uniform));
+    clearNodeUniforms(startNode(flags), nameOrEmpty(name), flags, nameOrEmpty(uniform));
 }
 
 // With the projector name the effect's matrix property named after the node
@@ -111,32 +110,32 @@ void QuvNode::SetEffect(QuvEffect* effect, const char* name, int flags)
         return;
     }
     flags = effectiveFlags(flags);
-    setNodeEffect(startNode(flags), nameOf(name), flags, effect->getAttribute());
+    setNodeEffect(startNode(flags), nameOrEmpty(name), flags, effect->getAttribute());
 }
 
 void QuvNode::RemoveEffect(QuvEffect* effect, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    removeNodeAttribute(startNode(flags), nameOf(name), flags, effect ? effect->getAttribute() : nullptr);
+    removeNodeAttribute(startNode(flags), nameOrEmpty(name), flags, effect ? effect->getAttribute() : nullptr);
 }
 
 void QuvNode::SetEffectComposer(QuvEffectComposer* composer, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeEffectComposer(startNode(flags), nameOf(name), flags, composer ? composer->getAttribute() : nullptr);
+    setNodeEffectComposer(startNode(flags), nameOrEmpty(name), flags, composer ? composer->getAttribute() : nullptr);
 }
 
 void QuvNode::RemoveEffectComposer(QuvEffectComposer* composer, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    removeNodeAttribute(startNode(flags), nameOf(name), flags, composer ? composer->getAttribute() : nullptr);
+    removeNodeAttribute(startNode(flags), nameOrEmpty(name), flags, composer ? composer->getAttribute() : nullptr);
 }
 
 void QuvNode::GenerateEffects(QuvEffectComposer* composer, int composerFlags, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
     applyGeneratedEffects(startNode(flags), composer ? composer->getAttribute() : nullptr,
-                          &quvfx::EffectCache::instance(), composerFlags, nameOf(name).c_str(), flags);
+                          &quvfx::EffectCache::instance(), composerFlags, nameOrEmpty(name).c_str(), flags);
 }
 
 // With the projector name every projector callback of the model goes.
@@ -150,18 +149,18 @@ void QuvNode::ClearEffect(const char* effect, const char* name, int flags)
         return;
     }
     flags = effectiveFlags(flags);
-    clearNodeEffects(startNode(flags), nameOf(name), flags, nameOf(effect));
+    clearNodeEffects(startNode(flags), nameOrEmpty(name), flags, nameOrEmpty(effect));
 }
 
 // An effect that names only its Type, from the effect cache; nothing when the
 // text yields no effect.
 void QuvNode::DisableEffect(const char* effectType, const char* name, int flags)
 {
-    const std::string text = "Effect {\nType " + nameOf(effectType) + "\n}";
+    const std::string text = "Effect {\nType " + nameOrEmpty(effectType) + "\n}";
     // Held here: the cache only observes its attributes.
     const osg::ref_ptr<quvfx::EffectAttribute> attribute = quvfx::EffectCache::instance().getEffect(text);
     if (!attribute)
         return;
     flags = effectiveFlags(flags);
-    setNodeEffect(startNode(flags), nameOf(name), flags, attribute.get());
+    setNodeEffect(startNode(flags), nameOrEmpty(name), flags, attribute.get());
 }

@@ -32,7 +32,6 @@ QuvTexture* textureOf(Quv& engine, int texture, int kind)
     return kind == 3 ? nullptr : engine.Tex_Get(texture, kind);
 }
 
-QuvContext& context() { return QuvEngineState::get().context(); }
 
 // The object of the kind under the id of a table of plain engine objects; null
 // when the id is free or names another kind.
@@ -42,7 +41,7 @@ T* tableObject(Table& table, int id)
     return dynamic_cast<T*>(table.get(id));
 }
 
-QuvUniform* uniformOf(int id) { return tableObject<QuvUniform>(context().uniforms, id); }
+QuvUniform* uniformOf(int id) { return tableObject<QuvUniform>(engineContext().uniforms, id); }
 
 template <class T, class Setter>
 void setNewUniform(int id, const char* uniform, int typeCode, const T* values, const char* name, int flags,
@@ -535,31 +534,31 @@ void Quv::Node_UnapplyUniform(int id, int uniform, const char* name, int flags)
 
 void Quv::Node_ApplyShader(int id, int shader, const char* name, int flags)
 {
-    if (QuvShader* found = tableObject<QuvShader>(context().shaders, shader))
+    if (QuvShader* found = tableObject<QuvShader>(engineContext().shaders, shader))
         quvWithNode(id, [&](QuvNode& n) { n.SetShader(found, name, flags); });
 }
 
 void Quv::Node_UnapplyShader(int id, int shader, const char* name, int flags)
 {
-    if (QuvShader* found = tableObject<QuvShader>(context().shaders, shader))
+    if (QuvShader* found = tableObject<QuvShader>(engineContext().shaders, shader))
         quvWithNode(id, [&](QuvNode& n) { n.RemoveShader(found, name, flags); });
 }
 
 void Quv::Node_ApplyEffect(int id, int effect, const char* name, int flags)
 {
-    if (QuvEffect* found = tableObject<QuvEffect>(context().effects, effect))
+    if (QuvEffect* found = tableObject<QuvEffect>(engineContext().effects, effect))
         quvWithNode(id, [&](QuvNode& n) { n.SetEffect(found, name, flags); });
 }
 
 void Quv::Node_UnapplyEffect(int id, int effect, const char* name, int flags)
 {
-    if (QuvEffect* found = tableObject<QuvEffect>(context().effects, effect))
+    if (QuvEffect* found = tableObject<QuvEffect>(engineContext().effects, effect))
         quvWithNode(id, [&](QuvNode& n) { n.RemoveEffect(found, name, flags); });
 }
 
 void Quv::Node_ApplyEffectComposer(int id, int composer, const char* name, int flags)
 {
-    QuvEffectComposer* found = tableObject<QuvEffectComposer>(context().effectComposers, composer);
+    QuvEffectComposer* found = tableObject<QuvEffectComposer>(engineContext().effectComposers, composer);
     if (!found || !quvFindNode(id))
         return;
     QuvGlobalState::get().initShaderComposer();
@@ -568,19 +567,19 @@ void Quv::Node_ApplyEffectComposer(int id, int composer, const char* name, int f
 
 void Quv::Node_UnapplyEffectComposer(int id, int composer, const char* name, int flags)
 {
-    if (QuvEffectComposer* found = tableObject<QuvEffectComposer>(context().effectComposers, composer))
+    if (QuvEffectComposer* found = tableObject<QuvEffectComposer>(engineContext().effectComposers, composer))
         quvWithNode(id, [&](QuvNode& n) { n.RemoveEffectComposer(found, name, flags); });
 }
 
 void Quv::Node_ApplyVertexProgram(int id, int program, const char* name, int flags)
 {
-    if (osg::VertexProgram* found = context().vertexPrograms.get(program))
+    if (osg::VertexProgram* found = engineContext().vertexPrograms.get(program))
         quvWithNode(id, [&](QuvNode& n) { n.SetVertexProgram(found, name, flags); });
 }
 
 void Quv::Node_ApplyFragmentProgram(int id, int program, const char* name, int flags)
 {
-    if (osg::FragmentProgram* found = context().fragmentPrograms.get(program))
+    if (osg::FragmentProgram* found = engineContext().fragmentPrograms.get(program))
         quvWithNode(id, [&](QuvNode& n) { n.SetFragmentProgram(found, name, flags); });
 }
 
@@ -589,7 +588,7 @@ void Quv::Node_GenerateEffects(int id, int composer, int mode, const char* name,
 {
     if (!quvFindNode(id))
         return;
-    QuvEffectComposer* found = tableObject<QuvEffectComposer>(context().effectComposers, composer);
+    QuvEffectComposer* found = tableObject<QuvEffectComposer>(engineContext().effectComposers, composer);
     if (found)
         QuvGlobalState::get().initShaderComposer();
     quvWithNode(id, [&](QuvNode& n) { n.GenerateEffects(found, mode, name, flags); });

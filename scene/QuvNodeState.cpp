@@ -12,6 +12,7 @@
 #include "scene/LoaderUtils.h"
 #include "scene/MaskOperation.h"
 #include "scene/NodeQueries.h"
+#include "scene/OptionalName.h"
 #include "scene/ParticleCommands.h"
 #include "scene/PseudoModes.h"
 #include "scene/QuvObjectData.h"
@@ -26,91 +27,85 @@
 #include <osg/TexMat>
 #include <osgUtil/Optimizer>
 
-namespace {
-
-std::string nameOf(const char* name) { return name ? name : ""; }
-
-} // namespace
-
 // --- Render state ---
 
 void QuvNode::SetCullFace(int mode, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeCullFace(startNode(flags), nameOf(name), flags, mode);
+    setNodeCullFace(startNode(flags), nameOrEmpty(name), flags, mode);
 }
 
 void QuvNode::SetDepthFunc(int function, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeDepthFunc(startNode(flags), nameOf(name), flags, function);
+    setNodeDepthFunc(startNode(flags), nameOrEmpty(name), flags, function);
 }
 
 void QuvNode::SetDepthRange(float nearValue, float farValue, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeDepthRange(startNode(flags), nameOf(name), flags, nearValue, farValue);
+    setNodeDepthRange(startNode(flags), nameOrEmpty(name), flags, nearValue, farValue);
 }
 
 void QuvNode::SetAlphaFunc(int function, float reference, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeAlphaFunc(startNode(flags), nameOf(name), flags, function, reference);
+    setNodeAlphaFunc(startNode(flags), nameOrEmpty(name), flags, function, reference);
 }
 
 void QuvNode::SetBlendFunc(int source, int destination, int sourceAlpha, int destinationAlpha, const char* name,
                            int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeBlendFunc(startNode(flags), nameOf(name), flags, source, destination, sourceAlpha, destinationAlpha);
+    setNodeBlendFunc(startNode(flags), nameOrEmpty(name), flags, source, destination, sourceAlpha, destinationAlpha);
 }
 
 void QuvNode::SetBlendColor(float r, float g, float b, float a, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeBlendColor(startNode(flags), nameOf(name), flags, r, g, b, a);
+    setNodeBlendColor(startNode(flags), nameOrEmpty(name), flags, r, g, b, a);
 }
 
 void QuvNode::SetStencilFunc(const QuvStencilFunc* stencil, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeStencilFunc(startNode(flags), nameOf(name), flags, stencil);
+    setNodeStencilFunc(startNode(flags), nameOrEmpty(name), flags, stencil);
 }
 
 void QuvNode::SetZOffset(float units, float factor, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeZOffset(startNode(flags), nameOf(name), flags, units, factor);
+    setNodeZOffset(startNode(flags), nameOrEmpty(name), flags, units, factor);
 }
 
 void QuvNode::SetPolygonMode(int mode, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodePolygonMode(startNode(flags), nameOf(name), flags, mode);
+    setNodePolygonMode(startNode(flags), nameOrEmpty(name), flags, mode);
 }
 
 void QuvNode::SetLineWidth(float width, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeLineWidth(startNode(flags), nameOf(name), flags, width);
+    setNodeLineWidth(startNode(flags), nameOrEmpty(name), flags, width);
 }
 
 void QuvNode::SetPointSize(float size, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodePointSize(startNode(flags), nameOf(name), flags, size);
+    setNodePointSize(startNode(flags), nameOrEmpty(name), flags, size);
 }
 
 void QuvNode::SetFog(int mode, float start, float end, float density, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeFog(startNode(flags), nameOf(name), flags, mode, start, end, density);
+    setNodeFog(startNode(flags), nameOrEmpty(name), flags, mode, start, end, density);
 }
 
 void QuvNode::SetFogColor(float r, float g, float b, float a, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeFogColor(startNode(flags), nameOf(name), flags, r, g, b, a);
+    setNodeFogColor(startNode(flags), nameOrEmpty(name), flags, r, g, b, a);
 }
 
 // The facade's plane a·x + b·y + c·z = d becomes a·x + b·y - c·z - d = 0 in
@@ -118,31 +113,31 @@ void QuvNode::SetFogColor(float r, float g, float b, float a, const char* name, 
 void QuvNode::SetClipPlane(int plane, float a, float b, float c, float d, int frame, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeClipPlane(startNode(flags), nameOf(name), flags, plane, a, b, -c, -d, frame);
+    setNodeClipPlane(startNode(flags), nameOrEmpty(name), flags, plane, a, b, -c, -d, frame);
 }
 
 void QuvNode::SetDrawOrder(int binNumber, const char* name, int binKind, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeDrawOrder(startNode(flags), nameOf(name), flags, binNumber, binKind);
+    setNodeDrawOrder(startNode(flags), nameOrEmpty(name), flags, binNumber, binKind);
 }
 
 void QuvNode::ClearAttribute(int type, const char* name, int member, int flags)
 {
     flags = effectiveFlags(flags);
-    clearNodeAttribute(startNode(flags), nameOf(name), flags, type, member);
+    clearNodeAttribute(startNode(flags), nameOrEmpty(name), flags, type, member);
 }
 
 void QuvNode::SetNodeMask(unsigned mask, const char* name, int operation, int flags)
 {
     flags = effectiveFlags(flags);
-    setSubNodeMask(startNode(flags), nameOf(name), flags, mask, operation);
+    setSubNodeMask(startNode(flags), nameOrEmpty(name), flags, mask, operation);
 }
 
 unsigned QuvNode::GetNodeMask(const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    return getSubNodeMask(startNode(flags), nameOf(name), flags);
+    return getSubNodeMask(startNode(flags), nameOrEmpty(name), flags);
 }
 
 void QuvNode::SetMode(const char* name, int mode, bool value, int flags, int unit)
@@ -165,13 +160,13 @@ void QuvNode::SetMode(const char* name, int mode, bool value, int flags, int uni
                 applyMaskOperation(static_cast<unsigned>(data->flags), QuvNodeData::TARGET, value ? 1 : 2));
         return;
     case -32:
-        return applyHardwareSkinningEffect(start, value, &quvfx::EffectCache::instance(), nameOf(name).c_str(),
+        return applyHardwareSkinningEffect(start, value, &quvfx::EffectCache::instance(), nameOrEmpty(name).c_str(),
                                            flags);
     default:
         if (mode >= 0)
-            setNodeGLMode(start, nameOf(name), flags, mode, value, unit);
+            setNodeGLMode(start, nameOrEmpty(name), flags, mode, value, unit);
         else
-            setNodeSpecialMode(start, nameOf(name), flags, mode, value, unit);
+            setNodeSpecialMode(start, nameOrEmpty(name), flags, mode, value, unit);
     }
 }
 
@@ -180,13 +175,13 @@ void QuvNode::SetMode(const char* name, int mode, bool value, int flags, int uni
 void QuvNode::SetColor(float r, float g, float b, const char* name, int mode, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeColor(startNode(flags), nameOf(name), flags, osg::Vec4f(r, g, b, 1.0f), mode, false);
+    setNodeColor(startNode(flags), nameOrEmpty(name), flags, osg::Vec4f(r, g, b, 1.0f), mode, false);
 }
 
 void QuvNode::GetColor(float* out, const char* name, int mode, int flags)
 {
     flags = effectiveFlags(flags);
-    const osg::Vec4f color = getNodeColor(startNode(flags), nameOf(name), flags, mode);
+    const osg::Vec4f color = getNodeColor(startNode(flags), nameOrEmpty(name), flags, mode);
     out[0] = color.r();
     out[1] = color.g();
     out[2] = color.b();
@@ -195,19 +190,19 @@ void QuvNode::GetColor(float* out, const char* name, int mode, int flags)
 void QuvNode::SetAlpha(float alpha, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeAlpha(startNode(flags), nameOf(name), flags, alpha);
+    setNodeAlpha(startNode(flags), nameOrEmpty(name), flags, alpha);
 }
 
 float QuvNode::GetAlpha(const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    return getNodeColor(startNode(flags), nameOf(name), flags, 0).a();
+    return getNodeColor(startNode(flags), nameOrEmpty(name), flags, 0).a();
 }
 
 void QuvNode::SetAppearance(unsigned bits, const char* name, int unit, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeAppearance(startNode(flags), nameOf(name), flags, bits, unit);
+    setNodeAppearance(startNode(flags), nameOrEmpty(name), flags, bits, unit);
 }
 
 // --- Textures ---
@@ -216,32 +211,32 @@ void QuvNode::SetTexture(QuvTexture* texture, const char* name, int unit, int so
                          int flags)
 {
     flags = effectiveFlags(flags);
-    setSubNodeTexture(startNode(flags), nameOf(name), flags, texture, unit, sourceUnit, nameOf(uniformName));
+    setSubNodeTexture(startNode(flags), nameOrEmpty(name), flags, texture, unit, sourceUnit, nameOrEmpty(uniformName));
 }
 
 void QuvNode::RemoveTexture(QuvTexture* texture, int unit, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    removeNodeTexture(startNode(flags), nameOf(name), flags, texture, unit);
+    removeNodeTexture(startNode(flags), nameOrEmpty(name), flags, texture, unit);
 }
 
 void QuvNode::SetScreenGrabTexture(QuvTexture* texture, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeScreenGrabTexture(startNode(flags), nameOf(name), flags, texture);
+    setNodeScreenGrabTexture(startNode(flags), nameOrEmpty(name), flags, texture);
 }
 
 void QuvNode::SetTextureBlend(const QuvTextureCombiner* combiner, const char* name, int unit, int flags)
 {
     flags = effectiveFlags(flags);
     osg::ref_ptr<osg::TexEnvCombine> made = combiner ? makeTexEnvCombine(*combiner) : nullptr;
-    setNodeTextureBlend(startNode(flags), nameOf(name), flags, made.get(), unit);
+    setNodeTextureBlend(startNode(flags), nameOrEmpty(name), flags, made.get(), unit);
 }
 
 void QuvNode::SetTextureGen(const QuvTextureGen* gen, const char* name, int unit, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeTextureGen(startNode(flags), nameOf(name), flags, gen, unit);
+    setNodeTextureGen(startNode(flags), nameOrEmpty(name), flags, gen, unit);
 }
 
 void QuvNode::SetTexMat(const float* m, bool scaleByRect, const char* name, int unit, int flags)
@@ -249,25 +244,25 @@ void QuvNode::SetTexMat(const float* m, bool scaleByRect, const char* name, int 
     flags = effectiveFlags(flags);
     osg::ref_ptr<osg::TexMat> matrix = new osg::TexMat(osg::Matrixd(osg::Matrixf(m)));
     matrix->setScaleByTextureRectangleSize(scaleByRect);
-    setNodeTexMat(startNode(flags), nameOf(name), flags, matrix.get(), unit);
+    setNodeTexMat(startNode(flags), nameOrEmpty(name), flags, matrix.get(), unit);
 }
 
 void QuvNode::SetTexAnisotropy(float value, const char* name, int unit, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeTexAnisotropy(startNode(flags), nameOf(name), flags, value, unit);
+    setNodeTexAnisotropy(startNode(flags), nameOrEmpty(name), flags, value, unit);
 }
 
 void QuvNode::SetTexQuadDisplayMode(int mode, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    setNodeTexQuadDisplayMode(startNode(flags), nameOf(name), flags, mode);
+    setNodeTexQuadDisplayMode(startNode(flags), nameOrEmpty(name), flags, mode);
 }
 
 int QuvNode::GetTexQuadDisplayMode(const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    return getNodeTexQuadDisplayMode(startNode(flags), nameOf(name), flags);
+    return getNodeTexQuadDisplayMode(startNode(flags), nameOrEmpty(name), flags);
 }
 
 // --- Particles, hints and whole-node operations ---
@@ -278,21 +273,21 @@ void QuvNode::CommandParticleSystem(int command, float x, float, float, const ch
 {
     flags = effectiveFlags(flags);
     if (command == 1)
-        emitSubNodeParticles(startNode(flags), nameOf(name), flags, quv::truncateToInt(x));
+        emitSubNodeParticles(startNode(flags), nameOrEmpty(name), flags, quv::truncateToInt(x));
     else if (command == 2)
-        emitSubNodeParticleCycle(startNode(flags), nameOf(name), flags);
+        emitSubNodeParticleCycle(startNode(flags), nameOrEmpty(name), flags);
 }
 
 void QuvNode::Hint(int hint, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    applyHint(startNode(flags), nameOf(name).c_str(), flags, hint);
+    applyHint(startNode(flags), nameOrEmpty(name).c_str(), flags, hint);
 }
 
 void QuvNode::GetStats(QuvNodeStats& stats, const char* name, int flags)
 {
     flags = effectiveFlags(flags);
-    collectNodeStats(startNode(flags), nameOf(name), flags, stats);
+    collectNodeStats(startNode(flags), nameOrEmpty(name), flags, stats);
 }
 
 void QuvNode::Optimize(int options)
@@ -313,17 +308,17 @@ bool QuvNode::Save(const char* fileName)
 // Names are always listed from the model: flag bit 0x10 plays no part here.
 void QuvNode::GetSubNodeNames(const char* name, unsigned kinds, StringList& names, int flags)
 {
-    collectSubNodeNames(_model.get(), nameOf(name), effectiveFlags(flags), kinds, names);
+    collectSubNodeNames(_model.get(), nameOrEmpty(name), effectiveFlags(flags), kinds, names);
 }
 
 void QuvNode::GetDescriptionList(const char* name, StringList& descriptions, int flags)
 {
     flags = effectiveFlags(flags);
-    collectDescriptionList(startNode(flags), nameOf(name), flags, descriptions);
+    collectDescriptionList(startNode(flags), nameOrEmpty(name), flags, descriptions);
 }
 
 void QuvNode::GetDescriptionMap(const char* name, StringListMap& descriptions, int flags)
 {
     flags = effectiveFlags(flags);
-    collectDescriptionMap(startNode(flags), nameOf(name), flags, descriptions);
+    collectDescriptionMap(startNode(flags), nameOrEmpty(name), flags, descriptions);
 }

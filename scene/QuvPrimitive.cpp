@@ -22,8 +22,8 @@ namespace {
 // Every deep copy but textures, images and uniforms: the copy gets arrays of its own.
 constexpr unsigned kPrimitiveCopyFlags = 0x7ffffb9fu;
 
-float referenceWidth() { return static_cast<float>(QuvGlobalState::get().referenceScreenWidth); }
-float referenceHeight() { return static_cast<float>(QuvGlobalState::get().referenceScreenHeight); }
+float referenceScreenWidth() { return static_cast<float>(QuvGlobalState::get().referenceScreenWidth); }
+float referenceScreenHeight() { return static_cast<float>(QuvGlobalState::get().referenceScreenHeight); }
 
 osg::DrawArrays* lastDrawArrays(osg::Geometry* layer)
 {
@@ -318,8 +318,8 @@ int QuvPrimitive::AddVertex(float x, float y, float z)
     flushPendingType();
     if (GetOrthoMode() != 0)
     {
-        x *= referenceWidth();
-        y *= referenceHeight();
+        x *= referenceScreenWidth();
+        y *= referenceScreenHeight();
     }
     _vertices->push_back(osg::Vec3(x, y, -z));
     appendAttributes(true);
@@ -369,8 +369,8 @@ void QuvPrimitive::SetVertex(int index, float x, float y, float z, int mode)
         return;
     if (GetOrthoMode() != 0)
     {
-        x *= referenceWidth();
-        y *= referenceHeight();
+        x *= referenceScreenWidth();
+        y *= referenceScreenHeight();
     }
     if (editInMode((*_vertices)[static_cast<unsigned>(index)], osg::Vec3d(x, y, -z), mode, &transformPoint))
         dirtyLayers(true);
@@ -383,8 +383,8 @@ void QuvPrimitive::GetVertex(int index, float* out, int mode)
     readInMode((*_vertices)[static_cast<unsigned>(index)], out, mode, &transformPoint);
     if (GetOrthoMode() != 0)
     {
-        out[0] /= referenceWidth();
-        out[1] /= referenceHeight();
+        out[0] /= referenceScreenWidth();
+        out[1] /= referenceScreenHeight();
     }
 }
 
@@ -636,9 +636,9 @@ void QuvPrimitive::SetOrtho(QuvNodeOrtho mode)
     QuvNode::SetOrtho(mode);
     const QuvNodeOrtho after = GetOrthoMode();
     if (before == 0 && (after == 1 || after == 2))
-        scaleXY(_vertices.get(), referenceWidth(), referenceHeight());
+        scaleXY(_vertices.get(), referenceScreenWidth(), referenceScreenHeight());
     else if ((before == 1 || before == 2) && after == 0)
-        scaleXY(_vertices.get(), 1.0f / referenceWidth(), 1.0f / referenceHeight());
+        scaleXY(_vertices.get(), 1.0f / referenceScreenWidth(), 1.0f / referenceScreenHeight());
     dirtyLayers(true);
 }
 
@@ -688,7 +688,7 @@ QuvNode* QuvPrimitive::Copy()
         return nullptr;
     const QuvNodeOrtho ortho = GetOrthoMode();
     if (ortho == 1 || ortho == 2)
-        scaleXY(primitive->_vertices.get(), 1.0f / referenceWidth(), 1.0f / referenceHeight());
+        scaleXY(primitive->_vertices.get(), 1.0f / referenceScreenWidth(), 1.0f / referenceScreenHeight());
     return primitive.release();
 }
 

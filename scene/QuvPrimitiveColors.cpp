@@ -5,12 +5,11 @@
 #include "scene/QuvPrimitive.h"
 
 #include "scene/ColorOperations.h"
+#include "scene/OptionalName.h"
 
 #include <cstdlib>
 
 namespace {
-
-std::string nameOf(const char* name) { return name ? name : ""; }
 
 // The name read as a whole decimal number.
 bool numberOf(const char* name, int& number)
@@ -83,12 +82,12 @@ void QuvPrimitive::SetColor(float r, float g, float b, const char* name, int whi
     if (flags & 0x10)
         return QuvNode::SetColor(r, g, b, name, which, flags);
     if (which != 0)
-        return setNodeColor(startNode(flags), nameOf(name), flags, osg::Vec4f(r, g, b, 1.0f), which, _colors.valid());
+        return setNodeColor(startNode(flags), nameOrEmpty(name), flags, osg::Vec4f(r, g, b, 1.0f), which, _colors.valid());
     int number = 0;
     if (!_colors && numberOf(name, number))
         ensureColorArray();
     if (!_colors)
-        return setNodeColor(startNode(flags), nameOf(name), flags, osg::Vec4f(r, g, b, 1.0f), 0, false);
+        return setNodeColor(startNode(flags), nameOrEmpty(name), flags, osg::Vec4f(r, g, b, 1.0f), 0, false);
     forEachSelected(name, [&](unsigned i) {
         osg::Vec4& color = (*_colors)[i];
         color.set(r, g, b, color.a());

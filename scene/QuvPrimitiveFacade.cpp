@@ -15,8 +15,6 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
 // The primitive of the id; null for an id that names nothing or another kind.
 QuvPrimitive* findPrimitive(int id)
 {
@@ -43,7 +41,7 @@ void withThreadLayer(Quv& engine, F&& f)
 
 osg::ref_ptr<QuvPrimitive> Quv::getThreadLayer(bool create)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     std::lock_guard<std::mutex> lock(c.primitivesLock);
     auto found = c.primitivesInProgress.find(std::this_thread::get_id());
     if (found != c.primitivesInProgress.end())
@@ -57,7 +55,7 @@ osg::ref_ptr<QuvPrimitive> Quv::getThreadLayer(bool create)
 
 void Quv::endThreadLayer()
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     std::lock_guard<std::mutex> lock(c.primitivesLock);
     c.primitivesInProgress.erase(std::this_thread::get_id());
 }

@@ -17,8 +17,6 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
 int linkableFailed(const std::string& why)
 {
     osg::notify(osg::FATAL) << "** ERROR: Transform linkable failed (" << why << ")" << std::endl;
@@ -35,7 +33,7 @@ int Quv::Node_GetChild(int id, const char* name, int flags)
     const bool replacing = (flags & 1) != 0;
     const std::string searchName = replacing ? std::string(name) : QuvChild::HANDLE_PREFIX + std::string(name);
     const int existing = findNamedQuvaneNodeId(owner->getModel(), searchName);
-    if (context().nodes.valid(existing))
+    if (engineContext().nodes.valid(existing))
         return existing;
 
     osg::ref_ptr<QuvNode> handle = owner->GetChild(name, flags);
@@ -44,7 +42,7 @@ int Quv::Node_GetChild(int id, const char* name, int flags)
         osg::notify(osg::FATAL) << "** ERROR: Could not find child with name '" << name << "'" << std::endl;
         return -1;
     }
-    if (context().nodes.get(handle->GetID()) == handle.get())
+    if (engineContext().nodes.get(handle->GetID()) == handle.get())
         return handle->GetID();
 
     QuvTransform* transform = handle->getTransform();
@@ -55,7 +53,7 @@ int Quv::Node_GetChild(int id, const char* name, int flags)
     addChildWithoutCycle(handle->getModel(), transform);
     handle->SetFilename(owner->GetFilename());
     ResourceContext_AddResource(handle.get());
-    return context().nodes.addObject(handle.get());
+    return engineContext().nodes.addObject(handle.get());
 }
 
 int Quv::Node_GetTransformLinkable(int id, const char* name)
@@ -66,7 +64,7 @@ int Quv::Node_GetTransformLinkable(int id, const char* name)
     if (!name || !*name)
         return linkableFailed("name is invalid");
     int found = -1;
-    context().linkables.forEach([&](int linkableId, quv::Object* object) {
+    engineContext().linkables.forEach([&](int linkableId, quv::Object* object) {
         auto* linkable = dynamic_cast<QuvTransformNodeLinkable*>(object);
         if (found == -1 && linkable && linkable->getNode() == node && linkable->getName() == name)
             found = linkableId;
@@ -102,5 +100,5 @@ int Quv::Node_GetTexture(int id, int& kind, const char* name, int unit, int flag
     if (texture->getNumImages() > 0 && texture->getImage(0))
         handle->SetFilename(texture->getImage(0)->getFileName().c_str());
     ResourceContext_AddResource(handle.get());
-    return context().textures.addObject(handle.get());
+    return engineContext().textures.addObject(handle.get());
 }

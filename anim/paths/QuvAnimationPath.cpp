@@ -20,8 +20,6 @@ float positiveMod(float x, float m)
     return r < 0.0f ? r + m : r;
 }
 
-bool isSpline(int mode) { return mode == 2 || mode == 3; }
-
 } // namespace
 
 QuvAnimationPath::QuvAnimationPath()

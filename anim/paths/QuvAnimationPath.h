@@ -250,6 +250,8 @@ private:
     void markPointsDirty();
     // The mode of the segment that starts at the point.
     int segmentMode(int channel, int first) const;
+    // True for the two cubic spline modes.
+    static bool isSpline(int mode) { return mode == 2 || mode == 3; }
     // A segment's length and the length up to a fraction of it: along the
     // spline curve (segment set) or along the straight line.
     struct Measure

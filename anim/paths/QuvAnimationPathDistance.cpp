@@ -7,8 +7,6 @@
 
 namespace {
 
-bool isSpline(int mode) { return mode == 2 || mode == 3; }
-
 double distance(const osg::Vec4f& a, const osg::Vec4f& b) { return osg::Vec4d(b - a).length(); }
 
 } // namespace

@@ -21,10 +21,8 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
-QuvEffect* effectOf(int id) { return context().effects.get(id); }
-QuvEffectComposer* composerOf(int id) { return context().effectComposers.get(id); }
+QuvEffect* effectOf(int id) { return engineContext().effects.get(id); }
+QuvEffectComposer* composerOf(int id) { return engineContext().effectComposers.get(id); }
 
 // What one kind of text is called in its messages and stream names.
 struct TextKind
@@ -86,7 +84,7 @@ int Quv::AddEffect(const char* text)
             osg::notify(osg::FATAL) << "** ERROR: Failed to load effect definition" << std::endl;
         return effect.valid();
     });
-    return read ? registerHandle(*this, context().effects, new QuvEffect(effect.get())) : -1;
+    return read ? registerHandle(*this, engineContext().effects, new QuvEffect(effect.get())) : -1;
 }
 
 int Quv::AddEffectComposer(const char* text)
@@ -98,12 +96,12 @@ int Quv::AddEffectComposer(const char* text)
             osg::notify(osg::FATAL) << "** ERROR: Failed to load effect composer definition" << std::endl;
         return composer.valid();
     });
-    return read ? registerHandle(*this, context().effectComposers, new QuvEffectComposer(composer.get())) : -1;
+    return read ? registerHandle(*this, engineContext().effectComposers, new QuvEffectComposer(composer.get())) : -1;
 }
 
-bool Quv::Effect_Remove(int id) { return quvRemoveFromTable(*this, context().effects, id); }
+bool Quv::Effect_Remove(int id) { return quvRemoveFromTable(*this, engineContext().effects, id); }
 
-bool Quv::EffectComposer_Remove(int id) { return quvRemoveFromTable(*this, context().effectComposers, id); }
+bool Quv::EffectComposer_Remove(int id) { return quvRemoveFromTable(*this, engineContext().effectComposers, id); }
 
 void Quv::Effect_Unapply(int id, int flags)
 {
@@ -208,7 +206,7 @@ void Quv::EffectComposer_GetEffectList(int id, std::list<int>& list)
     for (const auto& entry : composer->getComposer()->getEffects())
     {
         const int effect = QuvEffect::GetEffectID(entry.second.get());
-        if (context().effects.valid(effect))
+        if (engineContext().effects.valid(effect))
             list.push_back(effect);
     }
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
 // The program text with every line ended by "\n" (CR LF read as one line
 // end); false when the file is not on the data path or cannot be opened.
 bool readProgramFile(const char* file, std::string& text)
@@ -60,18 +58,18 @@ int addProgram(const char* file, const char* what, QuvRefIDTable<Program>& table
 
 } // namespace
 
-int Quv::AddVertexProgram(const char* file) { return addProgram(file, "vertex", context().vertexPrograms); }
+int Quv::AddVertexProgram(const char* file) { return addProgram(file, "vertex", engineContext().vertexPrograms); }
 
-int Quv::AddFragmentProgram(const char* file) { return addProgram(file, "fragment", context().fragmentPrograms); }
+int Quv::AddFragmentProgram(const char* file) { return addProgram(file, "fragment", engineContext().fragmentPrograms); }
 
 void Quv::VP_SetParam(int id, int index, float x, float y, float z, float w)
 {
-    if (osg::VertexProgram* program = context().vertexPrograms.get(id))
+    if (osg::VertexProgram* program = engineContext().vertexPrograms.get(id))
         program->setProgramLocalParameter(static_cast<GLuint>(index), osg::Vec4(x, y, z, w));
 }
 
 void Quv::FP_SetParam(int id, int index, float x, float y, float z, float w)
 {
-    if (osg::FragmentProgram* program = context().fragmentPrograms.get(id))
+    if (osg::FragmentProgram* program = engineContext().fragmentPrograms.get(id))
         program->setProgramLocalParameter(static_cast<GLuint>(index), osg::Vec4(x, y, z, w));
 }

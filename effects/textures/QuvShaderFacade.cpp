@@ -9,19 +9,17 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
 template <class Result, class Work>
 Result withShader(int id, Result fallback, Work work)
 {
-    QuvShader* shader = context().shaders.get(id);
+    QuvShader* shader = engineContext().shaders.get(id);
     return shader ? work(*shader) : fallback;
 }
 
 template <class Result, class Work>
 Result withUniform(int id, Result fallback, Work work)
 {
-    QuvUniform* uniform = context().uniforms.get(id);
+    QuvUniform* uniform = engineContext().uniforms.get(id);
     return uniform ? work(*uniform) : fallback;
 }
 
@@ -29,7 +27,7 @@ Result withUniform(int id, Result fallback, Work work)
 // of them may remove meanwhile, is looked up again before its code is set.
 bool loadStageFile(int id, const char* file, const char* stageName, bool (QuvShader::*setCode)(const char*))
 {
-    if (!context().shaders.get(id))
+    if (!engineContext().shaders.get(id))
         return false;
     std::string code;
     bool read = false;
@@ -37,7 +35,7 @@ bool loadStageFile(int id, const char* file, const char* stageName, bool (QuvSha
         QuvYieldScope yield;
         read = QuvShader::readStageFile(file, stageName, code);
     }
-    QuvShader* shader = context().shaders.get(id);
+    QuvShader* shader = engineContext().shaders.get(id);
     return read && shader && (shader->*setCode)(code.c_str());
 }
 
@@ -53,10 +51,10 @@ int registerIn(Quv& engine, Table& table, Object* made)
 
 // --- Shaders ---
 
-int Quv::AddShader(int flags) { return registerIn(*this, context().shaders, new QuvShader(flags)); }
+int Quv::AddShader(int flags) { return registerIn(*this, engineContext().shaders, new QuvShader(flags)); }
 
 // The shader stays on the state sets that hold it.
-bool Quv::Shader_Remove(int id) { return quvRemoveFromTable(*this, context().shaders, id); }
+bool Quv::Shader_Remove(int id) { return quvRemoveFromTable(*this, engineContext().shaders, id); }
 
 bool Quv::Shader_LoadVertexFile(int id, const char* file)
 {
@@ -90,15 +88,15 @@ bool Quv::Shader_LoadGeometryCode(int id, const char* code)
 
 void Quv::Shader_AddUniform(int id, int uniformId)
 {
-    QuvUniform* uniform = context().uniforms.get(uniformId);
-    if (QuvShader* shader = uniform ? context().shaders.get(id) : nullptr)
+    QuvUniform* uniform = engineContext().uniforms.get(uniformId);
+    if (QuvShader* shader = uniform ? engineContext().shaders.get(id) : nullptr)
         shader->addUniform(uniform);
 }
 
 void Quv::Shader_RemoveUniform(int id, int uniformId)
 {
-    QuvUniform* uniform = context().uniforms.get(uniformId);
-    if (QuvShader* shader = uniform ? context().shaders.get(id) : nullptr)
+    QuvUniform* uniform = engineContext().uniforms.get(uniformId);
+    if (QuvShader* shader = uniform ? engineContext().shaders.get(id) : nullptr)
         shader->removeUniform(uniform);
 }
 
@@ -122,17 +120,17 @@ void Quv::Shader_Unapply(int id)
 
 int Quv::AddUniform(const char* name, int type, int count)
 {
-    return registerIn(*this, context().uniforms, new QuvUniform(name, type, count));
+    return registerIn(*this, engineContext().uniforms, new QuvUniform(name, type, count));
 }
 
 bool Quv::Uniform_Remove(int id)
 {
-    QuvUniform* uniform = context().uniforms.get(id);
+    QuvUniform* uniform = engineContext().uniforms.get(id);
     if (!uniform)
         return false;
     osg::ref_ptr<QuvUniform> held = uniform;
     Linkable_Unlink(uniform);
-    return quvRemoveFromTable(*this, context().uniforms, id);
+    return quvRemoveFromTable(*this, engineContext().uniforms, id);
 }
 
 void Quv::Uniform_Unapply(int id)

@@ -17,8 +17,6 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
 // The member's work on the texture of (id, kind), or the default when there is none.
 template <class Result, class Work>
 Result withTexture(Quv& engine, int id, int kind, Result fallback, Work work)
@@ -41,7 +39,7 @@ int registerTexture(Quv& engine, QuvTexture* made)
     if (!texture)
         return -1;
     engine.ResourceContext_AddResource(texture.get());
-    return context().textures.addObject(texture.get());
+    return engineContext().textures.addObject(texture.get());
 }
 
 void applyLoadHint(Quv& engine, QuvTexture& texture)
@@ -72,7 +70,7 @@ QuvTexture* Quv::Tex_Get(int id, int kind)
         return quvVideoTexture(id);
     if (kind != 0)
         return nullptr;
-    return context().textures.get(id);
+    return engineContext().textures.get(id);
 }
 
 // --- Adding ---
@@ -83,7 +81,7 @@ int Quv::AddTexture(const char* file, int kind, int flags)
     if (flags & (0x08 | 0x10))
     {
         // Names compare exactly: two spellings may be two files here.
-        QuvIDTable<QuvTexture>& textures = context().textures;
+        QuvIDTable<QuvTexture>& textures = engineContext().textures;
         for (int id = 0; id < textures.size(); ++id)
         {
             QuvTexture* cached = textures.get(id);
@@ -156,7 +154,7 @@ bool Quv::Tex_Remove(int id, int kind)
     QuvAsyncLoadManager* loads = QuvAsyncLoadManager::find();
     if (QuvTexture* texture = loads ? Tex_Get(id, 0) : nullptr)
         loads->cancelLoad(texture);
-    return quvRemoveFromTable(*this, context().textures, id);
+    return quvRemoveFromTable(*this, engineContext().textures, id);
 }
 
 void Quv::Tex_Unapply(int id, int kind, int unit)

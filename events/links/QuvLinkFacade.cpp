@@ -22,9 +22,7 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
-QuvLink* findLink(int id) { return context().links.get(id); }
+QuvLink* findLink(int id) { return engineContext().links.get(id); }
 
 // f(link) for the link of the id; nothing for an id that names no link.
 template <class F>
@@ -110,7 +108,7 @@ int Quv::Link_Create(quv::Linkable* source, quv::Linkable* destination, int prio
         osg::notify(osg::FATAL) << "** ERROR: Link failed (destination linkable is invalid)" << std::endl;
         return -1;
     }
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     osg::ref_ptr<QuvLink> link = new QuvLink(source, destination, Cluster_GetMask());
     c.linkOrder.add(link.get(), priority);
     ResourceContext_AddResource(link.get());
@@ -119,7 +117,7 @@ int Quv::Link_Create(quv::Linkable* source, quv::Linkable* destination, int prio
 
 bool Quv::Link_Remove(int id)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     osg::ref_ptr<QuvLink> link = c.links.get(id);
     if (!link)
         return false;
@@ -137,12 +135,12 @@ int Quv::Linkable_Add(quv::Linkable* linkable)
         return -1;
     osg::ref_ptr<quv::Linkable> held = linkable;
     ResourceContext_AddResource(linkable);
-    return context().linkables.addObject(linkable);
+    return engineContext().linkables.addObject(linkable);
 }
 
 bool Quv::Linkable_Remove(int id)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     osg::ref_ptr<quv::Object> entry = c.linkables.get(id);
     if (!entry)
         return false;
@@ -158,7 +156,7 @@ void Quv::Linkable_Unlink(const quv::Linkable* linkable)
 {
     if (!linkable)
         return;
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     c.links.forEach([&](int id, QuvLink* link) {
         if (!QuvRemovalMark::isMarked(link) && (link->getSource() == linkable || link->getDestination() == linkable))
             Link_Remove(id);

@@ -30,8 +30,6 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
-
 // The entry of a table as a linkable, or null.
 template <class T>
 quv::Linkable* linkableIn(const QuvIDTable<T>& table, int id)
@@ -44,7 +42,7 @@ quv::Linkable* boneOf(int id)
 {
     if (id < 0)
         return nullptr;
-    auto* avatar = dynamic_cast<QuvAvatar*>(context().nodes.get(id / 256));
+    auto* avatar = dynamic_cast<QuvAvatar*>(engineContext().nodes.get(id / 256));
     if (!avatar || avatar->GetType() != 2)
         return nullptr;
     QuvBone* bone = avatar->getBoneHandle(id % 256);
@@ -57,7 +55,7 @@ quv::Linkable* boneOf(int id)
 template <class T>
 T* generic(int id)
 {
-    return dynamic_cast<T*>(context().linkables.get(id));
+    return dynamic_cast<T*>(engineContext().linkables.get(id));
 }
 
 // f(linkable) with a reference held for the call; nothing for a bad address.
@@ -92,7 +90,7 @@ int failed(const char* what)
 
 quv::Linkable* Quv::Linkable_Get(int id, int type)
 {
-    QuvContext& c = context();
+    QuvContext& c = engineContext();
     switch (type)
     {
     case 0: return c.nodes.get(id);

@@ -17,11 +17,9 @@
 
 namespace {
 
-QuvContext& context() { return QuvEngineState::get().context(); }
+quv::ExtensionSensor* sensorOf(int id) { return engineContext().extensionSensors.get(id); }
 
-quv::ExtensionSensor* sensorOf(int id) { return context().extensionSensors.get(id); }
-
-QuvExtensionObject* objectOf(int id) { return context().extensionObjects.get(id); }
+QuvExtensionObject* objectOf(int id) { return engineContext().extensionObjects.get(id); }
 
 void logFailure(const char* what, const std::string& source)
 {
@@ -76,7 +74,7 @@ int Quv::AddExtensionNode(int extension, int index, int parent, quv::Data& data)
         logFailure("node", library);
         return -1;
     }
-    const int existing = registeredID(context().nodes, *node);
+    const int existing = registeredID(engineContext().nodes, *node);
     if (existing != -1)
         return existing;
     if (!*node->GetFilename())
@@ -104,7 +102,7 @@ int Quv::AddExtensionTexture(int extension, quv::Data& data)
         logFailure("texture", library);
         return -1;
     }
-    const int existing = registeredID(context().textures, *texture);
+    const int existing = registeredID(engineContext().textures, *texture);
     if (existing != -1)
         return existing;
     if (texture->GetFilename().empty())
@@ -112,7 +110,7 @@ int Quv::AddExtensionTexture(int extension, quv::Data& data)
     if (const int hint = Option_GetInt("quv.texture.hint", 0))
         texture->Hint(hint);
     ResourceContext_AddResource(texture.get());
-    return context().textures.addObject(texture.get());
+    return engineContext().textures.addObject(texture.get());
 }
 
 int Quv::AddExtensionSensor(int extension, quv::Data& data)
@@ -140,12 +138,12 @@ int Quv::AddExtensionSensor(quv::ExtensionSensor* sensor)
     if (!sensor)
         return -1;
     osg::ref_ptr<quv::ExtensionSensor> held = sensor;
-    const int existing = registeredID(context().extensionSensors, *sensor);
+    const int existing = registeredID(engineContext().extensionSensors, *sensor);
     if (existing != -1)
         return existing;
     sensor->setCallback(QuvSensorCallbackImpl::instance(*this));
     ResourceContext_AddResource(sensor);
-    return context().extensionSensors.addObject(sensor);
+    return engineContext().extensionSensors.addObject(sensor);
 }
 
 int Quv::AddExtensionObject(int extension, quv::Data& data)
@@ -162,11 +160,11 @@ int Quv::AddExtensionObject(int extension, quv::Data& data)
         logFailure("object", library);
         return -1;
     }
-    const int existing = registeredID(context().extensionObjects, *object);
+    const int existing = registeredID(engineContext().extensionObjects, *object);
     if (existing != -1)
         return existing;
     ResourceContext_AddResource(object);
-    return context().extensionObjects.addObject(object);
+    return engineContext().extensionObjects.addObject(object);
 }
 
 int Quv::Extension_GetSensorGroupChild(int id, quv::Data& data)
@@ -198,10 +196,10 @@ bool Quv::Extension_RemoveSensor(int id)
     if (!mark.owns())
         return false;
     Linkable_Unlink(sensor.get());
-    return quvRemoveFromTable(*this, context().extensionSensors, id);
+    return quvRemoveFromTable(*this, engineContext().extensionSensors, id);
 }
 
-bool Quv::Extension_RemoveObject(int id) { return quvRemoveFromTable(*this, context().extensionObjects, id); }
+bool Quv::Extension_RemoveObject(int id) { return quvRemoveFromTable(*this, engineContext().extensionObjects, id); }
 
 void Quv::Extension_CommandNode(int id, quv::Data& data)
 {

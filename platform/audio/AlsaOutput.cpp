@@ -1,5 +1,7 @@
 #include "platform/audio/AlsaOutput.h"
 
+#include "platform/audio/SampleFormat.h"
+
 #include <alsa/asoundlib.h>
 
 #include <cerrno>
@@ -19,15 +21,6 @@ snd_pcm_t* openPcm(const std::string& name, int mode, int& error)
     snd_pcm_t* pcm = nullptr;
     error = snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, mode);
     return error < 0 ? nullptr : pcm;
-}
-
-short toPcm16(float sample)
-{
-    if (!(sample > -1.0f))
-        sample = sample < 0.0f ? -1.0f : 0.0f;
-    if (sample > 1.0f)
-        sample = 1.0f;
-    return static_cast<short>(std::lrint(sample * 32767.0f));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // channels, 1,000 to 200,000 frames per second. The format arrives as the
 // bytes of a wave file's format block.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -69,6 +70,16 @@ inline float decodeSample(const std::uint8_t* p, SampleEncoding encoding)
     }
     }
     return 0.0f;
+}
+
+// A float sample as 16-bit PCM, clamped to -1..1 (NaN as silence).
+inline std::int16_t toPcm16(float sample)
+{
+    if (!(sample > -1.0f))
+        sample = sample < 0.0f ? -1.0f : 0.0f;
+    if (sample > 1.0f)
+        sample = 1.0f;
+    return static_cast<std::int16_t>(std::lrint(sample * 32767.0f));
 }
 
 } // namespace audio

@@ -1,5 +1,7 @@
 #include "platform/audio/WavFileWriter.h"
 
+#include "platform/audio/SampleFormat.h"
+
 #include <cerrno>
 #include <cmath>
 #include <vector>
@@ -19,15 +21,6 @@ void put32(std::uint8_t* p, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::int16_t toPcm16(float sample)
-{
-    if (!(sample > -1.0f))
-        sample = sample < 0.0f ? -1.0f : 0.0f; // also catches NaN
-    if (sample > 1.0f)
-        sample = 1.0f;
-    return static_cast<std::int16_t>(std::lrint(sample * 32767.0f));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "render/quvosg/CameraUniforms.h"
 #include "render/quvosg/CullVisitorAccess.h"
+#include "render/quvosg/MonoView.h"
 #include "render/quvosg/RenderStage.h"
 
 #include <osg/ValueObject>
@@ -13,8 +14,6 @@
 namespace quvosg {
 
 namespace {
-
-const char* const kMonoViewMatrix = "quv_MonoViewMatrix";
 
 // The record of this camera on top of the root stage's nested-camera stack; null when none.
 NestedCameraRecord* topRecordFor(osgUtil::RenderStage* root, const Camera* camera)

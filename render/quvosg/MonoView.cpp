@@ -10,10 +10,6 @@
 
 namespace quvosg {
 
-namespace {
-const char* const kMonoViewMatrix = "quv_MonoViewMatrix";
-} // namespace
-
 const osg::Matrixd* getInitialViewMatrix(osgUtil::CullVisitor* cullVisitor)
 {
     if (!cullVisitor || !cullVisitor->getCurrentRenderBin())

@@ -16,6 +16,10 @@ class SceneView;
 
 namespace quvosg {
 
+// The name of the uniform and of the user value that carry the mono view
+// matrix of a camera.
+constexpr const char* kMonoViewMatrix = "quv_MonoViewMatrix";
+
 // The current render stage's initial view matrix, or null when the stage has none.
 const osg::Matrixd* getInitialViewMatrix(osgUtil::CullVisitor* cullVisitor);
 

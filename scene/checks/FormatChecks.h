@@ -18,5 +18,8 @@ std::string plyRefusal(const char* bytes, std::size_t size);
 std::string stlRefusal(const char* bytes, std::size_t size);
 std::string threeDsRefusal(const char* bytes, std::size_t size);
 
+// White space as the C locale's isspace takes it, which the readers' scans skip.
+inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
 } // namespace checks
 } // namespace LoaderUtils

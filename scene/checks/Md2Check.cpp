@@ -18,7 +18,7 @@ namespace checks {
 
 namespace {
 
-const std::int64_t kHeaderBytes = 68;
+const std::int64_t kMd2HeaderBytes = 68;
 const std::int64_t kFrameHeaderBytes = 40; // scale, translation and a 16-byte name
 const std::int64_t kVertexBytes = 4;
 const std::int64_t kTexCoordBytes = 4;
@@ -56,7 +56,7 @@ std::string md2Refusal(const char* bytes, std::size_t size)
     for (std::int64_t i = 0; i < length && i < 8; ++i)
         if (data[i] != kStart[i])
             return std::string(); // not an MD2 model: the reader gives up by itself
-    if (length < kHeaderBytes)
+    if (length < kMd2HeaderBytes)
         return "MD2 header is cut short";
     std::int32_t fields[17];
     for (int i = 0; i < 17; ++i)

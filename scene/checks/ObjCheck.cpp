@@ -20,9 +20,7 @@ namespace checks {
 namespace {
 
 // Longer lines come back from the reader's buffer in pieces.
-const std::size_t kLongestLine = 4000;
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+const std::size_t kLongestObjLine = 4000;
 
 // The logical lines as the reader makes them: ended by "\n", "\r" or "\r\n",
 // joined where a backslash ends one, leading blanks dropped, tabs made spaces,
@@ -150,8 +148,8 @@ std::string objRefusal(const char* bytes, std::size_t size)
     {
         const std::string& line = lines[n];
         const std::string where = "OBJ line " + std::to_string(n + 1);
-        if (line.size() > kLongestLine)
-            return where + " is longer than " + std::to_string(kLongestLine) + " bytes";
+        if (line.size() > kLongestObjLine)
+            return where + " is longer than " + std::to_string(kLongestObjLine) + " bytes";
         if (line.compare(0, 2, "v ") == 0)
         {
             const int read = floats(line.substr(2), 7);

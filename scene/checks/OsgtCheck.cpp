@@ -21,8 +21,6 @@ namespace checks {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 struct Token
 {
     std::string text;

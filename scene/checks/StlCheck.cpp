@@ -20,22 +20,20 @@ namespace checks {
 
 namespace {
 
-const std::uint32_t kHeaderBytes = 84;
+const std::uint32_t kStlHeaderBytes = 84;
 const std::uint32_t kFacetBytes = 50;
 // fgets into the reader's buffer takes at most this many bytes at once.
 const std::size_t kChunk = 255;
 
 bool isText(const char* bytes, std::size_t size)
 {
-    if (size < kHeaderBytes || std::string(bytes, 80).find("solid") == std::string::npos)
+    if (size < kStlHeaderBytes || std::string(bytes, 80).find("solid") == std::string::npos)
         return false;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
     const std::uint32_t facets = b[80] | std::uint32_t(b[81]) << 8 | std::uint32_t(b[82]) << 16 | std::uint32_t(b[83]) << 24;
     // The reader's expected length wraps as its unsigned arithmetic does.
-    return static_cast<std::uint32_t>(kHeaderBytes + facets * kFacetBytes) != size;
+    return static_cast<std::uint32_t>(kStlHeaderBytes + facets * kFacetBytes) != size;
 }
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The number of "%s" words sscanf finds in the text, up to `most`.
 int words(const char* text, int most)

@@ -6,7 +6,7 @@ namespace checks {
 namespace {
 
 // The longest line (without its break) the readers' 4096-byte buffer takes whole.
-const std::size_t kLongestLine = 4093;
+const std::size_t kLongestPlyLine = 4093;
 
 } // namespace
 
@@ -16,7 +16,7 @@ std::string TextLine::problem(const std::string& what) const
     if (zeroByte)
         return line + " holds a zero byte";
     if (tooLong)
-        return line + " is longer than " + std::to_string(kLongestLine) + " bytes";
+        return line + " is longer than " + std::to_string(kLongestPlyLine) + " bytes";
     return line + " does not end with a line break";
 }
 
@@ -50,7 +50,7 @@ bool TextLines::next(TextLine& line)
     }
     if (!word.empty())
         line.words.push_back(word);
-    line.tooLong = length > kLongestLine;
+    line.tooLong = length > kLongestPlyLine;
     return true;
 }
 

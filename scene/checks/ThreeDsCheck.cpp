@@ -67,7 +67,7 @@ bool isLevelAfterValues(std::uint16_t id)
     return false;
 }
 
-const std::uint32_t kHeaderBytes = 6;
+const std::uint32_t kChunkHeaderBytes = 6;
 const std::size_t kLongestName = 64; // with its zero byte
 
 std::string hex(std::uint16_t id)
@@ -102,7 +102,7 @@ struct Chunk
     std::uint32_t start = 0, end = 0; // the reader's positions wrap at 32 bits
     // A chunk the reader opens as a level of its own must be at least a
     // header long, or the reader gives up on the whole file there.
-    bool tooShortToOpen() const { return end - start < kHeaderBytes; }
+    bool tooShortToOpen() const { return end - start < kChunkHeaderBytes; }
 };
 
 // What a look at one chunk found: a refusal, or that the reader stops there.
@@ -121,7 +121,7 @@ Finding walk(const Reader& file, std::uint32_t from, std::uint32_t end, Visit vi
     std::set<std::uint32_t> seen;
     for (std::uint32_t at = from; at < end;)
     {
-        if (!file.has(at, kHeaderBytes))
+        if (!file.has(at, kChunkHeaderBytes))
             return {"3DS chunk header at byte " + std::to_string(at) + " lies past the end of the file"};
         if (!seen.insert(at).second)
             return {"3DS chunks lead back to byte " + std::to_string(at) + " for ever"};
@@ -156,7 +156,7 @@ std::string pastTheEnd(const Chunk& chunk, const char* what)
 // A mesh chunk's values; `count` values of `bytes` each follow a 16-bit count.
 std::string meshValues(const Reader& file, const Chunk& chunk, std::uint64_t bytes, std::uint16_t& count)
 {
-    const std::uint64_t at = std::uint64_t(chunk.start) + kHeaderBytes;
+    const std::uint64_t at = std::uint64_t(chunk.start) + kChunkHeaderBytes;
     if (!file.has(at, 2))
         return pastTheEnd(chunk, "its count");
     count = file.word(at);
@@ -169,7 +169,7 @@ Finding meshFinding(const Reader& file, const Chunk& meshChunk)
         return {"", true};
     Mesh mesh;
     const Finding found =
-        walk(file, meshChunk.start + kHeaderBytes, meshChunk.end, [&](const Chunk& chunk) -> Finding {
+        walk(file, meshChunk.start + kChunkHeaderBytes, meshChunk.end, [&](const Chunk& chunk) -> Finding {
             std::uint16_t count = 0;
             std::string problem;
             switch (chunk.id)
@@ -197,7 +197,7 @@ Finding meshFinding(const Reader& file, const Chunk& meshChunk)
                 mesh.indices.clear();
                 for (std::uint64_t face = 0; problem.empty() && face < count; ++face)
                     for (std::uint64_t corner = 0; corner < 3; ++corner)
-                        mesh.indices.push_back(file.word(std::uint64_t(chunk.start) + kHeaderBytes + 2 + face * 8 + corner * 2));
+                        mesh.indices.push_back(file.word(std::uint64_t(chunk.start) + kChunkHeaderBytes + 2 + face * 8 + corner * 2));
                 break;
             default:
                 break;
@@ -218,7 +218,7 @@ Finding namedObjectFinding(const Reader& file, const Chunk& object)
 {
     if (object.tooShortToOpen())
         return {"", true};
-    std::uint64_t at = std::uint64_t(object.start) + kHeaderBytes;
+    std::uint64_t at = std::uint64_t(object.start) + kChunkHeaderBytes;
     for (std::size_t length = 0;; ++at, ++length)
     {
         if (!file.has(at, 1))
@@ -244,7 +244,7 @@ Finding levelFinding(const Reader& file, const Chunk& level, int depth = 1)
 {
     if (level.tooShortToOpen())
         return {"", true};
-    return walk(file, level.start + kHeaderBytes, level.end, [&](const Chunk& chunk) {
+    return walk(file, level.start + kChunkHeaderBytes, level.end, [&](const Chunk& chunk) {
         if (chunk.id == kNamedObject)
             return namedObjectFinding(file, chunk);
         return isPlainLevel(chunk.id) && depth < kDeepestLevel ? levelFinding(file, chunk, depth + 1) : Finding();
@@ -256,7 +256,7 @@ Finding levelFinding(const Reader& file, const Chunk& level, int depth = 1)
 std::string threeDsRefusal(const char* bytes, std::size_t size)
 {
     const Reader file(bytes, size);
-    if (!file.has(0, kHeaderBytes))
+    if (!file.has(0, kChunkHeaderBytes))
         return "3DS file is shorter than a chunk header";
     const Chunk root{file.word(0), 0, file.dword(2)};
     if (root.id != kEditor && root.id != kMain && root.id != kLibrary && root.id != kProject)
