@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang-14 libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config lld clang-14 libclang-rt-14-dev
   libopenscenegraph-dev openscenegraph
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libx11-dev libgl-dev libxi-dev libxrandr-dev libxtst-dev libxss-dev libxfixes-dev
