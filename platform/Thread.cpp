@@ -45,6 +45,19 @@ void yieldThread() { sched_yield(); }
 
 std::int64_t currentThreadId() { return static_cast<std::int64_t>(syscall(SYS_gettid)); }
 
+std::vector<unsigned> currentThreadProcessors()
+{
+    std::vector<unsigned> processors;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return processors;
+    for (unsigned cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set))
+            processors.push_back(cpu);
+    return processors;
+}
+
 std::int64_t currentProcessId() { return static_cast<std::int64_t>(::getpid()); }
 
 void blockBrokenPipeSignal()

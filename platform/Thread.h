@@ -2,6 +2,7 @@
 // Thread and process facts the engine needs from the operating system.
 
 #include <cstdint>
+#include <vector>
 
 namespace quv {
 namespace platform {
@@ -15,6 +16,9 @@ void sleepUntilMonotonic(std::int64_t deadlineNanoseconds);
 void yieldThread();
 // The operating system's id of the calling thread.
 std::int64_t currentThreadId();
+// The processors (numbered from 0) the calling thread may run on; empty when
+// they cannot be read.
+std::vector<unsigned> currentThreadProcessors();
 // The operating system's id of this process.
 std::int64_t currentProcessId();
 // Anonymous resident memory of this process in bytes; 0 when it cannot be read.

@@ -55,6 +55,14 @@ bool RenderSurface::start()
     _started = true;
     if (_ownWindow)
     {
+        // OpenThreads lets a thread it starts run on every processor, whatever
+        // the process was confined to. The window thread keeps the processors
+        // of the thread that starts it, and so do the GL driver's own threads,
+        // which it starts when it makes the context.
+        OpenThreads::Affinity affinity;
+        for (unsigned processor : quv::platform::currentThreadProcessors())
+            affinity.add(processor);
+        _thread.setProcessorAffinity(affinity);
         if (_thread.start() != 0)
             return false;
         _threadJoinable = true;

@@ -2,8 +2,9 @@
 // Producer::RenderSurface: the engine's one native window with its one GL
 // context, owned by the viewer.
 //
-// By default the surface makes a top-level X window on a thread of its own:
-// the window thread opens a connection of its own, makes the window, passes
+// By default the surface makes a top-level X window on a thread of its own
+// (which may run only on the processors of the thread that starts it): the
+// window thread opens a connection of its own, makes the window, passes
 // the two-party start barrier and then runs the message loop, where the
 // window procedure (handleMessage) feeds the input handler. The frame-buffer
 // configuration and the GLX context are chosen and made on the shared

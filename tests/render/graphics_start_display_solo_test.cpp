@@ -23,6 +23,8 @@
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 
+#include <sched.h>
+
 #include <string>
 #include <vector>
 
@@ -158,6 +160,35 @@ TEST(GraphicsStartUnlocked, OtherScriptThreadsRunOnlyWhileTheWindowIsMade)
     QuvEventManager::get().removeHandler(watch.get());
     EXPECT_EQ(1, others->brackets) << "the wait for the window thread";
     EXPECT_EQ(std::vector<int>{0}, openAtInit);
+}
+
+// A process confined to some processors stays on them: the window thread
+// (and the GL driver's threads it starts with the context) may run only where
+// the thread that made the window may.
+TEST(GraphicsStartConfined, TheWindowThreadKeepsTheProcessorsOfItsStarter)
+{
+    if (!quvtest::PrivateXvfb::running())
+        GTEST_SKIP() << "no X server";
+    if (engine().IsInitialized())
+        GTEST_SKIP() << "an earlier test of this process made the window";
+    const std::vector<unsigned> allowed = quv::platform::currentThreadProcessors();
+    if (allowed.size() < 2)
+        GTEST_SKIP() << "this process may run on one processor only";
+    cpu_set_t all;
+    ASSERT_EQ(0, sched_getaffinity(0, sizeof all, &all));
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(allowed.back(), &one);
+    ASSERT_EQ(0, sched_setaffinity(0, sizeof one, &one));
+    const bool made = engine().Init(0);
+    sched_setaffinity(0, sizeof all, &all);
+    ASSERT_TRUE(made);
+
+    cpu_set_t windowThread;
+    ASSERT_EQ(0, sched_getaffinity(static_cast<pid_t>(surface().getWindowThreadId()), sizeof windowThread,
+                                   &windowThread));
+    EXPECT_EQ(1, CPU_COUNT(&windowThread));
+    EXPECT_TRUE(CPU_ISSET(allowed.back(), &windowThread));
 }
 
 TEST_F(GraphicsStart, MakesTheNamedWindowOnItsOwnThread)
