@@ -3,8 +3,8 @@
 // and point into indices with sscanf ("%d/%d/%d", "%d//%d", "%d/%d", "%d" in
 // that order, over the rest of the line), a negative index counting back from
 // the values read so far. It looks the indices up without checking them, so
-// each must name a value; and a vertex with a colour makes a colour array the
-// other vertices must match.
+// each must name a value; and once a vertex or a "#MRGB" line gives a colour,
+// every vertex an element names is looked up in the colours too.
 
 #include "scene/checks/FormatChecks.h"
 
@@ -22,39 +22,64 @@ namespace {
 // Longer lines come back from the reader's buffer in pieces.
 const std::size_t kLongestObjLine = 4000;
 
-// The logical lines as the reader makes them: ended by "\n", "\r" or "\r\n",
-// joined where a backslash ends one, leading blanks dropped, tabs made spaces,
-// cut at a zero byte.
+// The logical lines as the reader makes them, each as its buffer takes it
+// (zero bytes, tabs and trailing spaces kept): ended by "\n", "\r"
+// or "\r\n", leading blanks dropped. A backslash before a line end joins
+// the lines with a space; the reader keeps joining at every "\n" after it
+// until another byte or a "\r" comes, so "p \\\n\n1" is one line.
 std::vector<std::string> objLines(const char* bytes, std::size_t size)
 {
     std::vector<std::string> lines;
     std::string line;
-    bool content = false;
-    for (std::size_t i = 0; i <= size; ++i)
+    bool content = false, joining = false;
+    auto endLine = [&] {
+        lines.push_back(line);
+        line.clear();
+        content = false;
+    };
+    for (std::size_t i = 0; i < size; ++i)
     {
-        const char c = i < size ? bytes[i] : '\n';
-        const bool lineEnd = c == '\n' || c == '\r';
-        if (c == '\\' && i + 1 < size && (bytes[i + 1] == '\n' || bytes[i + 1] == '\r'))
+        const char c = bytes[i];
+        const char next = i + 1 < size ? bytes[i + 1] : '\0';
+        if (c == '\r' || c == '\n')
         {
-            i += (bytes[i + 1] == '\r' && i + 2 < size && bytes[i + 2] == '\n') ? 2 : 1;
-            line += ' ';
-            continue;
-        }
-        if (lineEnd)
-        {
-            if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+            if (c == '\r' && next == '\n')
                 ++i;
-            lines.push_back(line.substr(0, line.find('\0')));
-            line.clear();
-            content = false;
+            if (!joining)
+                endLine();
+            else
+                line += ' ';
+            // Only a "\r" ends the joining; a "\n" keeps it.
+            if (c == '\r')
+                joining = false;
             continue;
         }
+        if (c == '\\' && (next == '\n' || next == '\r'))
+        {
+            joining = true;
+            continue;
+        }
+        joining = false;
         if (!content && (c == ' ' || c == '\t'))
             continue;
         content = true;
-        line += c == '\t' ? ' ' : c;
+        line += c;
     }
+    if (!line.empty())
+        endLine();
     return lines;
+}
+
+// What the reader's string functions see of a line: trailing spaces dropped,
+// then up to its first zero byte, tabs made spaces.
+std::string lineText(std::string line)
+{
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::string text = line.substr(0, line.find('\0'));
+    for (char& c : text)
+        if (c == '\t')
+            c = ' ';
+    return text;
 }
 
 // sscanf's "%d" at the text's position: blanks skipped, a sign, digits.
@@ -146,11 +171,21 @@ std::string objRefusal(const char* bytes, std::size_t size)
     const std::vector<std::string> lines = objLines(bytes, size);
     for (std::size_t n = 0; n < lines.size(); ++n)
     {
-        const std::string& line = lines[n];
         const std::string where = "OBJ line " + std::to_string(n + 1);
-        if (line.size() > kLongestObjLine)
+        if (lines[n].size() > kLongestObjLine)
             return where + " is longer than " + std::to_string(kLongestObjLine) + " bytes";
-        if (line.compare(0, 2, "v ") == 0)
+        const std::string line = lineText(lines[n]);
+        if (line.compare(0, 5, "#MRGB") == 0)
+        {
+            // The colour fields are read from the sixth byte on, past the
+            // end of a line of five.
+            std::string fields = lines[n].substr(0, lines[n].find_last_not_of(' ') + 1);
+            if (fields.size() <= 5)
+                return where + " is a colour line that ends before its fields";
+            fields = fields.substr(6);
+            colours += static_cast<long long>(fields.substr(0, fields.find('\0')).size() / 8);
+        }
+        else if (line.compare(0, 2, "v ") == 0)
         {
             const int read = floats(line.substr(2), 7);
             if (read != 3 && read != 4 && read != 6 && read != 7)
@@ -158,8 +193,6 @@ std::string objRefusal(const char* bytes, std::size_t size)
             ++vertices.count;
             if (read >= 6)
                 ++colours;
-            if (colours != 0 && colours != vertices.count)
-                return where + " gives only some vertices a colour";
         }
         else if (line.compare(0, 3, "vt ") == 0)
         {
@@ -174,11 +207,10 @@ std::string objRefusal(const char* bytes, std::size_t size)
                 return where + " gives a normal other than 3 numbers";
             ++normals.count;
         }
-        else if (line.compare(0, 2, "f ") == 0 || line.compare(0, 3, "fo ") == 0 || line.compare(0, 2, "l ") == 0 ||
-                 line.compare(0, 2, "p ") == 0)
+        else if (line.compare(0, 2, "f ") == 0 || line.compare(0, 2, "l ") == 0 || line.compare(0, 2, "p ") == 0)
         {
             std::vector<long long> v, t, nrm;
-            std::size_t at = line[1] == 'o' ? 3 : 2;
+            std::size_t at = 2;
             while (at < line.size())
             {
                 while (at < line.size() && line[at] == ' ')
@@ -210,7 +242,7 @@ std::string objRefusal(const char* bytes, std::size_t size)
             // A face with normals is turned round when its own normal points
             // away from theirs; that normal is summed over the corners after
             // the first two, a count that wraps for a face of one corner.
-            if (line[1] == ' ' && line[0] == 'f' && v.size() == 1 && nrm.size() == 1)
+            if (line[0] == 'f' && v.size() == 1 && nrm.size() == 1)
                 return where + " gives a face with a normal only one vertex";
             // Lists of another length than the vertices' are dropped unread.
             const std::pair<std::vector<long long>*, Kind*> lists[] = {
@@ -226,6 +258,9 @@ std::string objRefusal(const char* bytes, std::size_t size)
         if (kind->greatest >= kind->count)
             return "OBJ faces name " + std::string(kind->name) + " " + std::to_string(kind->greatest + 1) + " of " +
                    std::to_string(kind->count);
+    if (colours != 0 && vertices.greatest >= colours)
+        return "OBJ faces name vertex " + std::to_string(vertices.greatest + 1) + " of " + std::to_string(colours) +
+               " coloured";
     return std::string();
 }
 

@@ -216,7 +216,18 @@ const std::vector<Case>& cases()
         // Without a normal, or as a line or point, one vertex is read safely.
         {"ObjFaceOfOneVertex", "obj", "v 0 0 0\nvn 0 0 1\nf 1\nl 1//1\np 1//1\nf 1//1 1//1\n", ""},
         {"ObjColourOfSomeVertices", "obj", "v 0 0 0 1 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
-         "OBJ line 2 gives only some vertices a colour"},
+         "OBJ faces name vertex 3 of 1 coloured"},
+        {"ObjColourFieldsFewerThanTheVertices", "obj", "#MRGB ffff0000\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
+         "OBJ faces name vertex 3 of 1 coloured"},
+        {"ObjColourFieldsForEveryVertex", "obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n#MRGB ffff0000ff00ff00ff0000ff\nf 1 2 3\n", ""},
+        {"ObjColourLineWithoutFields", "obj", "#MRGB  \nv 0 0 0\np 1\n", "OBJ line 1 is a colour line that ends before its fields"},
+        // After a backslash every line break up to the next byte joins too.
+        {"ObjLinesJoinedOverABlankLine", "obj", "v 0 0 0\nv 1 0 0\np \\\n\n0 1\n", "OBJ line 3 names vertex 0, which is none"},
+        {"ObjLinesJoinedUntilACarriageReturn", "obj", "v 0 0 0\np 1 \\\n\r\n\n0\n", ""},
+        // The reader's buffer ends lines, not a zero byte: the rest of this one
+        // would come back as lines of their own.
+        {"ObjLongLineAfterAZeroByte", "obj", "v 0 0 0\n#" + std::string(1, '\0') + std::string(4100, 'x') + "\n",
+         "OBJ line 2 is longer than 4000 bytes"},
 
         {"StlText", "stl", stlFacets("facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
                                      "endloop\nendfacet\n"),
