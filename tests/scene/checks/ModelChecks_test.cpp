@@ -142,6 +142,21 @@ std::string tdsFaces(std::uint16_t lastIndex) { return tds(0x4120, le16(1) + le1
 
 std::string tdsTexCoords(std::uint16_t count) { return tds(0x4140, le16(count) + std::string(8u * count, '\0')); }
 
+// A keyframer of mesh nodes, each with a header naming its parent (0xFFFF: none).
+std::string tdsNode(std::uint16_t parent, const std::string& more = "")
+{
+    return tds(0xB002, tds(0xB010, std::string("n", 2) + le16(0) + le16(0) + le16(parent)) + more);
+}
+
+std::string tdsKeyframer(const std::string& nodes) { return tds(0x4D4D, tds(0xB000, nodes)); }
+
+// A position track of one key: its frame, its flags and the spline values
+// they ask for, then the given value bytes.
+std::string tdsTrack(std::uint16_t flags, int splineValues, int valueBytes)
+{
+    return tds(0xB020, le16(0) + pack({0, 0, 1}) + pack({0}) + le16(flags) + std::string(4u * splineValues + valueBytes, '\0'));
+}
+
 // --- AC3D: a world holding a triangle ---
 
 const std::string kAcTriangle = "OBJECT poly\nname \"tri\"\nnumvert 3\n0 0 0\n1 0 0\n0 1 0\nnumsurf 1\nSURF 0x10\nmat 0\n"
@@ -283,6 +298,37 @@ const std::vector<Case>& cases()
                  nested += le16(0xAFFF) + pack({6 * (depth - i)});
              return tds(0x4D4D, nested);
          }(), ""},
+        // A light's chunks follow its position.
+        {"TdsLightChunkOfSizeZero", "3ds",
+         tds(0x4D4D, tds(0x3D3D, tds(0x4000, std::string("lamp", 5) + tds(0x4600, packFloats({0, 0, 0}) + le16(0x0010) + pack({0}))))),
+         "3DS chunks lead back to byte 41 for ever"},
+        {"TdsMaskMapPastTheEnd", "3ds", tds(0x4D4D, tds(0x3D3D, tds(0xAFFF, le16(0xA33E) + pack({1000})))),
+         "3DS chunk 0xA33E at byte 18 runs past the end of the file"},
+        {"TdsGradientOfThreeColoursOfEachKind", "3ds", tds(0x4D4D, tds(0x3D3D, tds(0x1300, packFloats({0.5f}) + [] {
+                                                             std::string colours;
+                                                             for (int i = 0; i < 3; ++i)
+                                                                 colours += tds(0x0010, packFloats({1, 1, 1})) + tds(0x0013, packFloats({1, 1, 1}));
+                                                             return colours;
+                                                         }()))),
+         ""},
+        {"TdsGradientOfFourColours", "3ds", tds(0x4D4D, tds(0x3D3D, tds(0x1300, packFloats({0.5f}) + [] {
+                                                  std::string colours;
+                                                  for (int i = 0; i < 4; ++i)
+                                                      colours += tds(0x0013, packFloats({1, 1, 1}));
+                                                  return colours;
+                                              }()))),
+         "3DS gradient at byte 12 gives more than 3 colours of a kind"},
+        {"TdsKeyframer", "3ds", tdsKeyframer(tdsNode(0xFFFF) + tdsNode(0)), ""},
+        {"TdsNodeParentOfNone", "3ds", tdsKeyframer(tdsNode(0xFFFF) + tdsNode(7)), "3DS keyframer node 1 names parent 7, which is no node"},
+        // An id chunk renumbers its node.
+        {"TdsNodeParentByItsId", "3ds", tdsKeyframer(tdsNode(0xFFFF, tds(0xB030, le16(7))) + tdsNode(7)), ""},
+        {"TdsFirstNodeWithAParent", "3ds", tdsKeyframer(tdsNode(1) + tdsNode(0xFFFF)), "3DS keyframer's first node names a parent"},
+        {"TdsTrackKeyOfAllSplineValues", "3ds", tdsKeyframer(tdsNode(0xFFFF, tdsTrack(0x1F, 5, 12))), ""},
+        {"TdsTrackKeyShortOfItsSplineValues", "3ds", tdsKeyframer(tdsNode(0xFFFF, tdsTrack(0x1F, 3, 12))),
+         "3DS chunk 0xB020 at byte 32 holds keys past the end of the file"},
+        {"TdsTrackCountingMoreKeysThanTheFileHolds", "3ds",
+         tdsKeyframer(tdsNode(0xFFFF, tds(0xB020, le16(0) + pack({0, 0, 0x7FFFFFFF})))),
+         "3DS chunk 0xB020 at byte 32 holds keys past the end of the file"},
         {"TdsShorterThanAHeader", "3ds", std::string("MM\x06", 3), "3DS file is shorter than a chunk header"},
         // The reader gives up at a mesh too short to open, before its faces.
         {"TdsMeshTooShortToOpen", "3ds", tds(0x4D4D, tds(0x3D3D, tds(0x4000, std::string("tri", 4) + le16(0x4100) + pack({2}) + tdsFaces(7)))), ""},
