@@ -9,7 +9,9 @@
 // vertices become the geometry's indices, which nothing checks, over a vertex
 // array that only a vertex element makes. It stops,
 // safely, where the data ends. A header without elements, or an element
-// without properties, leaves a pointer unset that closing the file frees.
+// without properties, leaves a pointer unset that closing the file frees; a
+// first line other than "ply", or a format line it does not know, makes it
+// give up with the file left open, so every such read costs a descriptor.
 
 #include "scene/checks/FormatChecks.h"
 #include "scene/checks/TextLines.h"
@@ -73,7 +75,6 @@ enum class Format
 struct Header
 {
     Format format = Format::None;
-    bool read = true; // false: the reader gives up on the header by itself
     std::vector<Element> elements;
 };
 
@@ -91,10 +92,7 @@ std::string readHeader(TextLines& lines, Header& header)
         if (w.empty())
             return headerLine(line) + " has no words";
         if (line.number == 1 && w[0] != "ply")
-        {
-            header.read = false;
-            return std::string();
-        }
+            return "PLY file does not start with a line 'ply'";
         if (w[0] == "end_header")
             break;
         if (w[0] == "format")
@@ -105,10 +103,7 @@ std::string readHeader(TextLines& lines, Header& header)
                             : w[1] == "binary_big_endian"    ? Format::BigEndian
                                                              : Format::None;
             if (header.format == Format::None)
-            {
-                header.read = false;
-                return std::string();
-            }
+                return headerLine(line) + " gives a format the reader does not know";
         }
         else if (w[0] == "element")
         {
@@ -136,8 +131,6 @@ std::string readHeader(TextLines& lines, Header& header)
             header.elements.back().properties.push_back(property);
         }
     }
-    if (!header.read)
-        return std::string();
     if (header.elements.empty())
         return "PLY header names no element";
     for (const Element& element : header.elements)
@@ -362,7 +355,7 @@ std::string plyRefusal(const char* bytes, std::size_t size)
     TextLines lines(bytes, size);
     Header header;
     std::string reason = readHeader(lines, header);
-    if (!reason.empty() || !header.read)
+    if (!reason.empty())
         return reason;
     Geometry geometry;
     reason = readData(header, lines, bytes + lines.offset(), size - lines.offset(), geometry);

@@ -197,6 +197,12 @@ const std::vector<Case>& cases()
         {"PlyElementWithoutProperties", "ply",
          "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nelement face 0\nend_header\n0\n",
          "PLY element 'face' has no properties"},
+        // The reader gives up on these with the file left open.
+        {"PlyOfAnotherMagic", "ply", "solid t\nendsolid t\n", "PLY file does not start with a line 'ply'"},
+        {"PlyOfAFormatTheReaderDoesNotKnow", "ply", swapped(ply("0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"), "ascii", "text"),
+         "PLY header line 2 gives a format the reader does not know"},
+        {"PlyFormatLineOfFourWords", "ply", swapped(ply("0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"), "ascii 1.0", "ascii 1.0 x"),
+         "PLY header line 2 gives a format the reader does not know"},
         {"PlyWithoutElements", "ply", "ply\nformat ascii 1.0\nend_header\n", "PLY header names no element"},
         {"PlyFacesWithoutVertices", "ply",
          "ply\nformat ascii 1.0\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n0\n",
