@@ -74,7 +74,8 @@ ScriptRun& lockstepRun(ScriptRun& run, const std::string& extraConfig,
     run.config("quv.window.width = 64\nquv.window.height = 64\n"
                "quv.cluster.master.port = " + std::to_string(port) + "\n"
                "quv.cluster.master.clients = " + clients + "\n"
-               "quv.cluster.sync_timeout = 2000\n"
+               // A frame wait, so a hang guard: the sanitizer builds draw a frame several times slower.
+               "quv.cluster.sync_timeout = " + std::to_string(static_cast<int>(quvtest::hangGuard(2.0) * 1000)) + "\n"
                "quv.cluster.frame_log = frames.%p\n" + extraConfig);
     run.file("box.osgt", quvtest::readFile(ScriptRun::buildFile("samples/box.osgt")));
     return run;
