@@ -1,8 +1,9 @@
 """Screen recording through command 333. The window is 320 x 240 and cleared
 in one plain colour per second of the recording (red, then green, then
 blue). With the argument 'record' it starts recording into 'rec.avi' (333/11),
-after 2 s starts 'second.avi' while still recording, which finishes the first
-file, and stops (333/12) half a second later; it prints 'recorded <seconds>'
+after 2 s, once green was drawn for a few frames (a slow machine may skip a
+second's colour otherwise), starts 'second.avi' while still recording, which
+finishes the first file, and stops (333/12) half a second later; it prints 'recorded <seconds>'
 with the time between the first start and the second. With 'plugin' the
 start is expected to fail (quvcore.cfg names a recorder plug-in that does not
 exist). Command 334/10 must follow each step; a wrong answer ends the run
@@ -28,6 +29,7 @@ send(333, 3, 0, '', 320, 240)
 send(146, 0)
 
 frames = 0
+green_frames = 0
 started = None
 second_started = None
 
@@ -37,7 +39,7 @@ def clear(colour):
 
 
 def on_update(event):
-    global frames, started, second_started
+    global frames, green_frames, started, second_started
     frames += 1
     if frames < 5:
         return
@@ -54,8 +56,13 @@ def on_update(event):
         check('334/10 recording', send(334, 10), True)
         return
     elapsed = now - started
-    clear(COLOURS[min(int(elapsed), len(COLOURS) - 1)])
-    if second_started is None and elapsed >= 2.0:
+    colour = min(int(elapsed), len(COLOURS) - 1)
+    if colour > 1 and green_frames < 3:
+        colour = 1
+    clear(COLOURS[colour])
+    if colour == 1:
+        green_frames += 1
+    if second_started is None and elapsed >= 2.0 and green_frames >= 3:
         send(333, 11, 0, 'second.avi')
         second_started = now
         out('recorded %.4f' % (second_started - started))
