@@ -235,7 +235,9 @@ void QuvWindow::UpdateSizeInternal()
     resolve(p.sizeMode, p.sizePixels, p.sizeFraction, native);
     const int width = p.sizePixels[0];
     const int height = p.sizePixels[1];
-    p.sceneView->setViewport(p.positionPixels[0], p.positionPixels[1] - height, width, height);
+    // A position saturated at the int range's end must not wrap below it.
+    const int bottom = quv::truncateToInt(static_cast<double>(p.positionPixels[1]) - height);
+    p.sceneView->setViewport(p.positionPixels[0], bottom, width, height);
 
     // The left eye takes the smaller half of an odd split.
     int left[2] = {width, height};
