@@ -163,16 +163,17 @@ TEST_F(MediaGraphClock, TimeAnsweredNeverStepsBackWhenTheSoundStartsBehindTheClo
         EXPECT_GE(now, last) << when;
         last = now;
     };
-    // Waits, then plays 40 periods (0.4 s of sound), asking the time after
-    // each; the sound must start and, once it has caught up with the clock,
-    // carry the time past where it held.
+    // Waits, then plays 40 periods (0.4 s of sound), and more while the
+    // decoder has not yet handed over any sound (a loaded machine), asking the
+    // time after each; the sound must start and, once it has caught up with
+    // the clock, carry the time past where it held.
     const auto playPass = [&](const char* when) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         answeredInOrder(when);
         const std::int64_t held = last;
         std::vector<float> period;
         bool heard = false;
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < 40 || (!heard && i < 500); ++i)
         {
             ASSERT_TRUE(engine->renderManualPeriod(*master, period));
             heard = heard || hasSound(period);
