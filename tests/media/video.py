@@ -1,14 +1,18 @@
 """A video texture on a texture quad filling the 320 x 240 window, played
 through the media commands. The clip is the first argument. With 'tone' as
 the second argument a plain player of the clip plays it once and the run
-ends at its MEDIA_EVENT ('ended after <seconds since the play>'). With 'video' it prints 'state playing' when the
-video starts, 'ended <highest media time seen> <state>' at the first
-MEDIA_EVENT, then checks that a play at the end plays again ('replayed
+ends at its MEDIA_EVENT ('ended after <seconds since the play>'). With
+'video' it prints 'state playing' when the video starts, pauses it once its
+time reaches 0.81 s ('held <time>') until a file 'go' appears beside it (the
+test has then seen a late frame on the quad, however slowly this machine
+draws), plays on, prints 'ended <highest media time seen> <state>' at the
+first MEDIA_EVENT, then checks that a play at the end plays again ('replayed
 <time>'), that stop rewinds ('stopped <time>') and pause keeps the time
 ('paused <time> <time a while later>'); then it loops for 3 seconds
 ('state looping', then 'loop events <count>'). Needs script_checks.py
 beside it."""
 
+import os
 import sys
 import time
 
@@ -36,6 +40,7 @@ highest = 0.0
 step = None
 since = 0.0
 paused_at = None
+held = None
 
 
 def media_time():
@@ -66,7 +71,7 @@ def on_media(event):
 
 
 def on_update(event):
-    global frames, highest, paused_at
+    global frames, highest, paused_at, held, since
     frames += 1
     now = time.monotonic()
     if step is None:
@@ -74,7 +79,16 @@ def on_update(event):
             send(51, media)
             enter('playing')
     elif step == 'playing':
-        highest = max(highest, media_time())
+        played = media_time()
+        highest = max(highest, played)
+        if mode == 'video' and held is None and played >= 0.81:
+            send(53, media)
+            held = played
+            out('held %.3f' % played)
+        elif held is not None and held >= 0 and os.path.exists('go'):
+            send(51, media)
+            held = -1.0
+            since = now   # the hold does not count towards being stuck
     elif step == 'replaying' and now - since >= 0.3:
         out('replayed %.3f' % media_time())
         send(52, media)

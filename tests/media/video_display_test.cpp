@@ -9,11 +9,14 @@
 #include "tests/media/MediaClips.h"
 #include "tests/support/AudioSignals.h"
 #include "tests/support/ScriptRun.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,7 +65,11 @@ TEST(VideoScript, TheQuadPlaysTheClipLoopsAndAnswersTheControls)
     ASSERT_NE(0u, window);
 
     // The frames the window's centre shows, in the first pass and while looping.
+    // The script holds the first pass near its end until a late frame was seen
+    // (or a hang guard passed), so that a slow machine shows one too.
     std::vector<int> firstPass, looping;
+    bool released = false;
+    std::chrono::steady_clock::time_point releaseBy{};
     while (run.running() && run.out().find("loop events") == std::string::npos)
     {
         const quvtest::WindowImage image = run.x().capture(window);
@@ -70,6 +77,18 @@ TEST(VideoScript, TheQuadPlaysTheClipLoopsAndAnswersTheControls)
             continue;
         const int frame = frameShown(image.at(image.width / 2, image.height / 2));
         const std::string out = run.out();
+        if (!released && out.find("held ") != std::string::npos)
+        {
+            if (releaseBy == std::chrono::steady_clock::time_point{})
+                releaseBy = std::chrono::steady_clock::now() +
+                            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(quvtest::hangGuard(10.0)));
+            if (frame >= 20 || std::chrono::steady_clock::now() > releaseBy)
+            {
+                std::ofstream(run.path("go")) << "\n";
+                released = true;
+            }
+        }
         if (frame < 0)
             continue;
         if (out.find("state playing") != std::string::npos && out.find("ended ") == std::string::npos)
