@@ -345,6 +345,25 @@ const std::vector<Case>& cases()
         {"AcKidsCountThatOverflows", "ac", acWorld("kids 22222222222222222222\n" + kAcTriangle),
          "AC3D object counts 4294967295 kids but 1 objects follow"},
         {"AcNegativeKidsCount", "ac", acWorld("kids -1\n" + kAcTriangle), "AC3D object counts 4294967295 kids but 1 objects follow"},
+        // The reader reserves and reads what numvert and refs count.
+        {"AcNumvertWithoutItsCount", "ac", acWorld("kids 1\nOBJECT poly\nnumvert "), "AC3D numvert gives no count"},
+        {"AcNumvertCountThatIsNoNumber", "ac", acWorld("kids 1\nOBJECT poly\nnumvert x\n0 0 0\n"), "AC3D numvert gives no count"},
+        {"AcNumvertAboveItsVertices", "ac", acWorld("kids 1\nOBJECT poly\nnumvert 50000000\n0 0 0\n"),
+         "AC3D numvert counts 50000000 vertices but 1 follow"},
+        {"AcVertexOfTwoNumbers", "ac", acWorld("kids 1\n" + swapped(kAcTriangle, "1 0 0\n0 1 0\nnumsurf", "1 0\n0 1 0\nnumsurf")),
+         "AC3D numvert counts 3 vertices but 2 follow"},
+        {"AcVertexOfAWordThatIsNoNumber", "ac", acWorld("kids 1\n" + swapped(kAcTriangle, "0 1 0\nnumsurf", "0 1 nan\nnumsurf")),
+         "AC3D numvert counts 3 vertices but 2 follow"},
+        {"AcRefsAboveItsReferences", "ac", acWorld("kids 1\n" + swapped(kAcTriangle, "refs 3", "refs 50000000")),
+         "AC3D refs counts 50000000 references but 3 follow"},
+        {"AcNegativeRefsCount", "ac", acWorld("kids 1\n" + swapped(kAcTriangle, "refs 3", "refs -1")),
+         "AC3D refs counts 4294967295 references but 3 follow"},
+        {"AcRefsWithoutItsCount", "ac", acWorld("kids 1\n" + swapped(kAcTriangle, "refs 3\n0 0 0\n1 0 0\n2 0 0\nkids 0\n", "refs")),
+         "AC3D refs gives no count"},
+        // Numbers the stream reads in other spellings; the reader stops at a
+        // surface count above its surfaces, at the first missing "SURF".
+        {"AcNumbersSpelledOtherwise", "ac", acWorld("kids 1\n" + swapped(kAcTriangle, "1 0 0\n0 1 0", "+1.5e2 -0 .5\n0 1E-3 0.")), ""},
+        {"AcNumsurfAboveItsSurfaces", "ac", acWorld("kids 1\n" + swapped(kAcTriangle, "numsurf 1", "numsurf 50000000")), ""},
 
         {"Lwo", "lwo", lwo(chunk("PNTS", std::string(24, '\0'), 24)), ""},
         {"LwoChunkPastItsForm", "lwo", lwo(chunk("PNTS", std::string(12, '\0'), 4000)),
