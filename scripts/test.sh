@@ -6,39 +6,18 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUV_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$@"
-
-# Fuzzing: a build folder of its own made with clang-14 and libFuzzer (fuzz/).
-# It builds while the tests run, at the lowest priority: most tests wait for
-# frames, child programs and the X server, and the build takes the processor
-# time they leave. Its output is shown when it fails.
-fuzz_build="${QUV_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-fuzz_log="$(mktemp)"
-(
-  renice -n 19 -p "$BASHPID" > /dev/null
-  CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUV_FUZZ=ON
-  cmake --build "$fuzz_build" --parallel "$(nproc)"
-) > "$fuzz_log" 2>&1 &
-fuzz_builder=$!
-
 # Most tests spend their time waiting for frames, child programs and the X
 # server rather than computing: two at a time per core keep the cores busy.
-tests_failed=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build" --output-on-failure --parallel "$((2 * $(nproc)))" --timeout 300 || tests_failed=1
+  ctest --test-dir "$build" --output-on-failure --parallel "$((2 * $(nproc)))" --timeout 300
 
-if ! wait "$fuzz_builder"; then
-  cat "$fuzz_log"
-  rm -f "$fuzz_log"
-  echo "the fuzz targets did not build" >&2
-  exit 1
-fi
-rm -f "$fuzz_log"
-[ "$tests_failed" -eq 0 ] || exit 1
-
-# Every fuzz target runs 10 s on a temporary copy of its seeds, fuzz/<name>/,
-# in a private network when the system allows one (targets may bind fixed
-# ports). Each run is one process on one core: as many run at once as there
-# are cores.
+# Fuzzing: a build folder of its own made with clang-14 and libFuzzer (fuzz/);
+# every target runs 10 s on a temporary copy of its seeds, fuzz/<name>/, in a
+# private network when the system allows one (targets may bind fixed ports).
+fuzz_build="${QUV_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUV_FUZZ=ON
+cmake --build "$fuzz_build" --parallel "$(nproc)"
+# Each run is one process on one core: as many run at once as there are cores.
 run_target() {
   local program=$1 name corpus
   name="${program##*/fuzz_}"
