@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ TEST(VideoScript, TheQuadPlaysTheClipLoopsAndAnswersTheControls)
     // (or a hang guard passed), so that a slow machine shows one too.
     std::vector<int> firstPass, looping;
     bool released = false;
-    std::chrono::steady_clock::time_point releaseBy{};
+    std::optional<std::chrono::steady_clock::time_point> releaseBy;
     while (run.running() && run.out().find("loop events") == std::string::npos)
     {
         const quvtest::WindowImage image = run.x().capture(window);
@@ -79,11 +80,9 @@ TEST(VideoScript, TheQuadPlaysTheClipLoopsAndAnswersTheControls)
         const std::string out = run.out();
         if (!released && out.find("held ") != std::string::npos)
         {
-            if (releaseBy == std::chrono::steady_clock::time_point{})
-                releaseBy = std::chrono::steady_clock::now() +
-                            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                std::chrono::duration<double>(quvtest::hangGuard(10.0)));
-            if (frame >= 20 || std::chrono::steady_clock::now() > releaseBy)
+            if (!releaseBy)
+                releaseBy = quvtest::hangGuardDeadline(10.0);
+            if (frame >= 20 || std::chrono::steady_clock::now() > *releaseBy)
             {
                 std::ofstream(run.path("go")) << "\n";
                 released = true;

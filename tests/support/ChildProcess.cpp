@@ -99,7 +99,7 @@ bool ChildProcess::running()
 
 ChildResult ChildProcess::wait(double seconds)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(hangGuard(seconds));
+    const auto until = hangGuardDeadline(seconds);
     while (running() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (running())

@@ -15,7 +15,7 @@ namespace {
 template <typename Condition>
 bool pollUntil(double seconds, Condition condition)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(hangGuard(seconds));
+    const auto until = hangGuardDeadline(seconds);
     for (;;)
     {
         if (condition())

@@ -20,11 +20,18 @@ inline double hangGuard(double seconds)
 #endif
 }
 
+// The moment a hang guard of `seconds` (as hangGuard gives it) runs out, from now.
+inline std::chrono::steady_clock::time_point hangGuardDeadline(double seconds)
+{
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(hangGuard(seconds)));
+}
+
 // Polls until the condition holds, at most `seconds` (a hang guard: a loaded
 // machine may take long); whether it did.
 inline bool waitFor(const std::function<bool()>& condition, double seconds = 30.0)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(hangGuard(seconds));
+    const auto until = hangGuardDeadline(seconds);
     while (!condition())
     {
         if (std::chrono::steady_clock::now() > until)
