@@ -35,7 +35,7 @@ enum : std::uint16_t
 {
     kMain = 0x4D4D,
     kLibrary = 0x3DAA,
-    kProject = 0xC2C2,
+    kProject = 0xC23D,
     kEditor = 0x3D3D,
     kKeyframer = 0xB000,
     kNamedObject = 0x4000,

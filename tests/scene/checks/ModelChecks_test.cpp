@@ -294,6 +294,11 @@ const std::vector<Case>& cases()
         {"TdsPointsPastTheEnd", "3ds", tdsFile(le16(0x4110) + pack({44}) + le16(3) + packFloats({0, 0, 0})),
          "3DS chunk 0x4110 at byte 28 holds values past the end of the file"},
         {"TdsFileCutShort", "3ds", tdsFile(kTdsPoints).substr(0, 60), "3DS chunk 0x4D4D at byte 0 runs past the end of the file"},
+        // A project file's root, cut short (the reader walked past the end for ever).
+        {"TdsProjectCutShort", "3ds", std::string("\x3D\xC2\x05\x00\xC2\x11\x00\x32\x00\x00\x00\x00\x6F", 13),
+         "3DS chunk 0xC23D at byte 0 runs past the end of the file"},
+        {"TdsProjectLevelPastTheEnd", "3ds", tds(0xC23D, tds(0x3D3D, le16(0x2100) + pack({1000}) + packFloats({1, 1, 1}))),
+         "3DS chunk 0x2100 at byte 12 runs past the end of the file"},
         {"TdsLevelPastTheEnd", "3ds", tds(0x4D4D, tds(0x3D3D, le16(0x2100) + pack({1000}) + packFloats({1, 1, 1}))),
          "3DS chunk 0x2100 at byte 12 runs past the end of the file"},
         {"TdsHeaderPastTheEnd", "3ds", tdsFile(kTdsPoints + tdsFaces(2) + "\x20\x41"), "3DS chunk header at byte 88 lies past the end of the file"},
