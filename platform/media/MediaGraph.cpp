@@ -4,15 +4,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioVoices.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/pixdesc.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/media/FFmpegLibraries.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,9 +23,12 @@ const std::int64_t kTicksPerSecond = 10000000;
 const double kAudioLead = 0.3;
 const std::int64_t kNoTime = std::numeric_limits<std::int64_t>::min();
 
+// FFmpeg's functions: a graph calls them only once open() has found them.
+const FFmpegLibraries& ff() { return *ffmpegLibraries(); }
+
 std::int64_t ticksOf(std::int64_t value, AVRational base)
 {
-    return av_rescale_q(value, base, AVRational{1, static_cast<int>(kTicksPerSecond)});
+    return ff().av_rescale_q(value, base, AVRational{1, static_cast<int>(kTicksPerSecond)});
 }
 
 struct Event
@@ -45,27 +40,27 @@ struct Event
 
 struct FormatCloser
 {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+    void operator()(AVFormatContext* c) const { ff().avformat_close_input(&c); }
 };
 struct CodecCloser
 {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { ff().avcodec_free_context(&c); }
 };
 struct FrameFreer
 {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { ff().av_frame_free(&f); }
 };
 struct PacketFreer
 {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { ff().av_packet_free(&p); }
 };
 struct ResamplerFreer
 {
-    void operator()(SwrContext* s) const { swr_free(&s); }
+    void operator()(SwrContext* s) const { ff().swr_free(&s); }
 };
 struct ScalerFreer
 {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
+    void operator()(SwsContext* s) const { ff().sws_freeContext(s); }
 };
 
 } // namespace
@@ -85,8 +80,11 @@ std::string resultText(Result result)
     case kNoStream: return "The media holds nothing that can be played";
     default: break;
     }
+    if (result == kNoMediaLibraries)
+        return "FFmpeg's libraries cannot be loaded (" + ffmpegLoadError() + ")";
+    // Other codes come from FFmpeg, which a graph has loaded to give them.
     char text[AV_ERROR_MAX_STRING_SIZE] = {0};
-    if (av_strerror(static_cast<int>(result), text, sizeof(text)) < 0)
+    if (!ffmpegLibraries() || ff().av_strerror(static_cast<int>(result), text, sizeof(text)) < 0)
         return "Unknown error " + std::to_string(result);
     return text;
 }
@@ -287,17 +285,17 @@ struct MediaGraph::Impl : public audio::VoiceCallback
 Result MediaGraph::Impl::openDecoder(int stream, std::unique_ptr<AVCodecContext, CodecCloser>& codec)
 {
     const AVCodecParameters* parameters = format->streams[stream]->codecpar;
-    const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
+    const AVCodec* decoder = ff().avcodec_find_decoder(parameters->codec_id);
     if (!decoder)
         return AVERROR_DECODER_NOT_FOUND;
-    codec.reset(avcodec_alloc_context3(decoder));
+    codec.reset(ff().avcodec_alloc_context3(decoder));
     if (!codec)
         return kOutOfMemory;
-    int error = avcodec_parameters_to_context(codec.get(), parameters);
+    int error = ff().avcodec_parameters_to_context(codec.get(), parameters);
     if (error >= 0)
     {
         codec->pkt_timebase = format->streams[stream]->time_base;
-        error = avcodec_open2(codec.get(), decoder, nullptr);
+        error = ff().avcodec_open2(codec.get(), decoder, nullptr);
     }
     if (error < 0)
         codec.reset();
@@ -307,14 +305,14 @@ Result MediaGraph::Impl::openDecoder(int stream, std::unique_ptr<AVCodecContext,
 Result MediaGraph::Impl::openStreams(const std::string& path)
 {
     AVFormatContext* opened = nullptr;
-    int error = avformat_open_input(&opened, path.c_str(), nullptr, nullptr);
+    int error = ff().avformat_open_input(&opened, path.c_str(), nullptr, nullptr);
     if (error < 0)
         return error;
     format.reset(opened);
-    if ((error = avformat_find_stream_info(opened, nullptr)) < 0)
+    if ((error = ff().avformat_find_stream_info(opened, nullptr)) < 0)
         return error;
-    audioStream = av_find_best_stream(opened, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    const int video = av_find_best_stream(opened, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    audioStream = ff().av_find_best_stream(opened, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int video = ff().av_find_best_stream(opened, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (audioStream >= 0 && failed(openDecoder(audioStream, audioCodec)))
         audioStream = -1;
     if (video >= 0)
@@ -381,14 +379,14 @@ Result MediaGraph::Impl::openVoice(const AudioTarget& target)
     voice = made;
 
     AVChannelLayout stereo;
-    av_channel_layout_default(&stereo, 2);
+    ff().av_channel_layout_default(&stereo, 2);
     SwrContext* resampling = nullptr;
-    if (swr_alloc_set_opts2(&resampling, &stereo, AV_SAMPLE_FMT_FLT, static_cast<int>(outputRate),
+    if (ff().swr_alloc_set_opts2(&resampling, &stereo, AV_SAMPLE_FMT_FLT, static_cast<int>(outputRate),
                             &audioCodec->ch_layout, audioCodec->sample_fmt, audioCodec->sample_rate, 0,
                             nullptr) < 0 ||
-        swr_init(resampling) < 0)
+        ff().swr_init(resampling) < 0)
     {
-        swr_free(&resampling);
+        ff().swr_free(&resampling);
         voice->destroyVoice();
         voice = nullptr;
         return kOk;
@@ -411,10 +409,10 @@ void MediaGraph::Impl::handleAudio(AVFrame& frame, std::int64_t startTicks)
         startTicks += skipFrames * kTicksPerSecond / std::max(frame.sample_rate, 1);
     if (skipFrames >= frame.nb_samples)
         return;
-    const int capacity = swr_get_out_samples(resampler.get(), frame.nb_samples) + 16;
+    const int capacity = ff().swr_get_out_samples(resampler.get(), frame.nb_samples) + 16;
     std::vector<float> samples(static_cast<std::size_t>(capacity) * 2);
     std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(samples.data())};
-    int made = swr_convert(resampler.get(), out, capacity, const_cast<const std::uint8_t**>(frame.extended_data),
+    int made = ff().swr_convert(resampler.get(), out, capacity, const_cast<const std::uint8_t**>(frame.extended_data),
                            frame.nb_samples);
     if (made <= 0)
         return;
@@ -454,7 +452,7 @@ void MediaGraph::Impl::handleAudio(AVFrame& frame, std::int64_t startTicks)
 
 bool MediaGraph::Impl::offerType(int width, int height, int pixelFormat)
 {
-    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(pixelFormat));
+    const AVPixFmtDescriptor* descriptor = ff().av_pix_fmt_desc_get(static_cast<AVPixelFormat>(pixelFormat));
     const bool alpha = descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA);
     VideoFormat offered;
     offered.width = width;
@@ -479,7 +477,7 @@ bool MediaGraph::Impl::convertPicture(AVFrame& frame, int& stride)
         if ((scalerWidth != frame.width || scalerHeight != frame.height) &&
             !offerType(frame.width, frame.height, frame.format))
             return false;
-        scaler.reset(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
+        scaler.reset(ff().sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
                                     frame.height, sinkBits == 32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24, SWS_POINT,
                                     nullptr, nullptr, nullptr));
         if (!scaler)
@@ -494,7 +492,7 @@ bool MediaGraph::Impl::convertPicture(AVFrame& frame, int& stride)
     std::uint8_t* rows[4] = {picture.data() + static_cast<std::size_t>(stride) * (frame.height - 1), nullptr, nullptr,
                              nullptr};
     int strides[4] = {-stride, 0, 0, 0};
-    sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, rows, strides);
+    ff().sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, rows, strides);
     return true;
 }
 
@@ -546,11 +544,11 @@ void MediaGraph::Impl::performSeek(std::unique_lock<std::mutex>& lock)
     lock.unlock();
     if (flush && voice)
         voice->flushSourceBuffers();
-    av_seek_frame(format.get(), -1, av_rescale(target, AV_TIME_BASE, kTicksPerSecond), AVSEEK_FLAG_BACKWARD);
+    ff().av_seek_frame(format.get(), -1, ff().av_rescale(target, AV_TIME_BASE, kTicksPerSecond), AVSEEK_FLAG_BACKWARD);
     if (audioCodec)
-        avcodec_flush_buffers(audioCodec.get());
+        ff().avcodec_flush_buffers(audioCodec.get());
     if (videoCodec)
-        avcodec_flush_buffers(videoCodec.get());
+        ff().avcodec_flush_buffers(videoCodec.get());
     lock.lock();
     wake.notify_all();
 }
@@ -582,8 +580,8 @@ void MediaGraph::Impl::finishPass(std::unique_lock<std::mutex>& lock)
 
 void MediaGraph::Impl::run()
 {
-    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketFreer> packet(ff().av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameFreer> frame(ff().av_frame_alloc());
     std::unique_lock<std::mutex> lock(mutex);
     while (!quit)
     {
@@ -605,7 +603,7 @@ void MediaGraph::Impl::run()
             continue;
         }
         lock.unlock();
-        const int read = av_read_frame(format.get(), packet.get());
+        const int read = ff().av_read_frame(format.get(), packet.get());
         AVCodecContext* codec = nullptr;
         int stream = -1;
         if (read >= 0)
@@ -613,15 +611,15 @@ void MediaGraph::Impl::run()
             stream = packet->stream_index;
             codec = stream == audioStream ? audioCodec.get() : stream == videoStream ? videoCodec.get() : nullptr;
             if (codec)
-                avcodec_send_packet(codec, packet.get());
-            av_packet_unref(packet.get());
+                ff().avcodec_send_packet(codec, packet.get());
+            ff().av_packet_unref(packet.get());
         }
         else
         {
             // Drain both decoders.
             for (AVCodecContext* c : {audioCodec.get(), videoCodec.get()})
                 if (c)
-                    avcodec_send_packet(c, nullptr);
+                    ff().avcodec_send_packet(c, nullptr);
         }
         lock.lock();
         std::vector<std::pair<AVCodecContext*, int>> decoders;
@@ -639,7 +637,7 @@ void MediaGraph::Impl::run()
             while (!quit && seekTarget == kNoTime)
             {
                 lock.unlock();
-                const int received = avcodec_receive_frame(decoder.first, frame.get());
+                const int received = ff().avcodec_receive_frame(decoder.first, frame.get());
                 lock.lock();
                 if (received < 0)
                     break;
@@ -648,7 +646,7 @@ void MediaGraph::Impl::run()
                     pts == AV_NOPTS_VALUE ? kNoTime : ticksOf(pts, format->streams[decoder.second]->time_base);
                 if (ticks != kNoTime && ticks >= endTicks() && (durationKnown || stopPositionSet))
                 {
-                    av_frame_unref(frame.get());
+                    ff().av_frame_unref(frame.get());
                     atEndOfStream = true;
                     break;
                 }
@@ -660,7 +658,7 @@ void MediaGraph::Impl::run()
                     handleAudio(*frame, ticks);
                     lock.lock();
                 }
-                av_frame_unref(frame.get());
+                ff().av_frame_unref(frame.get());
             }
         }
         if (read < 0 && seekTarget == kNoTime)
@@ -688,6 +686,8 @@ Result MediaGraph::open(const std::string& path, const AudioTarget& audio, Video
 {
     if (_impl->format)
         return kInvalidArgument;
+    if (!ffmpegLibraries())
+        return kNoMediaLibraries;
     _impl->sink = video;
     Result result = _impl->openStreams(path);
     if (failed(result))

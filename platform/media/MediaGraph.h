@@ -48,6 +48,7 @@ const Result kNotOpen = -100004;     // the graph has no media
 const Result kNotSeekable = -100005; // a stream without known length
 const Result kOutOfMemory = -100006;
 const Result kNoStream = -100007; // neither sound nor video to play
+const Result kNoMediaLibraries = -100008; // FFmpeg's libraries are not installed
 
 inline bool failed(Result result) { return result < 0; }
 // Text for a result: FFmpeg's own text for its codes, ours for the others.
