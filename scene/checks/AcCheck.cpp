@@ -3,7 +3,8 @@
 //   goes on asking for children when the text has ended: each ask gives an
 //   empty group, so a count of four thousand million in a short file keeps
 //   it building groups for hours. No count may be above the objects that
-//   follow it.
+//   follow it, and a "kids" at the end of the text leaves the count unset
+//   (seconds and gigabytes of groups): each must be followed by a count.
 // - it reserves and reads as many vertices as "numvert" counts, and as many
 //   surface references as "refs" counts, whether or not the text holds them
 //   (a "numvert" with no number after it leaves the count unset), so a
@@ -75,11 +76,12 @@ std::string acRefusal(const char* bytes, std::size_t size)
         std::string reason;
         if (words[i] == "OBJECT")
             ++objects;
-        else if (words[i] == "kids" && i + 1 < words.size())
+        else if (words[i] == "kids")
         {
             unsigned count = 0;
-            readCount(words[i + 1], count);
-            if (count > objects)
+            if (i + 1 >= words.size() || !readCount(words[i + 1], count))
+                reason = "AC3D kids gives no count";
+            else if (count > objects)
                 reason = "AC3D object counts " + std::to_string(count) + " kids but " + std::to_string(objects) +
                          " objects follow";
         }

@@ -351,6 +351,9 @@ const std::vector<Case>& cases()
          "AC3D object counts 4294967295 kids but 1 objects follow"},
         {"AcNegativeKidsCount", "ac", acWorld("kids -1\n" + kAcTriangle), "AC3D object counts 4294967295 kids but 1 objects follow"},
         // The reader reserves and reads what numvert and refs count.
+        // The reader's count stays unset: seconds and gigabytes of empty groups.
+        {"AcKidsWithoutItsCount", "ac", acWorld("kids 1\nOBJECT poly\nkids"), "AC3D kids gives no count"},
+        {"AcKidsCountThatIsNoNumber", "ac", acWorld("kids 1\nOBJECT poly\nkids x\n"), "AC3D kids gives no count"},
         {"AcNumvertWithoutItsCount", "ac", acWorld("kids 1\nOBJECT poly\nnumvert "), "AC3D numvert gives no count"},
         {"AcNumvertCountThatIsNoNumber", "ac", acWorld("kids 1\nOBJECT poly\nnumvert x\n0 0 0\n"), "AC3D numvert gives no count"},
         {"AcNumvertAboveItsVertices", "ac", acWorld("kids 1\nOBJECT poly\nnumvert 50000000\n0 0 0\n"),
