@@ -9,6 +9,7 @@
 #include "scene/checks/FormatChecks.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -128,18 +129,19 @@ int scan(const std::string& text, std::size_t at, const char* pattern, long long
     return assigned;
 }
 
-// How many numbers sscanf's "%f %f ..." reads from the text, up to `most`.
+// How many numbers sscanf's "%f %f ..." reads from the text, up to `most`:
+// read by sscanf too, which takes words strtod stops short in ("1e" is a 1).
 int floats(const std::string& text, int most)
 {
     const char* at = text.c_str();
     int read = 0;
     for (; read < most; ++read)
     {
-        char* end = nullptr;
-        std::strtod(at, &end);
-        if (end == at)
+        float value = 0.0f;
+        int used = 0;
+        if (std::sscanf(at, "%f%n", &value, &used) != 1)
             break;
-        at = end;
+        at += used;
     }
     return read;
 }

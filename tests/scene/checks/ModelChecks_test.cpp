@@ -236,6 +236,9 @@ const std::vector<Case>& cases()
          "OBJ line 4 gives a face with a normal only one vertex"},
         // Without a normal, or as a line or point, one vertex is read safely.
         {"ObjFaceOfOneVertex", "obj", "v 0 0 0\nvn 0 0 1\nf 1\nl 1//1\np 1//1\nf 1//1 1//1\n", ""},
+        // sscanf reads "1e" as 1 where strtod stops before the "e": five numbers, a null dereference.
+        {"ObjVertexOfFiveWithAnExponentWithoutDigits", "obj", "v 0 0 0 1e 1\nf 1//\n",
+         "OBJ line 1 gives a vertex other than 3, 4, 6 or 7 numbers"},
         {"ObjColourOfSomeVertices", "obj", "v 0 0 0 1 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
          "OBJ faces name vertex 3 of 1 coloured"},
         {"ObjColourFieldsFewerThanTheVertices", "obj", "#MRGB ffff0000\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
