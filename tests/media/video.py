@@ -2,11 +2,13 @@
 through the media commands. The clip is the first argument. With 'tone' as
 the second argument a plain player of the clip plays it once and the run
 ends at its MEDIA_EVENT ('ended after <seconds since the play>'). With
-'video' it prints 'state playing' when the video starts, pauses it once its
-time reaches 0.81 s ('held <time>') until a file 'go' appears beside it (the
-test has then seen a late frame on the quad, however slowly this machine
-draws), plays on, prints 'ended <highest media time seen> <state>' at the
-first MEDIA_EVENT, then checks that a play at the end plays again ('replayed
+'video' it prints 'state playing' when the video starts, at a quarter of
+the clip's rate (so that a machine that draws a few frames a second still
+draws most of the clip's frames and a frame of its last tenth of a second),
+pauses it once its time reaches 0.81 s ('held <time>') until a file 'go'
+appears beside it (the test has then seen a late frame on the quad, however
+slowly this machine draws), plays on, prints 'ended <highest media time
+seen> <state>' at the first MEDIA_EVENT, then, at the clip's own rate, checks that a play at the end plays again ('replayed
 <time>'), that stop rewinds ('stopped <time>') and pause keeps the time
 ('paused <time> <time a while later>'); then it loops for 3 seconds
 ('state looping', then 'loop events <count>'). Needs script_checks.py
@@ -65,6 +67,7 @@ def on_media(event):
             send(63)
             return
         out('ended %.3f %d' % (highest, send(59, 78, media)))
+        send(56, media, 0, '', 1.0)
         send(55, media, 0, '', 1.0)   # to the end, then play: it plays again
         send(51, media)
         enter('replaying')
@@ -76,6 +79,8 @@ def on_update(event):
     now = time.monotonic()
     if step is None:
         if frames >= 5:
+            if mode == 'video':
+                send(56, media, 0, '', 0.25)
             send(51, media)
             enter('playing')
     elif step == 'playing':
