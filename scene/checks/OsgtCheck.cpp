@@ -110,12 +110,16 @@ long long fileVersion(const char* bytes, std::size_t size)
     return std::strtoll(std::string(bytes + i, end - i).c_str(), nullptr, 0);
 }
 
-bool isDataVariance(const Token& token)
+// The reader looks an enumeration's word up as a C string, up to its first
+// zero byte; an empty one leaves the number it stands for unset.
+bool isDataVariance(const std::string& word)
 {
-    if (token.text == "DYNAMIC" || token.text == "STATIC" || token.text == "UNSPECIFIED")
+    if (word == "DYNAMIC" || word == "STATIC" || word == "UNSPECIFIED")
         return true;
+    if (word.empty())
+        return false;
     int value = 0;
-    std::istringstream(token.text) >> value;
+    std::istringstream(word) >> value;
     return value >= 0 && value <= 2;
 }
 
@@ -201,8 +205,11 @@ std::string osgtRefusal(const char* bytes, std::size_t size)
     // the number it starts with; the engine reads the data variance back,
     // which must be one of its three values.
     for (std::size_t i = 0; i + 1 < all.size(); ++i)
-        if (!all[i].quoted && all[i].text == "DataVariance" && !isDataVariance(all[i + 1]))
-            return ".osgt data variance '" + all[i + 1].text + "' is none of DYNAMIC, STATIC and UNSPECIFIED";
+    {
+        const std::string word = all[i + 1].text.c_str();
+        if (!all[i].quoted && all[i].text == "DataVariance" && !isDataVariance(word))
+            return ".osgt data variance '" + word + "' is none of DYNAMIC, STATIC and UNSPECIFIED";
+    }
     // A text of a version before 112 (or of none) is read with the older
     // geometry fields, which take a later primitive set list out of step.
     const long long version = fileVersion(bytes, size);

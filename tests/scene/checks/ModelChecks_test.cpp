@@ -435,6 +435,9 @@ const std::vector<Case>& cases()
         // A word that is no name reads as the number it starts with.
         {"OsgtDataVarianceOutOfRange", "osgt", osgt("  DataVariance 8STATIC \n}\n"),
          ".osgt data variance '8STATIC' is none of DYNAMIC, STATIC and UNSPECIFIED"},
+        // Read up to its zero byte, the word is empty and the reader's value stays unset.
+        {"OsgtDataVarianceOfAZeroByte", "osgt", osgt("  DataVariance " + std::string("\0IC", 3) + " \n}\n"),
+         ".osgt data variance '' is none of DYNAMIC, STATIC and UNSPECIFIED"},
         {"OsgtDataVarianceAsANumber", "osgt", osgt("  DataVariance 1 \n}\n"), ""},
         {"OsgtPrimitiveSetListCountingMoreThanItHolds", "osgt",
          osgt("  Drawables 1 {\n    osg::Geometry {\n      PrimitiveSetList 2 {\n        osg::DrawArrays {\n"
