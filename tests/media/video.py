@@ -2,8 +2,8 @@
 through the media commands. The clip is the first argument. With 'tone' as
 the second argument a plain player of the clip plays it once and the run
 ends at its MEDIA_EVENT ('ended after <seconds since the play>'). With
-'video' it prints 'state playing' when the video starts, at a quarter of
-the clip's rate (so that a machine that draws a few frames a second still
+'video' it prints 'state playing' when the video starts, at a tenth of
+the clip's rate (so that a machine that draws a frame or two a second still
 draws most of the clip's frames and a frame of its last tenth of a second),
 pauses it once its time reaches 0.81 s ('held <time>') until a file 'go'
 appears beside it (the test has then seen a late frame on the quad, however
@@ -80,7 +80,7 @@ def on_update(event):
     if step is None:
         if frames >= 5:
             if mode == 'video':
-                send(56, media, 0, '', 0.25)
+                send(56, media, 0, '', 0.1)
             send(51, media)
             enter('playing')
     elif step == 'playing':

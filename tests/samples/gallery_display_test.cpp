@@ -4,6 +4,7 @@
 // what it prints. Every run must end by itself with exit code 0.
 
 #include "tests/samples/SampleRun.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,12 @@ WindowImage pictureAt(ScriptRun& run, const std::string& line = "ready\n")
     return run.capture();
 }
 
-// Captures the window until the check accepts it (at most 10 s); whether it did.
+// Captures the window until the check accepts it (a hang guard of 10 s);
+// whether it did.
 bool showsSoon(ScriptRun& run, const std::function<bool(const WindowImage&)>& check)
 {
-    for (int i = 0; i < 200 && run.running(); ++i)
+    const auto until = quvtest::hangGuardDeadline(10.0);
+    while (run.running() && std::chrono::steady_clock::now() < until)
     {
         const WindowImage image = run.capture();
         if (image && check(image))
