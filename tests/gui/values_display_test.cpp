@@ -95,8 +95,14 @@ TEST_F(Values, SliderDragsWithoutAJumpAndEscapePutsTheTickBack)
 {
     // Position 0: the tick centre is 144 pixels left of the bar centre (16).
     ASSERT_TRUE(at(22, 185, "mousedown 1"));
+    // Each move is waited for: on a machine that draws a frame or two a
+    // second, moves sent at once would reach the slider as one.
+    std::size_t moves = 0;
     for (int x = 40; x <= 166; x += 21)
+    {
         ASSERT_TRUE(at(x, 185, ""));
+        ASSERT_TRUE(waitForPositions(slider, ++moves)) << run->out();
+    }
     ASSERT_TRUE(quvtest::waitFor([&] {
         const std::vector<float> seen = positions(slider);
         return !seen.empty() && std::fabs(seen.back() - 0.5f) <= 1.0f / 288.0f;

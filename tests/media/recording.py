@@ -3,8 +3,9 @@ in one plain colour per second of the recording (red, then green, then
 blue). With the argument 'record' it starts recording into 'rec.avi' (333/11),
 after 2 s, once green was drawn for a few frames (a slow machine may skip a
 second's colour otherwise), starts 'second.avi' while still recording, which
-finishes the first file, and stops (333/12) half a second later; it prints 'recorded <seconds>'
-with the time between the first start and the second. With 'plugin' the
+finishes the first file, and stops (333/12) half a second later; it prints
+'recorded <seconds> <frames>' with the time between the first start and the
+second and the frames drawn in it. With 'plugin' the
 start is expected to fail (quvcore.cfg names a recorder plug-in that does not
 exist). Command 334/10 must follow each step; a wrong answer ends the run
 with exit code 10. Needs script_checks.py beside it."""
@@ -31,6 +32,7 @@ send(146, 0)
 frames = 0
 green_frames = 0
 started = None
+frames_at_start = 0
 second_started = None
 
 
@@ -39,7 +41,7 @@ def clear(colour):
 
 
 def on_update(event):
-    global frames, green_frames, started, second_started
+    global frames, green_frames, started, second_started, frames_at_start
     frames += 1
     if frames < 5:
         return
@@ -48,6 +50,7 @@ def on_update(event):
         clear(COLOURS[0])
         send(333, 11, 0, 'rec.avi')
         started = now
+        frames_at_start = frames
         if mode == 'plugin':
             check('334/10 after a failed start', send(334, 10), False)
             out('state done')
@@ -65,7 +68,7 @@ def on_update(event):
     if second_started is None and elapsed >= 2.0 and green_frames >= 3:
         send(333, 11, 0, 'second.avi')
         second_started = now
-        out('recorded %.4f' % (second_started - started))
+        out('recorded %.4f %d' % (second_started - started, frames - frames_at_start))
         check('334/10 second recording', send(334, 10), True)
     elif second_started is not None and now - second_started >= 0.5:
         send(333, 12)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -72,13 +73,18 @@ TEST(RecordingScript, RecordsTheWindowAtThirtyFramesPerSecondWhateverTheDrawingR
         const std::size_t at = result.out.find("recorded ");
         ASSERT_NE(std::string::npos, at);
         const double seconds = std::atof(result.out.c_str() + at + 9);
+        const std::size_t drawnAt = result.out.find(' ', at + 9);
+        ASSERT_NE(std::string::npos, drawnAt);
+        const long drawn = std::atol(result.out.c_str() + drawnAt);
 
         const std::string avi = quvtest::readFile(run.path("rec.avi"));
         const std::uint32_t frames = quvtest::le32(avi, 48);
         // The recorder hands over one frame per 1/30 s of its own clock, which
-        // started and stopped within the script's two commands.
+        // started and stopped within the script's two commands, and at most
+        // one a drawn frame: at least one a frame drawn at the cap of 15, or
+        // one a frame drawn where this machine draws fewer.
         EXPECT_LE(frames, static_cast<std::uint32_t>(std::ceil(seconds * 30.0)) + 1);
-        EXPECT_GE(frames, static_cast<std::uint32_t>(seconds * 15.0));
+        EXPECT_GE(static_cast<long>(frames), std::min(static_cast<long>(seconds * 15.0), drawn - 2));
         const auto probe = quvtest::probeVideo(run.path("rec.avi"), run.folder());
         EXPECT_EQ("rawvideo", entry(probe, "codec_name"));
         EXPECT_EQ("bgr24", entry(probe, "pix_fmt"));
