@@ -31,7 +31,9 @@ protected:
     {
         quvtest::writeToneFile("a440.wav", 440.0, 0.5, 44100, 1.0);
         quvtest::writeToneFile("short440.wav", 440.0, 0.5, 44100, 0.5);
-        quvtest::writeToneFile("quiet440.wav", 440.0, 0.25, 44100, 0.5);
+        // 400 Hz: whole cycles in a 10 ms period, so two plays started a period or
+        // two apart (two calls a busy machine mixes between) still add up in phase.
+        quvtest::writeToneFile("quiet400.wav", 400.0, 0.25, 44100, 0.5);
         quvtest::writeToneFile("a660.wav", 660.0, 0.5, 44100, 1.0);
         // At the devices' rate: resampling would soften a high tone.
         quvtest::writeToneFile("a5000.wav", 5000.0, 0.5, quvtest::kDeviceRate, 0.5);
@@ -159,14 +161,14 @@ TEST_F(SoundMixers, PausedParentSilencesAChildPausedOnItsOwnStaysSilent)
 
 TEST_F(SoundMixers, OneStopRequestStopsEveryPlayOfTheFile)
 {
-    engine().Media_PlaySound("quiet440.wav", 1);
-    engine().Media_PlaySound("quiet440.wav", 1);
+    engine().Media_PlaySound("quiet400.wav", 1);
+    engine().Media_PlaySound("quiet400.wav", 1);
     quvtest::playFor(0.4);
-    engine().Media_PlaySound("quiet440.wav", 2);
+    engine().Media_PlaySound("quiet400.wav", 2);
     quvtest::playFor(0.4);
     quvtest::closeSound();
     Recording recording(1);
-    EXPECT_NEAR(0.5, quvtest::levelAt(recording.window(0, 0.05, 0.25), 440.0, quvtest::kDeviceRate), 0.02)
+    EXPECT_NEAR(0.5, quvtest::levelAt(recording.window(0, 0.05, 0.25), 400.0, quvtest::kDeviceRate), 0.02)
         << "two voices";
     EXPECT_LT(recording.soundingSeconds(), 0.6);
 }
