@@ -119,6 +119,8 @@ bool drain(Tool& tool, std::uint64_t wanted)
         tool.drained += count;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    // The records are in the file before the test hears they were drained.
+    out.close();
     log("drained " + std::to_string(tool.drained));
     return true;
 }
