@@ -43,29 +43,19 @@ Loaded load()
     void* swscale = openLibrary("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR), error);
     void* avcodec = openLibrary("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), error);
     void* avformat = openLibrary("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), error);
-#define QUV_FFMPEG_FIND(library) [&](auto& function, const char* name) { find(library, name, function, error); }
-#define QUV_FFMPEG_FIND_IN(name) findIn(f.name, #name);
-    {
-        auto findIn = QUV_FFMPEG_FIND(avutil);
-        QUV_FFMPEG_AVUTIL(QUV_FFMPEG_FIND_IN)
-    }
-    {
-        auto findIn = QUV_FFMPEG_FIND(swresample);
-        QUV_FFMPEG_SWRESAMPLE(QUV_FFMPEG_FIND_IN)
-    }
-    {
-        auto findIn = QUV_FFMPEG_FIND(swscale);
-        QUV_FFMPEG_SWSCALE(QUV_FFMPEG_FIND_IN)
-    }
-    {
-        auto findIn = QUV_FFMPEG_FIND(avcodec);
-        QUV_FFMPEG_AVCODEC(QUV_FFMPEG_FIND_IN)
-    }
-    {
-        auto findIn = QUV_FFMPEG_FIND(avformat);
-        QUV_FFMPEG_AVFORMAT(QUV_FFMPEG_FIND_IN)
-    }
-#undef QUV_FFMPEG_FIND_IN
+    // Each list of functions is looked up in its own library.
+    void* library = nullptr;
+#define QUV_FFMPEG_FIND(name) find(library, #name, f.name, error);
+    library = avutil;
+    QUV_FFMPEG_AVUTIL(QUV_FFMPEG_FIND)
+    library = swresample;
+    QUV_FFMPEG_SWRESAMPLE(QUV_FFMPEG_FIND)
+    library = swscale;
+    QUV_FFMPEG_SWSCALE(QUV_FFMPEG_FIND)
+    library = avcodec;
+    QUV_FFMPEG_AVCODEC(QUV_FFMPEG_FIND)
+    library = avformat;
+    QUV_FFMPEG_AVFORMAT(QUV_FFMPEG_FIND)
 #undef QUV_FFMPEG_FIND
     loaded.complete = error.empty();
     return loaded;
