@@ -17,7 +17,10 @@ def send(command, param1=0, param2=0, message='', x=0.0, y=0.0, z=0.0, q=0.0):
 
 
 def say(*words):
-    print(*words)
+    # One write a line: the host's output is unbuffered, so print would write
+    # the words and the newline apart, and the environment stand-in writes
+    # into the same output.
+    sys.stdout.write(' '.join(str(word) for word in words) + '\n')
     sys.stdout.flush()
 
 

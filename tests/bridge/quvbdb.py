@@ -6,16 +6,21 @@ import sys
 
 import _quvbdb
 
-print('quvbdb imported')
-sys.stdout.flush()
+
+def say(*words):
+    # One write a line: the host's output is unbuffered, and the environment
+    # stand-in writes into the same output.
+    sys.stdout.write(' '.join(str(word) for word in words) + '\n')
+    sys.stdout.flush()
+
+
+say('quvbdb imported')
 
 
 class Debugger(object):
     def start(self, at_start):
-        print('quvbdb start', at_start)
-        sys.stdout.flush()
+        say('quvbdb start', at_start)
         _quvbdb.send(1)
 
     def stop(self):
-        print('quvbdb stop')
-        sys.stdout.flush()
+        say('quvbdb stop')
