@@ -49,6 +49,7 @@ def on_mouse_down(button):
         say('picked %s at %.1f %.1f %.1f' % ((names.get(hit.node.id, 'a part'),) + tuple(hit.point)))
     else:
         say('picked nothing')
+    last_input[0] = time.time()                     # a slow pick is no idle time
 
 
 def on_key_down(key):
