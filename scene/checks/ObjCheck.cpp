@@ -9,8 +9,8 @@
 #include "scene/checks/FormatChecks.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>

@@ -206,8 +206,10 @@ std::string osgtRefusal(const char* bytes, std::size_t size)
     // which must be one of its three values.
     for (std::size_t i = 0; i + 1 < all.size(); ++i)
     {
+        if (all[i].quoted || all[i].text != "DataVariance")
+            continue;
         const std::string word = all[i + 1].text.c_str();
-        if (!all[i].quoted && all[i].text == "DataVariance" && !isDataVariance(word))
+        if (!isDataVariance(word))
             return ".osgt data variance '" + word + "' is none of DYNAMIC, STATIC and UNSPECIFIED";
     }
     // A text of a version before 112 (or of none) is read with the older
