@@ -34,12 +34,6 @@ osg::ref_ptr<osgCal3D::CoreModel> cachedCoreModel(const std::string& resolved)
     return dynamic_cast<osgCal3D::CoreModel*>(cached.get());
 }
 
-void clearSplashStatus()
-{
-    if (QuvSplashScreenManager* splash = QuvEngineState::get().splashManager.get())
-        splash->setStatus("");
-}
-
 } // namespace
 
 osg::ref_ptr<osgCal3D::CoreModel> QuvAvatar::loadCoreModel(const std::string& resolved, int flags)

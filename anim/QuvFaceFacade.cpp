@@ -32,12 +32,6 @@ void withFace(int id, F&& f)
         f(*face);
 }
 
-void clearSplashStatus()
-{
-    if (QuvSplashScreenManager* splash = QuvEngineState::get().splashManager.get())
-        splash->setStatus("");
-}
-
 // A copy of the face cached for the file; null when none is cached.
 osg::ref_ptr<QuvNode> cachedCopy(const std::string& resolved)
 {

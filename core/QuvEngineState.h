@@ -131,3 +131,6 @@ struct QuvEngineState
 // engine's state and its current context.
 inline QuvEngineState& engineState() { return QuvEngineState::get(); }
 inline QuvContext& engineContext() { return QuvEngineState::get().context(); }
+
+// Empties the splash screen's status line, when a splash is shown.
+void clearSplashStatus();

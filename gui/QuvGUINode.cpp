@@ -2,6 +2,7 @@
 
 #include "core/EventIds.h"
 #include "gui/QuvGUIHandler.h"
+#include "gui/QuvTheme.h"
 
 #include <osg/NodeCallback>
 #include <osg/StateSet>
@@ -11,8 +12,6 @@
 namespace {
 
 const osg::Vec4f kUnset(-1.0f, -1.0f, -1.0f, 1.0f);
-
-bool isUnset(const osg::Vec4f& color) { return color.r() < 0.0f; }
 
 // The slot of a state: inactive, hover or normal.
 osg::Vec4f& slotOf(QuvGUIPartColors& colors, int state)
@@ -158,9 +157,9 @@ osg::Vec4f QuvGUINode::getPartColor(int part, int state) const
     if (part < 0 || part >= getPartCount())
         return osg::Vec4f(0, 0, 0, 0);
     const QuvGUIPartColors& colors = _parts[part];
-    if (state == STATE_INACTIVE && !isUnset(colors.inactive))
+    if (state == STATE_INACTIVE && !QuvTheme::isUnset(colors.inactive))
         return colors.inactive;
-    if (state == STATE_HOVER && !isUnset(colors.hover))
+    if (state == STATE_HOVER && !QuvTheme::isUnset(colors.hover))
         return colors.hover;
     return colors.normal;
 }
@@ -189,7 +188,7 @@ void QuvGUINode::updateHoverTracking()
 {
     bool needed = _wantsHover;
     for (std::size_t i = 0; !needed && i < _parts.size(); ++i)
-        needed = !isUnset(_parts[i].hover) && _parts[i].hover != _parts[i].normal;
+        needed = !QuvTheme::isUnset(_parts[i].hover) && _parts[i].hover != _parts[i].normal;
     if (!needed)
         _transform->setEventCallback(nullptr);
     else if (!_transform->getEventCallback())

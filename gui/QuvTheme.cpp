@@ -40,8 +40,6 @@ const Slot kSlots[QuvTheme::SlotCount] = {
     {"quv.theme.hoverHighBorder", {-1.0f, -1.0f, -1.0f, -1.0f}, {QuvTheme::HighBorder, QuvTheme::Border}},
 };
 
-bool isUnset(const osg::Vec4f& color) { return color.r() < 0.0f; }
-
 } // namespace
 
 QuvTheme::QuvTheme() { setDefaults(); }
@@ -105,12 +103,12 @@ void QuvTheme::getColor(int index, float* rgba) const
 osg::Vec4f QuvTheme::resolved(Index index) const
 {
     const osg::Vec4f& own = _colors[index];
-    if (!isUnset(own))
+    if (!QuvTheme::isUnset(own))
         return own;
     const int* chain = kSlots[index].fallback;
     if (chain[0] < 0)
         return own;
-    if (chain[1] < 0 || !isUnset(_colors[chain[0]]))
+    if (chain[1] < 0 || !QuvTheme::isUnset(_colors[chain[0]]))
         return _colors[chain[0]];
     return _colors[chain[1]];
 }

@@ -63,6 +63,9 @@ public:
     // process exit.
     static QuvTheme& get();
 
+    // Whether the colour is unset: its red is below zero.
+    static bool isUnset(const osg::Vec4f& color) { return color.r() < 0.0f; }
+
     // The built-in colours in all 23 slots.
     void setDefaults();
     // Each colour whose option ("quv.theme.border", ...) holds four numbers

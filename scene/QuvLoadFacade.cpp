@@ -16,12 +16,6 @@
 
 namespace {
 
-void clearSplashStatus()
-{
-    if (QuvSplashScreenManager* splash = QuvEngineState::get().splashManager.get())
-        splash->setStatus("");
-}
-
 // The flags every add reads from the options at each call.
 int withColladaOptions(Quv& engine, int flags)
 {

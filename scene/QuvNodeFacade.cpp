@@ -80,8 +80,7 @@ bool Quv::Node_Save(int id, const char* fileName)
         return false;
     Log_Print(-1, "Saving Model: %s\n", fileName ? fileName : "");
     const bool saved = node->Save(fileName);
-    if (QuvSplashScreenManager* splash = QuvEngineState::get().splashManager.get())
-        splash->setStatus("");
+    clearSplashStatus();
     return saved;
 }
 

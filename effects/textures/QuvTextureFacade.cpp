@@ -217,8 +217,7 @@ bool Quv::Tex_Save(int id, int kind, const char* file, int face)
         QuvYieldScope yield;
         saved = QuvTexture::WriteImageFile(*image, file);
     }
-    if (QuvSplashScreenManager* splash = QuvEngineState::get().splashManager.get())
-        splash->setStatus("");
+    clearSplashStatus();
     return saved;
 }
 

@@ -13,11 +13,12 @@ using namespace quvsocket;
 
 namespace {
 
-const TransferMessages kReceiveMessages{
+const TransferMessages kSocketReceiveMessages{
     "QuvSocketTCP::receive() timed out whiled trying to receive data from server",
     "QuvSocketTCP::receive() failed to receive data from server"};
-const TransferMessages kSendMessages{"QuvSocketTCP::send() timed out whiled trying to send data to client",
-                                     "QuvSocketTCP::send() failed to send data to client"};
+const TransferMessages kSocketSendMessages{
+    "QuvSocketTCP::send() timed out whiled trying to send data to client",
+    "QuvSocketTCP::send() failed to send data to client"};
 
 } // namespace
 
@@ -212,10 +213,10 @@ int QuvSocketTCP::send(const char* data, unsigned length) { return static_cast<i
 
 int QuvSocketTCP::receive(char* buffer, unsigned length, unsigned ms)
 {
-    return timedTransfer(_socket, Direction::Receive, buffer, length, ms, kReceiveMessages);
+    return timedTransfer(_socket, Direction::Receive, buffer, length, ms, kSocketReceiveMessages);
 }
 
 int QuvSocketTCP::send(const char* data, unsigned length, unsigned ms)
 {
-    return timedTransfer(_socket, Direction::Send, const_cast<char*>(data), length, ms, kSendMessages);
+    return timedTransfer(_socket, Direction::Send, const_cast<char*>(data), length, ms, kSocketSendMessages);
 }
