@@ -4,6 +4,7 @@
 #include "core/QuvGlobalState.h"
 #include "events/physics/QuvPhysicsHost.h"
 #include "scene/FindNamedNodeVisitor.h"
+#include "scene/NodeTransformSupply.h"
 #include "scene/NodeQueries.h"
 #include "scene/QuvNodePrivate.h"
 #include "scene/QuvObjectData.h"
@@ -23,7 +24,7 @@ int configuredOpMode()
 
 } // namespace
 
-QuvNode::QuvNode() : _transform(new QuvTransform), _private(new QuvNodePrivate)
+QuvNode::QuvNode() : _transform(quv::newNodeTransform()), _private(new QuvNodePrivate)
 {
     attachTransform();
 }

@@ -115,6 +115,9 @@ public:
     // attached camera.
     void setMatrix(const osg::Matrixd& m, int mode);
 
+    // Makes room for this many children without moving the child list later.
+    void reserveChildren(unsigned count) { _children.reserve(count); }
+
     // Hides (false) or shows the subgraph to active-children traversals.
     void setTraverseChildren(bool traverse);
     bool getTraverseChildren() const { return _traverseChildren; }
