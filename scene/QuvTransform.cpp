@@ -35,10 +35,10 @@ QuvTransform::QuvTransform()
 }
 
 QuvTransform::QuvTransform(const QuvTransform& other, const osg::CopyOp& copyop)
-    : QuvMatrixTransform(other, copyop), QuvBoxTransform(other), _translation(other._translation),
-      _scale(other._scale), _center(other._center), _rotation(other._rotation),
-      _billboardMode(other._billboardMode), _referenceMode(other._referenceMode), _pending(true),
-      _identity(false), _traverseChildren(other._traverseChildren), _autoScale(other._autoScale)
+    : QuvMatrixTransform(other, copyop), QuvBoxTransform(other), _billboardMode(other._billboardMode),
+      _referenceMode(other._referenceMode), _pending(true), _identity(false),
+      _traverseChildren(other._traverseChildren), _autoScale(other._autoScale), _translation(other._translation),
+      _scale(other._scale), _center(other._center), _rotation(other._rotation)
 {
     updateSimpleFlag();
 }

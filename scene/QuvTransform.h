@@ -188,11 +188,8 @@ private:
     // Copy of the observer set, so that an observer may leave while told.
     std::set<Observer*> observersSnapshot() const { return _observers; }
 
-    mutable osg::Matrixd _matrix;
-    osg::Vec3f _translation;
-    osg::Vec3f _scale;
-    osg::Vec3f _center;
-    osg::Quat _rotation;
+    // What a cull reads of each transform comes first, next to the
+    // scene-graph transform's members: the switches, then the matrix.
     int _billboardMode = NO_BILLBOARD;
     int _referenceMode = 0;
     mutable bool _pending = false;
@@ -200,6 +197,11 @@ private:
     bool _simple = true;
     bool _traverseChildren = true;
     bool _autoScale = false;
+    mutable osg::Matrixd _matrix;
+    osg::Vec3f _translation;
+    osg::Vec3f _scale;
+    osg::Vec3f _center;
+    osg::Quat _rotation;
     osg::ref_ptr<osg::Camera> _camera;
     std::set<Observer*> _observers;
 };
