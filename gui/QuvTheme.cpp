@@ -103,12 +103,12 @@ void QuvTheme::getColor(int index, float* rgba) const
 osg::Vec4f QuvTheme::resolved(Index index) const
 {
     const osg::Vec4f& own = _colors[index];
-    if (!QuvTheme::isUnset(own))
+    if (!isUnset(own))
         return own;
     const int* chain = kSlots[index].fallback;
     if (chain[0] < 0)
         return own;
-    if (chain[1] < 0 || !QuvTheme::isUnset(_colors[chain[0]]))
+    if (chain[1] < 0 || !isUnset(_colors[chain[0]]))
         return _colors[chain[0]];
     return _colors[chain[1]];
 }
