@@ -44,9 +44,3 @@ std::uint64_t QuvEngineState::clusterMaskNow()
 {
     return exists() ? get().clusterMask : ~std::uint64_t(0);
 }
-
-void clearSplashStatus()
-{
-    if (QuvSplashScreenManager* splash = QuvEngineState::get().splashManager.get())
-        splash->setStatus("");
-}

@@ -132,5 +132,3 @@ struct QuvEngineState
 inline QuvEngineState& engineState() { return QuvEngineState::get(); }
 inline QuvContext& engineContext() { return QuvEngineState::get().context(); }
 
-// Empties the splash screen's status line, when a splash is shown.
-void clearSplashStatus();

@@ -1,5 +1,6 @@
 #include "gui/QuvSplashScreenManager.h"
 
+#include "core/QuvEngineState.h"
 #include "core/QuvGlobalState.h"
 #include "gui/QuvDefaultSplash.h"
 #include "platform/StringUtils.h"
@@ -268,4 +269,10 @@ void QuvSplashScreenManager::attachWindow(QuvViewer* viewer)
     if (!_splash)
         _splash = new QuvDefaultSplash;
     setSplash(_splash.get());
+}
+
+void clearSplashStatus()
+{
+    if (QuvSplashScreenManager* splash = QuvEngineState::get().splashManager.get())
+        splash->setStatus("");
 }

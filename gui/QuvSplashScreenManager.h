@@ -109,3 +109,6 @@ private:
     std::vector<std::string> _blockLines;
     int _nesting = 0;
 };
+
+// Empties the status line of the engine's splash screen, when one is shown.
+void clearSplashStatus();
