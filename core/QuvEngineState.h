@@ -131,4 +131,3 @@ struct QuvEngineState
 // engine's state and its current context.
 inline QuvEngineState& engineState() { return QuvEngineState::get(); }
 inline QuvContext& engineContext() { return QuvEngineState::get().context(); }
-
