@@ -76,6 +76,22 @@ protected:
     }
     // Whether a slider event of the dragging state was reported.
     bool reported(const std::string& text) const { return run->out().find(text) != std::string::npos; }
+    // Waits until the run has reported the slider's grab for the count-th
+    // time. A frame sends the pointer's motion before the button events it
+    // queued, so a move sent before the press was handled would reach the
+    // slider ahead of its grab and be lost to the drag.
+    bool waitForGrab(std::size_t count)
+    {
+        const std::string grab =
+            "{\"button\": 1, \"dragging\": true, \"event\": \"button\", \"id\": " + std::to_string(slider) + "}";
+        return quvtest::waitFor([&] {
+            const std::string out = run->out();
+            std::size_t seen = 0;
+            for (std::size_t at = out.find(grab); at != std::string::npos; at = out.find(grab, at + 1))
+                ++seen;
+            return seen >= count;
+        }, 20.0);
+    }
 
     quvtest::WindowImage image()
     {
@@ -95,6 +111,7 @@ TEST_F(Values, SliderDragsWithoutAJumpAndEscapePutsTheTickBack)
 {
     // Position 0: the tick centre is 144 pixels left of the bar centre (16).
     ASSERT_TRUE(at(22, 185, "mousedown 1"));
+    ASSERT_TRUE(waitForGrab(1)) << run->out();
     // Each move is waited for: on a machine that draws a frame or two a
     // second, moves sent at once would reach the slider as one.
     std::size_t moves = 0;
@@ -125,6 +142,7 @@ TEST_F(Values, SliderDragsWithoutAJumpAndEscapePutsTheTickBack)
     // A second drag ended by Escape: the tick goes back with one event.
     const std::size_t before = positions(slider).size();
     ASSERT_TRUE(at(166, 185, "mousedown 1"));
+    ASSERT_TRUE(waitForGrab(2)) << run->out();
     ASSERT_TRUE(at(230, 185, ""));
     ASSERT_TRUE(waitForPositions(slider, before + 1)) << run->out();
     const std::size_t moved = positions(slider).size();
@@ -183,7 +201,9 @@ TEST_F(Values, ProgressBarLabelSplitsAndPointerSetsTheValue)
     EXPECT_EQ(2u, positions(bar).size()) << run->out();
 
     // A press at the middle, a drag right and Escape: back to 0 with one event.
+    // The press's own event comes first, so the move cannot overtake it.
     ASSERT_TRUE(at(160, 90, "mousedown 1"));
+    ASSERT_TRUE(waitForPositions(bar, 3)) << run->out();
     ASSERT_TRUE(at(250, 90, ""));
     ASSERT_TRUE(quvtest::waitFor([&] { return positions(bar).size() >= 4 && positions(bar).back() > 0.7f; }, 20.0))
         << run->out();
