@@ -169,9 +169,11 @@ osg::ref_ptr<osg::Node> applyCoordinateFrame(osg::Node* model, int mode, float u
 
 // --- Saving and scene settings ---
 
-// Writes the node without the engine's run-time additions (put back after),
-// marked "__QUVANE_EXPORT__"; the writer's result. An extension without a
-// writer in the allowed folders gives FILE_NOT_HANDLED.
+// Marks the node "__QUVANE_EXPORT__" and writes a copy of it without the
+// engine's run-time additions; the writer's result. An extension without a
+// writer in the allowed folders gives FILE_NOT_HANDLED. The copy is made
+// first, with the bracket closed; the write runs inside a yield bracket,
+// while other script threads may change or remove the node.
 osgDB::ReaderWriter::WriteResult saveModel(osg::Node* node, const char* file);
 // True when the root carries a "__QUVANE_SCENE_SETTINGS__" block; fills the
 // fields whose keys are present with their type.

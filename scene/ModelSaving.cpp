@@ -2,6 +2,7 @@
 
 #include "scene/ModelSaving.h"
 
+#include "core/QuvYieldManager.h"
 #include "effects/core/ComposerEnableAttribute.h"
 #include "effects/core/EffectAttribute.h"
 #include "effects/core/EffectComposerAttribute.h"
@@ -9,6 +10,7 @@
 #include "scene/LoaderUtils.h"
 #include "scene/ModelMarkers.h"
 #include "scene/PluginLibraries.h"
+#include "scene/RememberingCopyOp.h"
 #include "scene/TexMatAnimationPathCallback.h"
 
 #include <osg/Geode>
@@ -112,6 +114,21 @@ void readValue(const osg::UserDataContainer& block, const char* key, T& field)
         field = value->getValue();
 }
 
+// What is written: a copy of the model without the engine's run-time
+// additions, marked like the model. Everything a command can change in place
+// is copied, each object once, so that what the model shares stays shared in
+// the file; callbacks are shared (the copy's are taken off or left as they are).
+osg::ref_ptr<osg::Node> copyToSave(const osg::Node& node)
+{
+    const RememberingCopyOp copyop(osg::CopyOp::DEEP_COPY_ALL & ~osg::CopyOp::DEEP_COPY_CALLBACKS);
+    osg::ref_ptr<osg::Node> copy = copyop(&node);
+    copyop.finish();
+    SaveModelVisitor visitor;
+    copy->accept(visitor);
+    quvosg::addNamedUserDataContainer(copy.get(), quvmarkers::EXPORT);
+    return copy;
+}
+
 } // namespace
 
 namespace LoaderUtils {
@@ -122,14 +139,15 @@ osgDB::ReaderWriter::WriteResult saveModel(osg::Node* node, const char* file)
     const std::string name = file ? file : "";
     if (!node)
         return WriteResult(WriteResult::ERROR_IN_WRITING_FILE);
-    SaveModelVisitor visitor;
-    node->accept(visitor);
     quvosg::addNamedUserDataContainer(node, quvmarkers::EXPORT);
+    const osg::ref_ptr<osg::Node> copy = copyToSave(*node);
+    // Only the copy is read from here on: other script threads may change or
+    // remove the model while the file is written.
+    QuvYieldScope yield;
     // The writer shares the reader's plug-in: it loads from the allowed folders or not at all.
     WriteResult result(WriteResult::FILE_NOT_HANDLED);
     if (loadReaderForExtension(osgDB::getLowerCaseFileExtension(name)))
-        result = osgDB::Registry::instance()->writeNode(*node, name, getRegistryOptions());
-    visitor.restore();
+        result = osgDB::Registry::instance()->writeNode(*copy, name, getRegistryOptions());
     return result;
 }
 

@@ -2,8 +2,9 @@
 // SaveModelVisitor: takes the engine's run-time additions off a model before
 // it is written (cull and compute-bound callbacks, texture-matrix animation
 // callbacks, composer attributes of types 2000 and 2001 and effect
-// attributes) and puts every one back afterwards. One visitor serves one
-// save; main thread.
+// attributes) and can put every one back afterwards. The saver runs it over
+// the copy it writes, so the model itself is never stripped. One visitor
+// serves one graph; it touches only that graph.
 
 #include "scene/BaseVisitor.h"
 

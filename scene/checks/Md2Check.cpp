@@ -31,7 +31,7 @@ std::int32_t int32At(const unsigned char* p)
                                      std::uint32_t(p[3]) << 24);
 }
 
-struct Header
+struct Md2Header
 {
     std::int32_t magic, version, skinWidth, skinHeight, frameSize, skins, vertices, texCoords, triangles, glCommands,
         frames, skinsAt, texCoordsAt, trianglesAt, framesAt, glCommandsAt, end;
@@ -61,7 +61,7 @@ std::string md2Refusal(const char* bytes, std::size_t size)
     std::int32_t fields[17];
     for (int i = 0; i < 17; ++i)
         fields[i] = int32At(data + 4 * i);
-    Header h;
+    Md2Header h;
     std::memcpy(&h, fields, sizeof h);
     if (h.skins > 0 && !(h.skinsAt >= 0 && h.skinsAt <= length))
         return "MD2 skin name lies outside the file";

@@ -14,6 +14,7 @@
 #include "scene/QuvSceneSettingsApplyCallback.h"
 #include "scene/TexMatAnimationPathCallback.h"
 #include "tests/scene/LoaderTestSupport.h"
+#include "tests/scene/SharingModel.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/TempDir.h"
 
@@ -150,6 +151,36 @@ TEST(ModelSaving, RunTimeAdditionsStayOutOfTheFileAndComeBack)
                            static_cast<osg::StateAttribute::Type>(quvfx::EffectComposerAttribute::TYPE)));
     EXPECT_NE(nullptr, stateSet->getAttribute(
                            static_cast<osg::StateAttribute::Type>(quvfx::ComposerEnableAttribute::TYPE)));
+}
+
+// The saver writes a copy of the model; the file is the one the model itself
+// gives, what it shares written once.
+TEST(ModelSaving, TheCopyWritesTheFileTheModelItselfGives)
+{
+    quvtest::TempDir folder;
+    for (const char* extension : {"osgt", "osgb"})
+    {
+        SCOPED_TRACE(extension);
+        const std::string inPlace = folder.file(std::string("in-place.") + extension);
+        const std::string copied = folder.file(std::string("copied.") + extension);
+        quvtest::SharingModel expected = quvtest::sharingModel();
+        ASSERT_TRUE(quvtest::saveInPlace(*expected.root, inPlace));
+        quvtest::SharingModel model = quvtest::sharingModel();
+        ASSERT_EQ(osgDB::ReaderWriter::WriteResult::FILE_SAVED,
+                  LoaderUtils::saveModel(model.root.get(), copied.c_str()).status());
+        const std::string bytes = quvtest::readBytes(copied);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == quvtest::readBytes(inPlace)) << "the files differ";
+        EXPECT_TRUE(quvosg::hasNamedUserDataContainer(model.root.get(), "__QUVANE_EXPORT__"));
+        if (extension != std::string("osgt"))
+            continue;
+        for (const char* kept : {"quvfx::ParticleSystem", "__QUVANE_SCENE_SETTINGS__", "__QUVANE_EXPORT__"})
+            EXPECT_NE(std::string::npos, bytes.find(kept)) << kept;
+        EXPECT_EQ(std::string::npos, bytes.find("EffectComposerAttribute"));
+        // Shared objects are written once and then named by their id.
+        EXPECT_EQ(bytes.find("Name \"leaf\""), bytes.rfind("Name \"leaf\""));
+        EXPECT_EQ(bytes.find("gl_FragColor"), bytes.rfind("gl_FragColor"));
+    }
 }
 
 TEST(ModelSaving, AnExtensionWithoutAWriterGivesFalse)
