@@ -1,5 +1,6 @@
 #include "gui/HtmlViewerQueue.h"
 
+#include "core/QuvYieldManager.h"
 #include "platform/Encoding.h"
 
 #include <osg/Notify>
@@ -28,18 +29,22 @@ std::int32_t readInt32(const unsigned char* at)
     return static_cast<std::int32_t>(bits);
 }
 
+// The names are removed by close, not by the last user of the mapping: by
+// then a new queue of the same name may exist.
 SharedMemoryOptions exclusiveOptions()
 {
     SharedMemoryOptions options;
     options.existing = ExistingObject::Replace;
     options.sizeCheck = quv::ipc::SizeCheck::Exactly;
-    options.unlinkOnClose = quv::ipc::UnlinkOnClose::Always;
+    options.unlinkOnClose = quv::ipc::UnlinkOnClose::Never;
     return options;
 }
 
 } // namespace
 
 std::string HtmlViewerQueue::lockName(const std::string& queueName) { return queueName + "_Lock"; }
+
+HtmlViewerQueue::~HtmlViewerQueue() { close(); }
 
 bool HtmlViewerQueue::open(const std::string& queueName)
 {
@@ -48,32 +53,44 @@ bool HtmlViewerQueue::open(const std::string& queueName)
     if (quv::ipc::SharedMemory::ownedByOtherUser(queueName) ||
         quv::ipc::SharedMemory::ownedByOtherUser(lockName(queueName)))
         return false;
-    _block = quv::ipc::SharedMemory::open(queueName, kBlockSize, exclusiveOptions());
-    if (_block)
-        _lock = SharedMutex::open(lockName(queueName), exclusiveOptions());
-    if (!_block || !_lock)
+    auto channel = std::make_shared<Channel>();
+    channel->block = quv::ipc::SharedMemory::open(queueName, kBlockSize, exclusiveOptions());
+    if (channel->block)
+        channel->lock = SharedMutex::open(lockName(queueName), exclusiveOptions());
+    if (!channel->lock)
     {
-        _lock = nullptr;
-        _block = nullptr;
+        quv::ipc::SharedMemory::unlink(queueName);
+        quv::ipc::SharedMemory::unlink(lockName(queueName));
         return false;
     }
+    _channel = std::move(channel);
+    _name = queueName;
     return true;
 }
 
-bool HtmlViewerQueue::lock()
+bool HtmlViewerQueue::lock(Channel& channel, Waiting waiting)
 {
-    const SharedMutex::LockResult result = _lock->lock(kLockWaitMs);
+    SharedMutex::LockResult result;
+    if (waiting == Waiting::LettingOthersRun)
+    {
+        QuvYieldScope yield;
+        result = channel.lock->lock(kLockWaitMs);
+    }
+    else
+        result = channel.lock->lock(kLockWaitMs);
     if (result == SharedMutex::LockResult::Acquired || result == SharedMutex::LockResult::Recovered)
         return true;
     osg::notify(osg::WARN) << "** WARNING: HTML viewer queue busy, command dropped" << std::endl;
     return false;
 }
 
-bool HtmlViewerQueue::push(int command, int a, int b, const std::string& text)
+bool HtmlViewerQueue::push(int command, int a, int b, const std::string& text, Waiting waiting)
 {
-    if (!isOpen() || !lock())
+    // Held for the command: a script thread let in while it waits may close the queue.
+    const std::shared_ptr<Channel> channel = _channel;
+    if (!channel || !lock(*channel, waiting))
         return false;
-    auto* block = static_cast<unsigned char*>(_block->data());
+    auto* block = static_cast<unsigned char*>(channel->block->data());
     const std::int32_t count = readInt32(block);
     // A count out of range (a viewer that died mid-write) is taken as full.
     const bool room = count >= 0 && count < kRecords;
@@ -94,20 +111,25 @@ bool HtmlViewerQueue::push(int command, int a, int b, const std::string& text)
         }
         writeInt32(block, count + 1);
     }
-    _lock->unlock();
+    channel->lock->unlock();
     return room;
 }
 
-void HtmlViewerQueue::clear()
+void HtmlViewerQueue::clear(Waiting waiting)
 {
-    if (!isOpen() || !lock())
+    const std::shared_ptr<Channel> channel = _channel;
+    if (!channel || !lock(*channel, waiting))
         return;
-    writeInt32(static_cast<unsigned char*>(_block->data()), 0);
-    _lock->unlock();
+    writeInt32(static_cast<unsigned char*>(channel->block->data()), 0);
+    channel->lock->unlock();
 }
 
 void HtmlViewerQueue::close()
 {
-    _lock = nullptr;
-    _block = nullptr;
+    if (!_channel)
+        return;
+    quv::ipc::SharedMemory::unlink(_name);
+    quv::ipc::SharedMemory::unlink(lockName(_name));
+    _channel = nullptr;
+    _name.clear();
 }

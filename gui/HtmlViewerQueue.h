@@ -10,6 +10,11 @@
 // waits end after 500 ms, dropping the command with a warning, so a viewer
 // that hangs cannot stop the main thread; a viewer that died holding the
 // lock hands it back.
+//
+// A command may let other script threads run while it waits for the lock
+// (the lock still keeps two of them apart). One of those may close the
+// queue meanwhile: closing removes both names at once, and the block and
+// the lock stay mapped until the last command that took them has ended.
 
 #include "platform/ipc/SharedMemory.h"
 #include "platform/ipc/SharedMutex.h"
@@ -27,6 +32,19 @@ public:
     static constexpr std::size_t kTextUnits = 1024;
     static constexpr int kLockWaitMs = 500;
 
+    // Whether a command's wait for the lock lets other script threads run
+    // (inside a yield bracket) or holds them until it ends.
+    enum class Waiting
+    {
+        HoldingOthers,
+        LettingOthersRun
+    };
+
+    HtmlViewerQueue() = default;
+    ~HtmlViewerQueue();
+    HtmlViewerQueue(const HtmlViewerQueue&) = delete;
+    HtmlViewerQueue& operator=(const HtmlViewerQueue&) = delete;
+
     // The lock's name for a queue name (queue name + "_Lock").
     static std::string lockName(const std::string& queueName);
 
@@ -34,17 +52,25 @@ public:
     bool open(const std::string& queueName);
     // Writes a record when fewer than fifteen wait; whether it was written.
     // The text (UTF-8) is cut to 1023 code units and ends with a 0.
-    bool push(int command, int a, int b, const std::string& text = std::string());
+    bool push(int command, int a, int b, const std::string& text = std::string(),
+              Waiting waiting = Waiting::HoldingOthers);
     // Sets the count to 0.
-    void clear();
-    // Unmaps the block and removes both names.
+    void clear(Waiting waiting = Waiting::HoldingOthers);
+    // Removes both names; the block is unmapped once no command uses it.
     void close();
-    bool isOpen() const { return _block && _lock; }
+    bool isOpen() const { return _channel != nullptr; }
 
 private:
-    // Locks; false after the warning when the lock could not be had in time.
-    bool lock();
+    // The block and the lock of one open, shared by the commands using them.
+    struct Channel
+    {
+        std::unique_ptr<quv::ipc::SharedMemory> block;
+        std::unique_ptr<quv::ipc::SharedMutex> lock;
+    };
 
-    std::unique_ptr<quv::ipc::SharedMemory> _block;
-    std::unique_ptr<quv::ipc::SharedMutex> _lock;
+    // Locks; false after the warning when the lock could not be had in time.
+    static bool lock(Channel& channel, Waiting waiting);
+
+    std::shared_ptr<Channel> _channel;
+    std::string _name;
 };

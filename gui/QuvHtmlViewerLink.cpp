@@ -75,14 +75,17 @@ bool startHtmlViewer()
     return true;
 }
 
-void htmlViewerSetPosition(int x, int y) { link().queue.push(1, x, y); }
+// The commands of a show wait for the queue with other script threads let in.
+constexpr HtmlViewerQueue::Waiting kShowing = HtmlViewerQueue::Waiting::LettingOthersRun;
 
-void htmlViewerSetSize(int width, int height) { link().queue.push(2, width, height); }
+void htmlViewerSetPosition(int x, int y) { link().queue.push(1, x, y, std::string(), kShowing); }
+
+void htmlViewerSetSize(int width, int height) { link().queue.push(2, width, height, std::string(), kShowing); }
 
 void htmlViewerShow(bool visible, bool allowEscape, bool grabFocus)
 {
     // Any window of the user may take the focus on X: nothing to allow first.
-    link().queue.push(3, visible ? 1 : 0, (allowEscape ? 1 : 0) + (grabFocus ? 2 : 0));
+    link().queue.push(3, visible ? 1 : 0, (allowEscape ? 1 : 0) + (grabFocus ? 2 : 0), std::string(), kShowing);
 }
 
 void htmlViewerHide()
@@ -95,8 +98,8 @@ void htmlViewerHide()
 void htmlViewerNavigate(const std::string& page)
 {
     HtmlViewerQueue& queue = link().queue;
-    queue.clear();
-    queue.push(5, 0, 0, page);
+    queue.clear(kShowing);
+    queue.push(5, 0, 0, page, kShowing);
 }
 
 void closeHtmlViewer()

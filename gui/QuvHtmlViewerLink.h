@@ -3,7 +3,10 @@
 // (bin/QuvHTMLViewer) that the engine starts as a child on first use and
 // drives through a command queue in shared memory (HtmlViewerQueue.h) named
 // after the engine's process id. The engine only writes commands. Every
-// command does nothing while the queue is not open. Main thread.
+// command does nothing while the queue is not open. Main thread. The
+// commands of a show (navigate, size, position, show) let other script
+// threads run while they wait for the queue's lock; hiding and closing,
+// which the engine's shutdown uses, hold them.
 
 #include <string>
 

@@ -553,6 +553,8 @@ void Quv::Display_StopRecording()
 
 bool Quv::Display_GetRecording() { return engineState().recorder.valid() && engineState().recorder->isRecording(); }
 
+// Other script threads run only while a command waits for the viewer's queue
+// (QuvHtmlViewerLink.h): everything else here reads or changes the engine's state.
 void Quv::Display_ShowHTML(const char* text, int flags)
 {
     QuvEngineState& s = engineState();

@@ -1,8 +1,9 @@
 // The HTML viewer link on a running main window: the queue's records as a
 // viewer would read them, the exclusive 0600 objects (a stale one of ours
 // replaced, another user's refused), the lock's 500 ms waits and its
-// recovery from a dead holder, and the viewer program started from a
-// temporary installation (the test's fake viewer) once it is installed.
+// recovery from a dead holder, the other script threads a show lets in while
+// it waits, and the viewer program started from a temporary installation
+// (the test's fake viewer) once it is installed.
 
 #include "core/QuvEngineState.h"
 #include "gui/HtmlViewerQueue.h"
@@ -11,6 +12,7 @@
 #include "platform/ipc/SharedMutex.h"
 #include "tests/gui/HtmlQueueReader.h"
 #include "tests/render/WindowTestSupport.h"
+#include "tests/support/IntrudingYield.h"
 #include "tests/support/NotifyCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
@@ -211,6 +213,43 @@ TEST_F(HtmlViewer, ADeadHoldersLockIsRecoveredAndALiveOneDropsCommands)
     htmlViewerHide();
     EXPECT_EQ(std::vector<std::string>{"4"}, quvtest::readHtmlQueue());
     closeHtmlViewer();
+}
+
+// Each of a show's five waits for the queue (navigate's clear and push, size,
+// position, show) lets other script threads in, one at a time; one that
+// closes the viewer, as the engine's shutdown does, leaves the waiting
+// command its lock and block, and the show's later commands find no queue.
+TEST_F(HtmlViewer, AShowLetsOtherScriptThreadsInOnlyWhileItWaitsForTheQueue)
+{
+    if (!started())
+        return;
+    sizeWindow();
+    osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
+    int nested = 0;
+    others->atOpen = [&] { nested += others->open > 1 ? 1 : 0; };
+    {
+        quvtest::IntrudingYield::Installed installed(others.get());
+        engine().Display_ShowHTML("http://example.invalid/one", 7);
+    }
+    EXPECT_EQ(5, others->brackets);
+    EXPECT_EQ(0, nested);
+    EXPECT_EQ((std::vector<std::string>{"5 http://example.invalid/one", "2 533 400", "1 133 100", "3 1 1"}),
+              quvtest::readHtmlQueue());
+
+    others = new quvtest::IntrudingYield;
+    others->atOpen = [&] {
+        if (others->brackets == 2)
+            closeHtmlViewer();
+    };
+    quvtest::NotifyCapture log;
+    {
+        quvtest::IntrudingYield::Installed installed(others.get());
+        engine().Display_ShowHTML("http://example.invalid/two", 7);
+    }
+    EXPECT_EQ(2, others->brackets) << "the commands after the close wait for nothing";
+    EXPECT_EQ(std::vector<std::string>{kFailed}, log.lines()) << "no busy warning";
+    EXPECT_EQ(-1, accessBits(queueName()));
+    EXPECT_EQ(-1, accessBits(HtmlViewerQueue::lockName(queueName())));
 }
 
 TEST_F(HtmlViewer, AMissingProgramIsStartedOnceInstalledAndQuitsAtClose)

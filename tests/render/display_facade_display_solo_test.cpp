@@ -159,7 +159,6 @@ TEST_F(DisplayFacade, WindowChangesLetNoOtherScriptThreadIn)
         {"Display_SetBorder", [] { engine().Display_SetBorder(0); }},
         {"Display_SetFloat", [] { engine().Display_SetFloat(1); }},
         {"Display_Activate", [] { engine().Display_Activate(); }},
-        {"Display_ShowHTML", [] { engine().Display_ShowHTML("http://example.invalid/", 7); }},
     };
     osg::ref_ptr<quvtest::IntrudingYield> others = new quvtest::IntrudingYield;
     quvtest::IntrudingYield::Installed installed(others.get());
@@ -170,7 +169,6 @@ TEST_F(DisplayFacade, WindowChangesLetNoOtherScriptThreadIn)
         member.second();
         EXPECT_EQ(0, others->brackets);
     }
-    engine().Display_HideHTML();
 }
 
 TEST_F(DisplayFacade, FramerateAndDrawModesCycle)
