@@ -210,6 +210,25 @@ void QuvRenderNode::SetScene(osg::Node* scene, bool removeAll)
 
 osg::Node* QuvRenderNode::GetScene() const { return _rn->scene.get(); }
 
+void QuvRenderNode::worldRootReplaced(osg::Node* former, osg::Node* world)
+{
+    for (QuvRenderNode* node : allRenderNodes())
+    {
+        if (node->_rn->scene != former)
+            continue;
+        // A modifier's splice has put the new root in the former's place already.
+        osg::Camera& camera = *node->_rn->camera;
+        while (camera.containsNode(former))
+        {
+            if (camera.containsNode(world))
+                camera.removeChild(former);
+            else
+                camera.setChild(camera.getChildIndex(former), world);
+        }
+        node->_rn->scene = world;
+    }
+}
+
 void QuvRenderNode::SetOrder(int mode, int number)
 {
     const osg::Camera::RenderOrder order = mode == 0   ? osg::Camera::PRE_RENDER

@@ -144,6 +144,9 @@ public:
     static void updateBoxParents();
     // The texture's format changed: every node drawing into it drops its cache.
     static void textureChanged(QuvTexture* texture);
+    // A scene's world root was replaced: every node rendering the former root
+    // renders the new one in its place.
+    static void worldRootReplaced(osg::Node* former, osg::Node* world);
 
 protected:
     ~QuvRenderNode() override;

@@ -5,6 +5,8 @@
 #include "effects/builtin/FogAttribute.h"
 #include "render/QuvRenderNode.h"
 #include "render/QuvSceneData.h"
+#include "render/QuvWindow.h"
+#include "render/WindowRoot.h"
 #include "render/quvosg/GlobalAttributesCullCallback.h"
 #include "render/quvosg/GraphUtils.h"
 #include "render/quvosg/HUDNode.h"
@@ -18,6 +20,7 @@
 
 #include <osg/Notify>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -34,6 +37,21 @@ void removeAll(osg::Group* group, osg::Node* child)
     while (group->removeChild(child))
     {
     }
+}
+
+// The windows whose roots hold the scene root, each once.
+std::vector<QuvWindow*> windowsShowing(osg::Node& sceneRoot)
+{
+    std::vector<QuvWindow*> windows;
+    for (const osg::NodePath& path : sceneRoot.getParentalNodePaths())
+        for (osg::Node* node : path)
+        {
+            auto* root = dynamic_cast<WindowRoot*>(node);
+            QuvWindow* window = root ? root->getWindow() : nullptr;
+            if (window && std::find(windows.begin(), windows.end(), window) == windows.end())
+                windows.push_back(window);
+        }
+    return windows;
 }
 
 // value -1 toggles the flag, any other value sets it to value != 0.
@@ -135,6 +153,10 @@ void QuvScene::SetWorldRoot(osg::Group* world)
     quvosg::addNamedUserDataContainer(world, "quvfx.shadow_root");
     if (const osg::StateSet* state = former->getStateSet())
         quvosg::addMissingStateSetEntries(*world->getOrCreateStateSet(), *state);
+    // What holds the former root besides its parents holds the new one.
+    QuvRenderNode::worldRootReplaced(former.get(), world);
+    for (QuvWindow* window : windowsShowing(*_private->sceneRoot))
+        window->worldRootReplaced(former.get(), world);
 }
 
 osg::Group* QuvScene::GetScreenRoot() const

@@ -65,6 +65,8 @@ public:
     // name (when it has none), the node mask (when it has every bit), the
     // scene data (when it has no user data), the "quvfx.shadow_root" tag and
     // culling off; and each state-set entry of the world it has none of.
+    // Render nodes rendering the old world, and windows that show this scene
+    // for both eyes, hold the new one instead.
     void SetWorldRoot(osg::Group* world);
     // The left screen camera; null while the screen layer does not exist.
     osg::Group* GetScreenRoot() const;

@@ -220,6 +220,9 @@ public:
     QuvScene* GetScene(int eye) const;
     // Shows another view (a counted reference is kept) and rebuilds.
     void SetView(QuvView* view);
+    // A scene the window shows has a new world root: a window that shows the
+    // scene for both eyes takes it as its world, which its render nodes render.
+    void worldRootReplaced(osg::Group* former, osg::Group* world);
     // The view shown; null when none.
     QuvView* GetView() const;
     // Puts the node's transform under the overlay (-4, and its right-eye

@@ -132,6 +132,17 @@ void QuvWindow::SetView(QuvView* view)
 
 QuvView* QuvWindow::GetView() const { return _p->view.get(); }
 
+void QuvWindow::worldRootReplaced(osg::Group* former, osg::Group* world)
+{
+    // With a scene per eye the world group is the window's own, and a splice
+    // of the former root reaches its children.
+    QuvWindowPrivate& p = *_p;
+    if (p.worldGroup.get() != former)
+        return;
+    p.worldGroup = world;
+    pointRenderNodesAtWorld();
+}
+
 void QuvWindow::rebuild()
 {
     QuvWindowPrivate& p = *_p;
