@@ -154,13 +154,24 @@ TEST(GallerySamples, AvatarsBendAsTheyWalk)
     EXPECT_TRUE(quvtest::exitedWith(0, run->wait()));
 }
 
-TEST(GallerySamples, ParticlesFillTheFountain)
+TEST(GallerySamples, ParticlesFillTheFountainStopItAndPlayItAgain)
 {
     auto run = quvtest::sampleRun("particles.py");
+    const auto particles = [](const WindowImage& image, const Region& region) {
+        return quvtest::countLike(image, region, RGB{0, 255, 0});
+    };
+    const Region fountain{0.3, 0.4, 0.7, 0.9};
     const WindowImage image = pictureAt(*run);
     ASSERT_TRUE(image);
-    EXPECT_LE(200, quvtest::countLike(image, {0.3, 0.4, 0.7, 0.9}, RGB{0, 255, 0}));
-    EXPECT_TRUE(quvtest::exitedWith(0, run->wait()));
+    EXPECT_LE(200, particles(image, fountain));
+    // A stopped system has no particles left and emits none until it plays.
+    EXPECT_TRUE(showsSoon(*run, [&](const WindowImage& shown) { return particles(shown, {0, 0, 1, 1}) == 0; }))
+        << "the fountain stops emitting after the stop";
+    EXPECT_TRUE(showsSoon(*run, [&](const WindowImage& shown) { return particles(shown, fountain) >= 200; }))
+        << "the fountain emits again after the play";
+    const quvtest::ChildResult result = run->wait();
+    EXPECT_TRUE(quvtest::exitedWith(0, result));
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"stopped: state 2\n", "playing: state 0\n"})) << result.out;
 }
 
 TEST(GallerySamples, WidgetsAnswerAClickOnTheButton)
