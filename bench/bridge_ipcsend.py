@@ -4,13 +4,14 @@ run through the runner stand-in:
     build/bin/quvrun bench/bridge_ipcsend.py [rounds]
 
 A do-nothing command (98 with param1 1), command 2 on a group, and command 6
-with a str and with a bytes name. The floor is _ipcsend_floor.send, built
-from bench/ipcsend_floor.c beside the runner: a C function that takes the
-same eight arguments the cheapest way the interpreter offers, reads them and
-returns None. Each round times every command and then the floor with the same
-arguments; the best of the rounds is printed (other work on the machine only
-ever slows a round down). Compare command 2 with quv_bench_node_facade, the
-facade's own cost for the call behind it."""
+on data/samples/box.osgt naming its geode "box", with a str and with a bytes
+name. The floor is _ipcsend_floor.send, built from bench/ipcsend_floor.c
+beside the runner: a C function that takes the same eight arguments the
+cheapest way the interpreter offers, reads them and returns None. Each round
+times every command and then the floor with the same arguments; the best of
+the rounds is printed (other work on the machine only ever slows a round
+down). Compare command 2 with quv_bench_node_facade, the facade's own cost
+for the call behind it."""
 
 import os
 import sys
@@ -28,6 +29,12 @@ except ImportError:
 send = _quvcore._ipcSend
 floor = _ipcsend_floor.send
 group = send(166, 0, -1, '', 0.0, 0.0, 0.0, 0.0)
+# Command 6's name must be one the model carries: for a name nothing carries
+# the search logs a warning at every call, and the rows would time the log.
+# The runner works in this script's folder.
+box = send(0, 0, -1, '../data/samples/box.osgt', 0.0, 0.0, 0.0, 0.0)
+if box < 0:
+    sys.exit('bridge_ipcsend.py: could not load ../data/samples/box.osgt')
 COUNT = 300000
 ROUNDS = int(sys.argv[1]) if len(sys.argv) > 1 else 10
 
@@ -36,21 +43,21 @@ ROUNDS = int(sys.argv[1]) if len(sys.argv) > 1 else 10
 CASES = [
     ('98 (does nothing)', "98, 1, 0, '', 0.0, 0.0, 0.0, 0.0"),
     ('2 on a group', "2, group, 0, '', 1.0, 2.0, 3.0, 0.0"),
-    ('6 with a str name', "6, group, 1, 'name', 0.0, 0.0, 0.0, 0.0"),
-    ('6 with a bytes name', "6, group, 1, b'name', 0.0, 0.0, 0.0, 0.0"),
+    ('6 with a str name', "6, box, 1, 'box', 0.0, 0.0, 0.0, 0.0"),
+    ('6 with a bytes name', "6, box, 1, b'box', 0.0, 0.0, 0.0, 0.0"),
 ]
 
 
 def timer(function, arguments):
     """A function that calls function(arguments) COUNT times; its seconds."""
-    source = ('def run(f, group):\n'
+    source = ('def run(f, group, box):\n'
               '    start = perf_counter()\n'
               '    for _ in range(%d):\n'
               '        f(%s)\n'
               '    return perf_counter() - start\n' % (COUNT, arguments))
     space = {'perf_counter': time.perf_counter}
     exec(source, space)
-    return lambda: space['run'](function, group)
+    return lambda: space['run'](function, group, box)
 
 
 best = {}
