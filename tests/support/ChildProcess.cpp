@@ -55,6 +55,15 @@ bool ChildProcess::start(const std::string& outputFolder)
         envp.push_back(&entry[0]);
     envp.push_back(nullptr);
     const char* inPath = _inPath.empty() ? "/dev/null" : _inPath.c_str();
+    // The folder may hold an earlier run's output, which the child empties
+    // only once it runs: emptied here, it is gone before start returns, and a
+    // test waiting for this run's lines never reads the earlier run's.
+    for (const std::string& path : {_outPath, _errPath})
+    {
+        const int file = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (file >= 0)
+            close(file);
+    }
     _pid = fork();
     if (_pid == 0)
     {

@@ -44,8 +44,9 @@ public:
     // Starts the program with file descriptor 1 closed (out() stays empty).
     void closeStandardOutput() { _closeOut = true; }
 
-    // Starts the process with its output going to files in the folder; false
-    // when it cannot be started (a program that cannot be run exits with 127).
+    // Starts the process with its output going to files in the folder, which
+    // hold nothing of an earlier run once it returns; false when it cannot be
+    // started (a program that cannot be run exits with 127).
     bool start(const std::string& outputFolder);
     // Whether the process still runs.
     bool running();

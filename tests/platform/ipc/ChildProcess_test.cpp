@@ -1,0 +1,55 @@
+// The test support's child processes (tests/support/ChildProcess.h): a test
+// that starts a program again in the folder of an earlier run and waits for a
+// line must see only what the new run wrote.
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using quvtest::ChildProcess;
+using quvtest::ChildResult;
+
+TEST(ChildProcessOutput, ANewStartShowsNothingOfTheFoldersEarlierRun)
+{
+    quvtest::TempDir output;
+    quvtest::TempDir gate;
+    const std::string fifo = gate.path() + "/stdin";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    // A child empties its files at some moment of its own after the fork, so
+    // one start may find them emptied already: several are tried.
+    for (int round = 0; round < 10; ++round)
+    {
+        ChildProcess earlier("/bin/sh", {"-c", "echo earlier; echo earlier >&2"});
+        const ChildResult done = ChildProcess::run(earlier, output.path());
+        ASSERT_EQ(0, done.exitCode) << done.err;
+        ASSERT_EQ("earlier\n", done.out);
+
+        // Its standard input, a FIFO without a writer, holds the new child
+        // before it runs its program, until the writer comes.
+        ChildProcess later("/bin/sh", {"-c", "echo later"});
+        later.setStandardInput(fifo);
+        ASSERT_TRUE(later.start(output.path()));
+        EXPECT_EQ("", later.out()) << "round " << round;
+        EXPECT_EQ("", later.err()) << "round " << round;
+        int writer = -1;
+        EXPECT_TRUE(quvtest::waitFor([&] { return (writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
+        if (writer >= 0)
+            ::close(writer);
+        const ChildResult result = later.wait(30.0);
+        EXPECT_EQ(0, result.exitCode);
+        EXPECT_EQ("later\n", result.out);
+        EXPECT_EQ("", result.err);
+    }
+}
+
+} // namespace
