@@ -80,6 +80,14 @@ std::unique_ptr<quv::ipc::SharedMemory> writeMasterBlock(unsigned clients)
     return block;
 }
 
+const char* const LAUNCH_LINE = "Launching in cluster master mode";
+
+// Whether the master read its block and started as a cluster master.
+bool launchedAsMaster(const quvtest::ChildResult& master)
+{
+    return (master.out + master.err).find(LAUNCH_LINE) != std::string::npos;
+}
+
 int count(const std::string& text, const std::string& part)
 {
     int n = 0;
@@ -116,16 +124,15 @@ protected:
         quvtest::ChildResult receiver;
     };
 
-    // One cluster run: the receiver in B, then the master script in A. The
-    // master block's name is one per machine: when a test run of another
-    // checkout on this machine holds or removes it, the run is tried again.
+    // One cluster run: the receiver in B, then the master script in A; a run
+    // whose master did not start as one is tried again.
     Outcome runOnce(ScriptRun& master, unsigned clients = 1)
     {
         Outcome outcome;
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             outcome = runAttempt(master, clients);
-            if ((outcome.master.out + outcome.master.err).find("Launching in cluster master mode") != std::string::npos)
+            if (launchedAsMaster(outcome.master))
                 break;
             ::sleep(2);
         }
@@ -154,14 +161,16 @@ protected:
         EXPECT_TRUE(quvtest::waitFor([&] { return receiver.out().find("listening") != std::string::npos; }))
             << receiver.err();
         EXPECT_TRUE(master.start());
-        // The block's name is the machine's: every script run started while
-        // it exists would take it. The master keeps its mapping, so the name
-        // goes as soon as the master has read it.
-        master.waitForOutput("Launching in cluster master mode", 60.0);
+        // The block's name is the machine's, in a test run this program's
+        // (tests/support/TestIsolation.cpp): every script run it starts while
+        // the block exists would take it. The master keeps its mapping, so the
+        // name goes as soon as the master has read it.
+        master.waitForOutput(LAUNCH_LINE, 60.0);
         block.reset();
         outcome.master = master.wait(60.0);
-        // Without a master the client never comes: no use waiting for it.
-        outcome.receiver = receiver.wait(outcome.master.exitCode == 0 ? 30.0 : 1.0);
+        // A master that did not start as one sends no launch packet, whatever
+        // its exit code: the client never comes, no use waiting for it.
+        outcome.receiver = receiver.wait(launchedAsMaster(outcome.master) ? 30.0 : 1.0);
         return outcome;
     }
 
