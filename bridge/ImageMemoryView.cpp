@@ -49,7 +49,10 @@ PyBufferProcs g_bufferProcs = {&exporterGetBuffer, nullptr};
 
 PyTypeObject makeExporterType()
 {
-    PyTypeObject type = {PyVarObject_HEAD_INIT(nullptr, 0)};
+    // Every slot not set below stays zero; the head is what a static type's
+    // PyVarObject_HEAD_INIT(nullptr, 0) makes: one reference, no type, size 0.
+    PyTypeObject type{};
+    Py_SET_REFCNT(reinterpret_cast<PyObject*>(&type), 1);
     type.tp_name = "_quvcore.ImageMemory";
     type.tp_basicsize = sizeof(ImageExporter);
     type.tp_dealloc = &exporterDealloc;
