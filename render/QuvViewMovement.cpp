@@ -32,72 +32,79 @@ float optionFloat(const char* name, float fallback)
     return options ? options->getFloat(name, fallback) : fallback;
 }
 
-// One line-segment intersector and visitor over a world, reused between tests.
-class Probe
-{
-public:
-    explicit Probe(osg::Node* world)
-        : _world(world), _intersector(new osgUtil::LineSegmentIntersector(osg::Vec3d(), osg::Vec3d()))
-    {
-        _intersector->setIntersectionLimit(osgUtil::Intersector::LIMIT_NEAREST);
-        _visitor.setIntersector(_intersector.get());
-        _visitor.setTraversalMask(kIntersectionMask);
-    }
-
-    // True when the segment hits something; the hit is then available.
-    bool test(const osg::Vec3f& start, const osg::Vec3f& end)
-    {
-        _visitor.reset();
-        _intersector->reset();
-        _intersector->setStart(start);
-        _intersector->setEnd(end);
-        _world->accept(_visitor);
-        return _intersector->containsIntersections();
-    }
-
-    // The world point of the nearest hit of the last test that hit.
-    osg::Vec3f point() const { return hit().getWorldIntersectPoint(); }
-
-    // The contact record of the nearest hit (engine frame; valid left false).
-    QuvIntersectInfo record() const
-    {
-        const auto& h = hit();
-        QuvIntersectInfo info;
-        info.nodeId = findNodeIdInPath(h.nodePath, 1);
-        info.setPlace(h);
-        return info;
-    }
-
-    osg::Node* world() const { return _world; }
-
-private:
-    // Only called after a test that hit, so the set is not empty.
-    const osgUtil::LineSegmentIntersector::Intersection& hit() const { return *_intersector->getIntersections().begin(); }
-
-    osg::Node* _world;
-    osg::ref_ptr<osgUtil::LineSegmentIntersector> _intersector;
-    osgUtil::IntersectionVisitor _visitor;
-};
-
-// The contacts of one step, kept only while someone listens for them.
-struct Contacts
-{
-    bool wanted = false;
-    std::vector<QuvIntersectInfo> records;
-
-    void add(const Probe& probe)
-    {
-        if (wanted)
-            records.push_back(probe.record());
-    }
-};
-
 } // namespace
 
 // The algorithm's steps over one view; a nested class, so it reaches the
 // view's state without widening the view's interface.
 class QuvView::CollisionStep
 {
+    // The step's own types, here rather than in the file's anonymous
+    // namespace: a field's type must not be local to one translation unit
+    // when the class is not.
+
+    // One line-segment intersector and visitor over a world, reused between tests.
+    class Probe
+    {
+    public:
+        explicit Probe(osg::Node* world)
+            : _world(world), _intersector(new osgUtil::LineSegmentIntersector(osg::Vec3d(), osg::Vec3d()))
+        {
+            _intersector->setIntersectionLimit(osgUtil::Intersector::LIMIT_NEAREST);
+            _visitor.setIntersector(_intersector.get());
+            _visitor.setTraversalMask(kIntersectionMask);
+        }
+
+        // True when the segment hits something; the hit is then available.
+        bool test(const osg::Vec3f& start, const osg::Vec3f& end)
+        {
+            _visitor.reset();
+            _intersector->reset();
+            _intersector->setStart(start);
+            _intersector->setEnd(end);
+            _world->accept(_visitor);
+            return _intersector->containsIntersections();
+        }
+
+        // The world point of the nearest hit of the last test that hit.
+        osg::Vec3f point() const { return hit().getWorldIntersectPoint(); }
+
+        // The contact record of the nearest hit (engine frame; valid left false).
+        QuvIntersectInfo record() const
+        {
+            const auto& h = hit();
+            QuvIntersectInfo info;
+            info.nodeId = findNodeIdInPath(h.nodePath, 1);
+            info.setPlace(h);
+            return info;
+        }
+
+        osg::Node* world() const { return _world; }
+
+    private:
+        // Only called after a test that hit, so the set is not empty.
+        const osgUtil::LineSegmentIntersector::Intersection& hit() const
+        {
+            return *_intersector->getIntersections().begin();
+        }
+
+        osg::Node* _world;
+        osg::ref_ptr<osgUtil::LineSegmentIntersector> _intersector;
+        osgUtil::IntersectionVisitor _visitor;
+    };
+
+    // The contacts of one step, kept only while someone listens for them.
+    struct Contacts
+    {
+        bool wanted = false;
+        std::vector<QuvIntersectInfo> records;
+
+        void add(const Probe& probe)
+        {
+            if (wanted)
+                records.push_back(probe.record());
+        }
+    };
+
 public:
     CollisionStep(QuvView& view, osg::Node* world, const osg::Vec3f& start)
         : _view(view), _probe(world), _start(start)

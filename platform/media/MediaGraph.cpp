@@ -31,38 +31,6 @@ std::int64_t ticksOf(std::int64_t value, AVRational base)
     return ff().av_rescale_q(value, base, AVRational{1, static_cast<int>(kTicksPerSecond)});
 }
 
-struct Event
-{
-    long code;
-    std::intptr_t param1;
-    std::intptr_t param2;
-};
-
-struct FormatCloser
-{
-    void operator()(AVFormatContext* c) const { ff().avformat_close_input(&c); }
-};
-struct CodecCloser
-{
-    void operator()(AVCodecContext* c) const { ff().avcodec_free_context(&c); }
-};
-struct FrameFreer
-{
-    void operator()(AVFrame* f) const { ff().av_frame_free(&f); }
-};
-struct PacketFreer
-{
-    void operator()(AVPacket* p) const { ff().av_packet_free(&p); }
-};
-struct ResamplerFreer
-{
-    void operator()(SwrContext* s) const { ff().swr_free(&s); }
-};
-struct ScalerFreer
-{
-    void operator()(SwsContext* s) const { ff().sws_freeContext(s); }
-};
-
 } // namespace
 
 std::string resultText(Result result)
@@ -91,6 +59,42 @@ std::string resultText(Result result)
 
 struct MediaGraph::Impl : public audio::VoiceCallback
 {
+    // The graph's own types, here rather than in the file's anonymous
+    // namespace: a field's type must not be local to one translation unit
+    // when the class is not.
+
+    struct Event
+    {
+        long code;
+        std::intptr_t param1;
+        std::intptr_t param2;
+    };
+
+    struct FormatCloser
+    {
+        void operator()(AVFormatContext* c) const { ff().avformat_close_input(&c); }
+    };
+    struct CodecCloser
+    {
+        void operator()(AVCodecContext* c) const { ff().avcodec_free_context(&c); }
+    };
+    struct FrameFreer
+    {
+        void operator()(AVFrame* f) const { ff().av_frame_free(&f); }
+    };
+    struct PacketFreer
+    {
+        void operator()(AVPacket* p) const { ff().av_packet_free(&p); }
+    };
+    struct ResamplerFreer
+    {
+        void operator()(SwrContext* s) const { ff().swr_free(&s); }
+    };
+    struct ScalerFreer
+    {
+        void operator()(SwsContext* s) const { ff().sws_freeContext(s); }
+    };
+
     // ---- Set at open, then read-only.
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecCloser> audioCodec, videoCodec;
@@ -908,7 +912,7 @@ Result MediaGraph::getEvent(long& code, std::intptr_t& param1, std::intptr_t& pa
     std::lock_guard<std::mutex> lock(_impl->mutex);
     if (_impl->events.empty())
         return kNoEvent;
-    const Event event = _impl->events.front();
+    const Impl::Event event = _impl->events.front();
     _impl->events.pop_front();
     code = event.code;
     param1 = event.param1;
