@@ -247,9 +247,8 @@ void leaveToken(quv::Data& data)
 
 // Runs the application operation named by "op" with the record's arguments;
 // the result goes under "result".
-void runOperation(quv::Data& data)
+void runOperation(quv::Application& app, quv::Data& data)
 {
-    quv::Application& app = *g_application;
     const char* name = textOf(data, "name");
     const int number = data.getValueOr("int", 0);
     auto* handler = data.getValueOr<quv::EventHandler*>("handler", nullptr);
@@ -315,7 +314,7 @@ public:
     {
         pluginLog("extension command %s", textOf(data, "op"));
         if (g_application && data.hasValue("op"))
-            runOperation(data);
+            runOperation(*g_application, data);
         leaveToken(data);
     }
     quv::Referenced* createNode(quv::Data& data) override
