@@ -24,8 +24,6 @@ void paint(osg::Texture2D& texture, int step)
     image->dirty();
 }
 
-int steps = 0;
-
 } // namespace
 
 extern "C" {
@@ -54,6 +52,7 @@ __attribute__((visibility("default"))) void InitImageGen(QuvImageGenRecord* reco
 __attribute__((visibility("default"))) void UpdateImageGen(QuvImageGenRecord* record)
 {
     pluginLog("UpdateImageGen %p", static_cast<void*>(record));
+    static int steps = 0;
     ++steps;
     paint(*static_cast<osg::Texture2D*>(record->texture), steps);
     if (record->count > 0)
