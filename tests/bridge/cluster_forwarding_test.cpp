@@ -76,7 +76,9 @@ TEST(SideRegisterFills, BringAnySetToTheValuesOfAnother)
                 EXPECT_TRUE(have.store(fill.view())) << "a fill record stores";
             EXPECT_TRUE(sets[w].fillsFor(have, kAllGroups).empty()) << "set " << h << " brought to set " << w;
             if (w == h)
+            {
                 EXPECT_TRUE(sets[w].fillsFor(sets[h], kAllGroups).empty()) << "nothing between equal sets";
+            }
         }
     EXPECT_EQ(1u, sets[1].fillsFor(sets[3], PENDING_TEXT).size()) << "only the groups asked for";
 }

@@ -51,7 +51,9 @@ TEST(QuitSignals, TheFirstInterruptsAScriptThatLoopsForever)
             EXPECT_TRUE(quvtest::exitedWith(c.exitCode, result));
             EXPECT_NE(std::string::npos, result.err.find("KeyboardInterrupt")) << result.err;
             if (c.display)
+            {
                 EXPECT_NE(std::string::npos, result.out.find("exit handler ran\n")) << result.out;
+            }
         }
 }
 

@@ -71,7 +71,9 @@ protected:
         if (run && run->running())
             std::ofstream(run->path("quit")) << "\n";
         if (run)
+        {
             EXPECT_TRUE(exitedWith(0, run->wait()));
+        }
         setResources("");
     }
 

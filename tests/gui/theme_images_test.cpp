@@ -56,7 +56,9 @@ TEST(ThemeImages, EveryPictureHasTheSizeAndCentreColourOfItsReadme)
         for (int c = 0; c < 4; ++c)
             EXPECT_NEAR(row.rgba[c] / 255.0f, centre[c], 0.5f / 255.0f) << row.file << " channel " << c;
         if (row.file.rfind("radio_", 0) == 0)
+        {
             EXPECT_EQ(0.0f, image->getColor(0, 0).a()) << row.file << ": transparent corners";
+        }
     }
 }
 

@@ -164,7 +164,9 @@ TEST_F(RenderNodeTest, FrameBufferPassesDrawIntoTheWindow)
         EXPECT_TRUE(sameColour(c.scene, read.at(0)));
         EXPECT_TRUE(sameColour(c.corner, read.at(1)));
         if (c.windowClearMask & 0x4000)
+        {
             EXPECT_TRUE(sameColour(kClear, read.at(2)));
+        }
     }
     engine().Window_SetClearMask(0, 0x4100, 0);
     engine().Node_Remove(direct, false);

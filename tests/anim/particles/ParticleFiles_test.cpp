@@ -275,7 +275,9 @@ TEST(ParticleFiles, AHugeKeyCountInAShortFileFailsWithoutReservingOrLooping)
         if (auto* system = dynamic_cast<ParticleSystem*>(node.get()))
             for (const auto& processor : system->getProcessors())
                 if (auto* size = dynamic_cast<quvfx::ParticleSizeLifetime*>(processor.get()))
+                {
                     EXPECT_LE(size->Size.Curve1.getKeys().size(), 2u);
+                }
     }
 }
 

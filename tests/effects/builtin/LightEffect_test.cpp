@@ -414,7 +414,9 @@ TEST(LightingFile, EveryTemplateAndTextureCombinationOfTheInstalledFileGivesAnEf
         EXPECT_NE(std::string::npos, code.find(c.baked ? "quvfx_AddBakedLight(light);" : "quvfx_AddLight(light);"))
             << c.what;
         if (c.texture)
+        {
             EXPECT_EQ(c.texture.get(), attribute->effect->textures.at("quvfx_LightTexture5")->texture.get()) << c.what;
+        }
         const quvfx::Effect& effect = *attribute->effect;
         EXPECT_EQ(c.shadowMode == 1, effect.textures.count("quvfx_LightShadowMap5") == 1) << c.what;
         const bool point = c.cutoff >= 180.0f && c.position.w() != 0.0f;
@@ -423,7 +425,9 @@ TEST(LightingFile, EveryTemplateAndTextureCombinationOfTheInstalledFileGivesAnEf
         EXPECT_EQ(c.shadowMode == 1 && point, range != nullptr) << c.what;
         float value = 0.0f;
         if (range)
+        {
             EXPECT_TRUE(range->get(value) && value == 1000.0f) << c.what;
+        }
     }
 }
 

@@ -106,7 +106,9 @@ TEST(Composition, TheFirstEffectWinsAUniformAndADestroyedEffectLeavesTheCache)
     first = nullptr;
     auto again = readEffect(kGreenEffect);
     if (again.get() == gone)
+    {
         EXPECT_NE(composed.get(), composer->getProgram(nullptr, {again.get(), second.get()}).get());
+    }
 }
 
 TEST(Composition, RequiringADefaultEffectWithoutOneGivesNothing)

@@ -160,7 +160,9 @@ TEST(TextureImages, BlankTextures)
         EXPECT_EQ(GL_LINEAR, texture->GetFilter(1));
         EXPECT_EQ(0, texture->GetMode(-22));
         if (c.images > 0)
+        {
             EXPECT_EQ(c.format, texture->GetFormat()) << "kind " << c.kind;
+        }
     }
 
     struct Refusal

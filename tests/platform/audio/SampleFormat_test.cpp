@@ -61,7 +61,9 @@ TEST(SampleFormat, AcceptsWhatTheGraphPlaysAndRefusesTheRest)
         SampleFormat format;
         EXPECT_EQ(c.accepted, parseWaveFormat(c.block.data(), c.block.size(), format)) << c.name;
         if (c.accepted)
+        {
             EXPECT_EQ(c.encoding, format.encoding) << c.name;
+        }
     }
 }
 
