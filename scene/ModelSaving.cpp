@@ -115,9 +115,10 @@ void readValue(const osg::UserDataContainer& block, const char* key, T& field)
 }
 
 // What is written: a copy of the model without the engine's run-time
-// additions, marked like the model. Everything a command can change in place
-// is copied, each object once, so that what the model shares stays shared in
-// the file; callbacks are shared (the copy's are taken off or left as they are).
+// additions (the copy of its user data carries the model's marks).
+// Everything a command can change in place is copied, each object once, so
+// that what the model shares stays shared in the file; callbacks are shared
+// (the copy's are taken off or left as they are).
 osg::ref_ptr<osg::Node> copyToSave(const osg::Node& node)
 {
     const RememberingCopyOp copyop(osg::CopyOp::DEEP_COPY_ALL & ~osg::CopyOp::DEEP_COPY_CALLBACKS);
@@ -125,7 +126,6 @@ osg::ref_ptr<osg::Node> copyToSave(const osg::Node& node)
     copyop.finish();
     SaveModelVisitor visitor;
     copy->accept(visitor);
-    quvosg::addNamedUserDataContainer(copy.get(), quvmarkers::EXPORT);
     return copy;
 }
 
@@ -139,6 +139,7 @@ osgDB::ReaderWriter::WriteResult saveModel(osg::Node* node, const char* file)
     const std::string name = file ? file : "";
     if (!node)
         return WriteResult(WriteResult::ERROR_IN_WRITING_FILE);
+    // Marked first: the mark stays on the model, and the copy carries it.
     quvosg::addNamedUserDataContainer(node, quvmarkers::EXPORT);
     const osg::ref_ptr<osg::Node> copy = copyToSave(*node);
     // Only the copy is read from here on: other script threads may change or

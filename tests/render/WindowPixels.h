@@ -46,12 +46,11 @@ inline osg::Geode* flatQuad(float x0, float y0, float x1, float y1, float z, con
     return geode;
 }
 
-// A quad from (0, 0) to (width, height) in the model's own coordinates
-// showing the whole texture, lighting off: laid over a window's overlay it
-// maps the texture onto the window.
-inline osg::Geode* texturedQuad(osg::Texture* texture, float width, float height)
+// A quad from (x0, y0) to (x1, y1) in the model's own coordinates showing
+// the whole texture, lighting off.
+inline osg::Geode* texturedQuad(osg::Texture* texture, float x0, float y0, float x1, float y1)
 {
-    osg::Geode* geode = flatQuad(0, 0, width, height, 0, osg::Vec4(1, 1, 1, 1));
+    osg::Geode* geode = flatQuad(x0, y0, x1, y1, 0, osg::Vec4(1, 1, 1, 1));
     auto* geometry = geode->getDrawable(0)->asGeometry();
     auto* coordinates = new osg::Vec2Array;
     for (const auto& c : {osg::Vec2(0, 0), osg::Vec2(1, 0), osg::Vec2(1, 1), osg::Vec2(0, 0), osg::Vec2(1, 1),
@@ -60,6 +59,13 @@ inline osg::Geode* texturedQuad(osg::Texture* texture, float width, float height
     geometry->setTexCoordArray(0, coordinates);
     geode->getOrCreateStateSet()->setTextureAttributeAndModes(0, texture);
     return geode;
+}
+
+// The same from (0, 0) to (width, height): laid over a window's overlay it
+// maps the texture onto the window.
+inline osg::Geode* texturedQuad(osg::Texture* texture, float width, float height)
+{
+    return texturedQuad(texture, 0, 0, width, height);
 }
 
 // The height of the views' eye: (0, 1.82, 0), looking along -z of the scene graph.

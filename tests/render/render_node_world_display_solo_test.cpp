@@ -40,14 +40,7 @@ int renderTexture()
 // The whole texture on a quad over the window's overlay from x0 to x1, the window's height.
 osg::Geode* shownBetween(int texture, float x0, float x1)
 {
-    osg::Geode* geode = quvtest::flatQuad(x0, 0, x1, 240, 0, osg::Vec4(1, 1, 1, 1));
-    auto* coordinates = new osg::Vec2Array;
-    for (const auto& c : {osg::Vec2(0, 0), osg::Vec2(1, 0), osg::Vec2(1, 1), osg::Vec2(0, 0), osg::Vec2(1, 1),
-                          osg::Vec2(0, 1)})
-        coordinates->push_back(c);
-    geode->getDrawable(0)->asGeometry()->setTexCoordArray(0, coordinates);
-    geode->getOrCreateStateSet()->setTextureAttributeAndModes(0, engine().Tex_Get(texture, 0)->GetTexture());
-    return geode;
+    return quvtest::texturedQuad(engine().Tex_Get(texture, 0)->GetTexture(), x0, 0, x1, 240);
 }
 
 // Renders into the texture what it is pointed at, seen from the window's view.

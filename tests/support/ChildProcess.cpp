@@ -55,21 +55,16 @@ bool ChildProcess::start(const std::string& outputFolder)
         envp.push_back(&entry[0]);
     envp.push_back(nullptr);
     const char* inPath = _inPath.empty() ? "/dev/null" : _inPath.c_str();
-    // The folder may hold an earlier run's output, which the child empties
-    // only once it runs: emptied here, it is gone before start returns, and a
-    // test waiting for this run's lines never reads the earlier run's.
-    for (const std::string& path : {_outPath, _errPath})
-    {
-        const int file = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (file >= 0)
-            close(file);
-    }
+    // The output files are made (or emptied) here rather than in the child:
+    // the folder may hold an earlier run's output, and once start returns a
+    // test waiting for this run's lines must never read the earlier run's.
+    // The child's copies made by dup2 stay open across exec; these do not.
+    const int out = open(_outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = open(_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     _pid = fork();
     if (_pid == 0)
     {
         setpgid(0, 0);
-        int out = open(_outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int in = open(inPath, O_RDONLY | O_NOCTTY);
         dup2(in, 0);
         dup2(out, 1);
@@ -84,6 +79,9 @@ bool ChildProcess::start(const std::string& outputFolder)
         execve(_program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
+    for (int fd : {out, err})
+        if (fd >= 0)
+            close(fd);
     if (_pid < 0)
         return false;
     // Set on both sides, so that the group exists whichever runs first.
