@@ -39,6 +39,7 @@ ChildProcess::~ChildProcess()
 
 bool ChildProcess::start(const std::string& outputFolder)
 {
+    _result = ChildResult();
     _outPath = outputFolder + "/child.out";
     _errPath = outputFolder + "/child.err";
     // Everything the child needs is prepared before the fork: between fork

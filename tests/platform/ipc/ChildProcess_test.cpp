@@ -1,6 +1,7 @@
 // The test support's child processes (tests/support/ChildProcess.h): a test
 // that starts a program again in the folder of an earlier run and waits for a
-// line must see only what the new run wrote.
+// line must see only what the new run wrote, and a process object started
+// again reports only how the new run ended.
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -49,6 +50,34 @@ TEST(ChildProcessOutput, ANewStartShowsNothingOfTheFoldersEarlierRun)
         EXPECT_EQ(0, result.exitCode);
         EXPECT_EQ("later\n", result.out);
         EXPECT_EQ("", result.err);
+    }
+}
+
+TEST(ChildProcessResult, ANewStartForgetsHowTheEarlierRunEnded)
+{
+    quvtest::TempDir folder;
+    const std::string exitNow = folder.path() + "/exit-now";
+    // Exits with 3 while the file exists, and waits far beyond the wait's limit otherwise.
+    ChildProcess child("/bin/sh", {"-c", "[ -e \"$0\" ] && exit 3; exec sleep 60", exitNow});
+    struct Round
+    {
+        bool exits;
+        int exitCode;
+        bool timedOut;
+    };
+    const Round rounds[] = {{true, 3, false}, {false, -1, true}, {true, 3, false}};
+    for (const Round& round : rounds)
+    {
+        SCOPED_TRACE(round.exits ? "exits" : "outlives the wait");
+        if (round.exits)
+            folder.write("exit-now", "");
+        else
+            ::unlink(exitNow.c_str());
+        ASSERT_TRUE(child.start(folder.path()));
+        const ChildResult result = child.wait(round.exits ? 30.0 : 0.5);
+        EXPECT_EQ(round.exitCode, result.exitCode);
+        EXPECT_EQ(round.timedOut, result.timedOut);
+        EXPECT_EQ(0, result.signal);
     }
 }
 
