@@ -1,7 +1,8 @@
-// Quit signals on runs of tests/bridge/quit_loop.py through the runner
-// stand-in: the first ends the render loop and interrupts the script
-// (KeyboardInterrupt in its main thread), wherever it loops; a second ends the
-// process at once with 128 + the signal's number.
+// Quit signals on runs of tests/bridge/quit_loop.py and quit_wait.py through
+// the runner stand-in: the first ends the render loop and interrupts the
+// script (KeyboardInterrupt in its main thread), wherever it loops; a
+// second ends the process at once with 128 + the signal's number, and so does
+// a close (SIGTERM, SIGHUP) that the run has not answered 5 s later.
 
 #include "tests/support/ScriptRun.h"
 
@@ -22,6 +23,16 @@ const int kSignals[] = {SIGINT, SIGTERM};
 ScriptRun& loopingIn(ScriptRun& run, const char* mode)
 {
     return run.file("script_checks.py", ScriptRun::testFile("bridge/script_checks.py")).arguments({mode});
+}
+
+// Sends the started run the signal once its output holds the text.
+::testing::AssertionResult signalledOncePrinted(ScriptRun& run, const std::string& text, int signal)
+{
+    if (!run.waitForOutput(text, 90.0))
+        return ::testing::AssertionFailure() << "the run never printed \"" << text << "\"\n"
+                                             << run.out() << run.err();
+    run.signal(signal);
+    return ::testing::AssertionSuccess();
 }
 
 // A script stuck in its own body, before the graphics start, ends with the
@@ -45,8 +56,7 @@ TEST(QuitSignals, TheFirstInterruptsAScriptThatLoopsForever)
             if (!c.display)
                 run.withoutDisplay();
             ASSERT_TRUE(run.start());
-            ASSERT_TRUE(run.waitForOutput("looping", 90.0)) << run.out() << run.err();
-            run.signal(signal);
+            ASSERT_TRUE(signalledOncePrinted(run, "looping", signal));
             const ChildResult result = run.wait();
             EXPECT_TRUE(quvtest::exitedWith(c.exitCode, result));
             EXPECT_NE(std::string::npos, result.err.find("KeyboardInterrupt")) << result.err;
@@ -67,11 +77,31 @@ TEST(QuitSignals, TheSecondEndsTheProcessAtOnce)
         ScriptRun run("quit_loop.py", ScriptRun::testFile("bridge/quit_loop.py"));
         loopingIn(run, "stubborn").withoutDisplay();
         ASSERT_TRUE(run.start());
-        ASSERT_TRUE(run.waitForOutput("looping", 90.0)) << run.out() << run.err();
-        run.signal(signal);
-        ASSERT_TRUE(run.waitForOutput("interrupted", 90.0)) << run.out() << run.err();
-        run.signal(signal);
+        ASSERT_TRUE(signalledOncePrinted(run, "looping", signal));
+        ASSERT_TRUE(signalledOncePrinted(run, "interrupted", signal));
         EXPECT_TRUE(quvtest::exitedWith(128 + signal, run.wait()));
+    }
+}
+
+// A close or a shutdown ends the run within a bounded time even when a script
+// thread holds the interpreter's exit: 5 s after the signal, with one line
+// that says so, as a second signal would.
+TEST(QuitSignals, ACloseEndsARunThatAScriptThreadHolds)
+{
+    for (int signal : {SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        const std::string line =
+            std::string("** The run did not end within 5 s of SIG") + sigabbrev_np(signal) + ", so it ends now\n";
+        ScriptRun run("quit_wait.py", ScriptRun::testFile("bridge/quit_wait.py"));
+        run.arguments({"thread"});
+        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(signalledOncePrinted(run, "waiting", signal));
+        const ChildResult result = run.wait(8.0);
+        EXPECT_TRUE(quvtest::exitedWith(128 + signal, result));
+        const std::size_t at = result.err.find(line);
+        EXPECT_NE(std::string::npos, at) << result.err;
+        EXPECT_EQ(std::string::npos, result.err.find(line, at + 1)) << result.err;
     }
 }
 
