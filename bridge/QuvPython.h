@@ -40,8 +40,9 @@ bool LeftRunning();
 void QuitLoop();
 // What a quit signal asks: QuitLoop, and a KeyboardInterrupt raised in the
 // script's main thread when it next runs script code, so that a script stuck
-// in a loop ends too; one left when the render loop ends is dropped, so that
-// the exit handlers run. Any thread, any time.
+// in a loop ends too, or at once in the blocking call (a sleep, a read, a
+// select) the main thread waits in; one left when the render loop ends is
+// dropped, so that the exit handlers run. Any thread, any time.
 void Interrupt();
 // A window showing loading progress, closed when the graphics start.
 void SetLoadingWindow(unsigned long window);

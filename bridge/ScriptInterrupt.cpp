@@ -4,7 +4,9 @@
 
 #include "bridge/BridgeState.h"
 #include "bridge/InterpreterLock.h"
+#include "platform/ThreadWake.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
@@ -14,11 +16,16 @@ namespace QuvPython {
 
 namespace {
 
+void wakeInterpreterThread();
+
 // The interpreter decides, in the thread that raises a signal, whether the
 // running code must stop for it, and only the main thread may be stopped:
 // raised from another thread, the signal is found only when the main thread
-// next takes the interpreter lock. This thread asks for the lock once per
-// interrupt, which makes the main thread let it go and take it back.
+// next takes the interpreter lock, or when a blocking call it waits in is cut
+// short. This thread asks for the lock once per interrupt, which makes the
+// main thread let it go and take it back, and wakes the main thread again a
+// few times: a wake that lands after the main thread last looked for signals
+// but before it entered its call is lost.
 class LockRequester
 {
 public:
@@ -70,10 +77,21 @@ private:
             const PyGILState_STATE state = PyGILState_Ensure();
             PyGILState_Release(state);
             lock.lock();
+            for (int repeat = 0; repeat < kWakeRepeats && !_stopping; ++repeat)
+            {
+                if (_changed.wait_for(lock, kWakePeriod, [this] { return _stopping; }))
+                    break;
+                lock.unlock();
+                wakeInterpreterThread();
+                lock.lock();
+            }
         }
         _running = false;
         _changed.notify_all();
     }
+
+    static constexpr int kWakeRepeats = 10;
+    static constexpr std::chrono::milliseconds kWakePeriod{100};
 
     std::mutex _mutex;
     std::condition_variable _changed;
@@ -93,6 +111,16 @@ LockRequester& lockRequester()
 // Held while interrupts start or stop and while one is raised, so that none
 // reaches an interpreter that is not (yet, or any more) running.
 std::mutex g_interruptMutex;
+// The thread that runs the interpreter, which blocking calls of the script
+// are woken in (with g_interruptMutex).
+quv::platform::ThreadWake g_interpreterThread;
+
+void wakeInterpreterThread()
+{
+    std::lock_guard<std::mutex> lock(g_interruptMutex);
+    if (bridge().interpreterRunning)
+        g_interpreterThread.wake();
+}
 
 } // namespace
 
@@ -100,6 +128,7 @@ void StartInterrupts()
 {
     std::lock_guard<std::mutex> lock(g_interruptMutex);
     bridge().interpreterRunning = true;
+    g_interpreterThread = quv::platform::ThreadWake::forCurrentThread();
     lockRequester().start();
 }
 
@@ -119,6 +148,9 @@ void InterruptScript()
     if (!bridge().interpreterRunning)
         return;
     PyErr_SetInterruptEx(SIGINT);
+    // A main thread waiting in a call that let the interpreter lock go (a
+    // sleep, a read, a select) finds the interrupt when the call returns.
+    g_interpreterThread.wake();
     lockRequester().request();
 }
 

@@ -7,7 +7,9 @@
 // SIGINT, SIGTERM and SIGHUP are blocked in every thread before anything
 // starts (threads inherit the mask), so none of them can interrupt the
 // engine or the interpreter; one thread waits for them: the first ends the
-// render loop and interrupts the script, a second ends the process.
+// render loop and interrupts the script, even in a blocking call, and a
+// second ends the process, as a SIGTERM or SIGHUP does that the run has not
+// answered 5 s later.
 
 #include "bridge/QuvPython.h"
 #include "platform/QuitSignals.h"

@@ -1,6 +1,6 @@
 // Quit signals on runs of tests/bridge/quit_loop.py and quit_wait.py through
 // the runner stand-in: the first ends the render loop and interrupts the
-// script (KeyboardInterrupt in its main thread), wherever it loops; a
+// script (KeyboardInterrupt in its main thread), wherever it loops or waits; a
 // second ends the process at once with 128 + the signal's number, and so does
 // a close (SIGTERM, SIGHUP) that the run has not answered 5 s later.
 
@@ -83,6 +83,41 @@ TEST(QuitSignals, TheSecondEndsTheProcessAtOnce)
     }
 }
 
+// How long a run may take to end once the first signal has reached a main
+// thread that waits: its waits last an hour, so a run that ends within this
+// was woken by the signal.
+constexpr double kPromptEnd = 2.0;
+
+// The main thread waits in a blocking call, which the signal cuts short as a
+// Ctrl-C does in an interpreter of its own: KeyboardInterrupt there, which
+// ends the script's body (with exit code 1 before the graphics start, as any
+// error there does) and the run.
+TEST(QuitSignals, TheFirstReachesAMainThreadThatWaitsInABlockingCall)
+{
+    struct Case
+    {
+        const char* mode;
+        bool display;
+        int exitCode;
+    };
+    const Case cases[] = {{"sleep", false, 1},  {"graphics_sleep", true, 0}, {"recv", true, 0},
+                          {"select", false, 1}, {"queue", false, 1},         {"input", false, 1}};
+    for (const Case& c : cases)
+        for (int signal : kSignals)
+        {
+            SCOPED_TRACE(std::string(c.mode) + " " + strsignal(signal));
+            ScriptRun run("quit_wait.py", ScriptRun::testFile("bridge/quit_wait.py"));
+            run.arguments({c.mode});
+            if (!c.display)
+                run.withoutDisplay();
+            ASSERT_TRUE(run.start());
+            ASSERT_TRUE(signalledOncePrinted(run, "waiting", signal));
+            const ChildResult result = run.wait(kPromptEnd);
+            EXPECT_TRUE(quvtest::exitedWith(c.exitCode, result));
+            EXPECT_NE(std::string::npos, result.err.find("KeyboardInterrupt")) << result.err;
+        }
+}
+
 // A close or a shutdown ends the run within a bounded time even when a script
 // thread holds the interpreter's exit: 5 s after the signal, with one line
 // that says so, as a second signal would.
@@ -103,6 +138,20 @@ TEST(QuitSignals, ACloseEndsARunThatAScriptThreadHolds)
         EXPECT_NE(std::string::npos, at) << result.err;
         EXPECT_EQ(std::string::npos, result.err.find(line, at + 1)) << result.err;
     }
+}
+
+// An interrupt is the script's to catch: one that does waits again, and only
+// the second signal ends it.
+TEST(QuitSignals, AScriptThatCatchesTheInterruptWaitsOnUntilTheSecond)
+{
+    ScriptRun run("quit_wait.py", ScriptRun::testFile("bridge/quit_wait.py"));
+    run.arguments({"stubborn"}).withoutDisplay();
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(signalledOncePrinted(run, "waiting", SIGINT));
+    ASSERT_TRUE(signalledOncePrinted(run, "interrupted\nwaiting", SIGINT));
+    const ChildResult result = run.wait(kPromptEnd);
+    EXPECT_TRUE(quvtest::exitedWith(128 + SIGINT, result));
+    EXPECT_TRUE(quvtest::inOrder(result.out, {"waiting\n", "interrupted\n", "waiting\n"}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 #include <csignal>
 #include <sys/stat.h>
@@ -108,6 +109,13 @@ public:
     }
     // What the run wrote to standard output so far.
     std::string out() const { return _child ? _child->out() : std::string(); }
+    // Waits (while the run goes on, at most the hang guard) until its standard
+    // output holds the line, given with its line break; whether it does.
+    bool waitForLine(const std::string& line, double seconds)
+    {
+        quvtest::waitFor([&] { return out().find(line) != std::string::npos || !running(); }, seconds);
+        return out().find(line) != std::string::npos;
+    }
 
     // Runs the copy to its end without a display.
     quvtest::ChildResult run(std::vector<std::string> arguments)

@@ -57,9 +57,7 @@ TEST(LauncherLoop, AQuitSignalEndsTheLoopAndRunsTheExitHandler)
         copy.prepare({"0", scripts.path()}, true)->setWorkingDirectory(scripts.path());
         ASSERT_TRUE(copy.start());
         // A generous hang guard only: the first frame may take long on a loaded machine.
-        ASSERT_TRUE(quvtest::waitFor(
-            [&] { return copy.out().find("looping\n") != std::string::npos || !copy.running(); }, 90.0))
-            << copy.out();
+        ASSERT_TRUE(copy.waitForLine("looping\n", 90.0)) << copy.out();
         ASSERT_TRUE(copy.running()) << copy.out();
         copy.signal(signal);
         ChildResult result = copy.wait();
@@ -94,8 +92,7 @@ TEST(LauncherLoading, ALoadingWindowGoneBeforeTheGraphicsChangesNothing)
     std::unique_ptr<PublishedCopy> copy = loadingCopy(scripts, loading, {"go"});
     ASSERT_TRUE(copy->start());
     // The copy checked the window at its start; it goes before the graphics do.
-    ASSERT_TRUE(quvtest::waitFor([&] { return copy->out().find("waiting\n") != std::string::npos || !copy->running(); },
-                                 60.0));
+    ASSERT_TRUE(copy->waitForLine("waiting\n", 60.0)) << copy->out();
     x.destroyWindow(loading);
     scripts.write("go", "");
     const ChildResult result = copy->wait();

@@ -262,6 +262,28 @@ TEST(Launcher, AQuitSignalEndsTheKeyWait)
     }
 }
 
+// The launcher shares the runner's handling of the quit signals: the first
+// reaches a script whose main thread waits in a blocking call.
+TEST(Launcher, TheFirstQuitSignalReachesAScriptThatWaits)
+{
+    for (int signal : {SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        quvtest::TempDir scripts;
+        scripts.write("quit_wait.py", quvtest::ScriptRun::testFile("bridge/quit_wait.py"));
+        PublishedCopy copy(absoluteTrailer(scripts.path(), "quit_wait.py"));
+        copy.prepare({"0", scripts.path(), "sleep"});
+        ASSERT_TRUE(copy.start());
+        ASSERT_TRUE(copy.waitForLine("waiting\n", 90.0)) << copy.out();
+        ASSERT_TRUE(copy.running()) << copy.out();
+        copy.signal(signal);
+        // The script waits for an hour.
+        const ChildResult result = copy.wait(2.0);
+        EXPECT_TRUE(exitedWith(1, result));
+        EXPECT_NE(std::string::npos, result.err.find("KeyboardInterrupt")) << result.err;
+    }
+}
+
 TEST(Launcher, WithoutATerminalOrAConsoleThereIsNoWait)
 {
     struct Case
