@@ -16,7 +16,19 @@ namespace QuvPython {
 
 namespace {
 
-void wakeInterpreterThread();
+// Held while interrupts start or stop and while one is raised, so that none
+// reaches an interpreter that is not (yet, or any more) running.
+std::mutex g_interruptMutex;
+// The thread that runs the interpreter, which blocking calls of the script
+// are woken in (with g_interruptMutex).
+quv::platform::ThreadWake g_interpreterThread;
+
+void wakeInterpreterThread()
+{
+    std::lock_guard<std::mutex> lock(g_interruptMutex);
+    if (bridge().interpreterRunning)
+        g_interpreterThread.wake();
+}
 
 // The interpreter decides, in the thread that raises a signal, whether the
 // running code must stop for it, and only the main thread may be stopped:
@@ -77,7 +89,7 @@ private:
             const PyGILState_STATE state = PyGILState_Ensure();
             PyGILState_Release(state);
             lock.lock();
-            for (int repeat = 0; repeat < kWakeRepeats && !_stopping; ++repeat)
+            for (int repeat = 0; repeat < kWakeRepeats; ++repeat)
             {
                 if (_changed.wait_for(lock, kWakePeriod, [this] { return _stopping; }))
                     break;
@@ -106,20 +118,6 @@ LockRequester& lockRequester()
 {
     static LockRequester* requester = new LockRequester;
     return *requester;
-}
-
-// Held while interrupts start or stop and while one is raised, so that none
-// reaches an interpreter that is not (yet, or any more) running.
-std::mutex g_interruptMutex;
-// The thread that runs the interpreter, which blocking calls of the script
-// are woken in (with g_interruptMutex).
-quv::platform::ThreadWake g_interpreterThread;
-
-void wakeInterpreterThread()
-{
-    std::lock_guard<std::mutex> lock(g_interruptMutex);
-    if (bridge().interpreterRunning)
-        g_interpreterThread.wake();
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "platform/QuitSignals.h"
 
+#include "platform/Clock.h"
+
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -19,38 +22,24 @@ namespace {
 // How long a close or a shutdown waits for the run to end, as a system
 // gives a program's handler of those events a few seconds.
 constexpr int kCloseSeconds = 5;
+constexpr std::int64_t kNoDeadline = -1;
 
-timespec monotonicNow()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now;
-}
-
-// The next of the signals; 0 when the deadline (when given) passed first.
-int nextSignal(const sigset_t& signals, const timespec* deadline)
+// The next of the signals; 0 when the deadline (monotonic nanoseconds, when
+// given) passed first.
+int nextSignal(const sigset_t& signals, std::int64_t deadline = kNoDeadline)
 {
     for (;;)
     {
-        if (!deadline)
+        timespec left{};
+        if (deadline != kNoDeadline)
         {
-            int signal = 0;
-            if (sigwait(&signals, &signal) == 0)
-                return signal;
-            continue;
+            const std::int64_t nanoseconds = deadline - monotonicNanoseconds();
+            if (nanoseconds <= 0)
+                return 0;
+            left.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
+            left.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
         }
-        const timespec now = monotonicNow();
-        timespec left;
-        left.tv_sec = deadline->tv_sec - now.tv_sec;
-        left.tv_nsec = deadline->tv_nsec - now.tv_nsec;
-        if (left.tv_nsec < 0)
-        {
-            left.tv_nsec += 1000000000L;
-            --left.tv_sec;
-        }
-        if (left.tv_sec < 0)
-            return 0;
-        const int signal = sigtimedwait(&signals, nullptr, &left);
+        const int signal = sigtimedwait(&signals, nullptr, deadline == kNoDeadline ? nullptr : &left);
         if (signal > 0)
             return signal;
         if (errno == EAGAIN)
@@ -73,15 +62,14 @@ void sayRunEndsNow(int signal)
 
 void waitForQuitSignals(sigset_t signals, void (*quit)())
 {
-    const int first = nextSignal(signals, nullptr);
+    const int first = nextSignal(signals);
+    const std::int64_t deadline = monotonicNanoseconds() + kCloseSeconds * std::int64_t{1000000000};
     quit();
     // A Ctrl-C is the script's to catch, and only a second one ends the run;
     // a close or a shutdown ends it at the latest when its time is up.
     if (first == SIGINT)
-        endProcess(nextSignal(signals, nullptr));
-    timespec deadline = monotonicNow();
-    deadline.tv_sec += kCloseSeconds;
-    const int second = nextSignal(signals, &deadline);
+        endProcess(nextSignal(signals));
+    const int second = nextSignal(signals, deadline);
     if (second != 0)
         endProcess(second);
     sayRunEndsNow(first);
